@@ -1,0 +1,146 @@
+#include "entry.hpp"
+
+#include <memory>
+#include <new>
+#include <stdexcept>
+#include <utility>
+
+#include "abaq_derive.h"
+#include "frame/abort.hpp"
+#include "frame/records.hpp"
+
+namespace abaq {
+namespace {
+
+using DeriveFn = TokenStream (*)(const DeriveInput&, const Host&);
+
+struct DeriveEntry {
+    std::string_view name;
+    DeriveFn run;
+};
+
+// The derive table, in its fixed order (derive n is element n - 1).
+constexpr DeriveEntry derive_table[derive_count] = {
+    {"FromPrimitive", &derives::from_primitive},
+    {"ToPrimitive", &derives::to_primitive},
+    {"AbaqOps", &derives::abaq_ops},
+    {"AbaqCast", &derives::abaq_cast},
+    {"Zero", &derives::zero},
+    {"One", &derives::one},
+    {"Abaq", &derives::abaq},
+    {"Float", &derives::float_},
+    {"Signed", &derives::signed_},
+    {"Unsigned", &derives::unsigned_},
+};
+
+}  // namespace
+
+std::string_view derive_name(std::uint32_t n) noexcept {
+    return n >= 1 && n <= derive_count ? derive_table[n - 1].name : std::string_view{};
+}
+
+std::uint32_t derive_number(std::string_view name) noexcept {
+    for (std::uint32_t i = 0; i < derive_count; ++i)
+        if (derive_table[i].name == name) return i + 1;
+    return 0;
+}
+
+Expansion expand(std::uint32_t derive, const TokenStream& input, const Host& host) noexcept {
+    Expansion result;
+    try {
+        if (derive < 1 || derive > derive_count) abort_with("unknown derive");
+        ParseResult parsed = parse_derive_input(input);
+        if (!parsed.item) {
+            result.tokens = compile_error(parsed.error);
+            return result;
+        }
+        result.tokens = derive_table[derive - 1].run(*parsed.item, host);
+    } catch (Abort& abort) {
+        result.tokens.clear();
+        result.aborted = true;
+        result.message = std::move(abort.message);
+    } catch (const std::bad_alloc&) {
+        result.tokens.clear();
+        result.aborted = true;
+        result.message = "out of memory";  // short enough not to allocate
+    } catch (...) {
+        result.tokens.clear();
+        result.aborted = true;
+        try {
+            try {
+                throw;
+            } catch (const std::exception& e) {
+                result.message = std::string("internal error in abaq-derive: ") + e.what();
+            } catch (...) {
+                result.message = "internal error in abaq-derive";
+            }
+        } catch (...) {
+            result.message = "internal error";
+        }
+    }
+    return result;
+}
+
+}  // namespace abaq
+
+namespace {
+
+struct ResultStorage {
+    std::vector<abaq_record> records;
+    std::string text;
+    std::string message;
+};
+
+void set_abort(abaq_result* result, const char* message, std::size_t len) {
+    result->status = ABAQ_ABORT;
+    result->tokens = abaq_stream{nullptr, 0, nullptr, 0};
+    result->message = message;
+    result->message_len = len;
+}
+
+}  // namespace
+
+extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input,
+                                   const abaq_host* host, abaq_result* result) {
+    if (result == nullptr) return;
+    *result = abaq_result{};
+    try {
+        auto storage = std::make_unique<ResultStorage>();
+        abaq::Expansion expansion;
+        abaq::TokenStream tokens;
+        abaq::ParseError error;
+        static const abaq_stream empty{nullptr, 0, nullptr, 0};
+        switch (abaq::from_records(input ? *input : empty, tokens, error)) {
+            case abaq::RecordsStatus::Ok:
+                expansion = abaq::expand(derive, tokens, abaq::Host(host));
+                break;
+            case abaq::RecordsStatus::TooDeep:
+                expansion.tokens = abaq::compile_error(error);
+                break;
+            case abaq::RecordsStatus::Malformed:
+                expansion.aborted = true;
+                expansion.message = std::move(error.message);
+                break;
+        }
+        if (expansion.aborted) {
+            storage->message = std::move(expansion.message);
+            set_abort(result, storage->message.data(), storage->message.size());
+        } else {
+            abaq::to_records(expansion.tokens, storage->records, storage->text);
+            result->status = ABAQ_OK;
+            result->tokens = abaq_stream{storage->records.data(), storage->records.size(),
+                                         storage->text.data(), storage->text.size()};
+        }
+        result->internal = storage.release();
+    } catch (...) {
+        static constexpr char out_of_memory[] = "abaq-derive ran out of memory";
+        *result = abaq_result{};
+        set_abort(result, out_of_memory, sizeof out_of_memory - 1);
+    }
+}
+
+extern "C" void abaq_derive_free(abaq_result* result) {
+    if (result == nullptr) return;
+    delete static_cast<ResultStorage*>(result->internal);
+    *result = abaq_result{};
+}

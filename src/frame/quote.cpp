@@ -1,0 +1,89 @@
+#include "frame/quote.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/lexer.hpp"
+
+namespace abaq {
+namespace {
+
+// Turns `#` + identifier into a placeholder (an identifier marked
+// `from_input`, which no lexed template token otherwise is).
+TokenStream mark_placeholders(TokenStream tokens) {
+    TokenStream out;
+    out.reserve(tokens.size());
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        TokenTree& t = tokens[i];
+        if (t.is_punct('#') && i + 1 < tokens.size() && tokens[i + 1].is_ident()) {
+            TokenTree placeholder = std::move(tokens[i + 1]);
+            placeholder.from_input = true;
+            out.push_back(std::move(placeholder));
+            ++i;
+            continue;
+        }
+        if (t.is_group()) t.inner = mark_placeholders(std::move(t.inner));
+        out.push_back(std::move(t));
+    }
+    return out;
+}
+
+const Fragment* find(std::initializer_list<Arg> args, std::string_view name) {
+    for (const Arg& a : args)
+        if (a.name == name) return &a.value;
+    return nullptr;
+}
+
+void expand_into(TokenStream& out, const TokenStream& tmpl, std::initializer_list<Arg> args) {
+    for (const TokenTree& t : tmpl) {
+        if (t.from_input) {
+            const Fragment* value = find(args, t.text);
+            if (value == nullptr) throw std::logic_error("template placeholder without argument: #" + t.text);
+            out.insert(out.end(), value->begin(), value->end());
+        } else if (t.is_group()) {
+            TokenTree group = TokenTree::group(t.delimiter, {}, t.span);
+            group.inner.reserve(t.inner.size());
+            expand_into(group.inner, t.inner, args);
+            out.push_back(std::move(group));
+        } else {
+            out.push_back(t);
+        }
+    }
+}
+
+}  // namespace
+
+Template::Template(std::string_view text) {
+    LexResult lexed = lex(text, LexMode::Template);
+    if (!lexed.ok) throw std::logic_error("template does not lex: " + lexed.error);
+    tokens_ = mark_placeholders(std::move(lexed.tokens));
+    // The names point into the placeholder tokens, which live as long as the template.
+    std::vector<const TokenStream*> pending{&tokens_};
+    while (!pending.empty()) {
+        const TokenStream* stream = pending.back();
+        pending.pop_back();
+        for (const TokenTree& t : *stream) {
+            if (t.from_input) names_.push_back(t.text);
+            if (t.is_group()) pending.push_back(&t.inner);
+        }
+    }
+}
+
+void Template::expand(TokenStream& out, std::initializer_list<Arg> args) const {
+    for (const Arg& a : args) {
+        if (std::find(names_.begin(), names_.end(), a.name) == names_.end())
+            throw std::logic_error("template argument without placeholder: " + std::string(a.name));
+    }
+    expand_into(out, tokens_, args);
+}
+
+TokenStream Template::operator()(std::initializer_list<Arg> args) const {
+    TokenStream out;
+    expand(out, args);
+    return out;
+}
+
+}  // namespace abaq

@@ -1,0 +1,64 @@
+// Quasi-quoting: a template in Rust syntax, lexed once, expanded with named
+// placeholders. `#name` is a placeholder; `#` followed by `[` (an attribute)
+// or by anything but an identifier stays a literal `#`.
+//
+//     static const Template impl{"impl #P::Zero for #Name { #body }"};
+//     TokenStream out = impl({{"P", traits}, {"Name", item.ident}, {"body", body}});
+//
+// Created tokens follow the token conventions of generated code: call-site
+// spans, joint spacing only inside `::`, `->`, `=>` and `==`. Interpolated
+// tokens are copied as they are, keeping their spans.
+#pragma once
+
+#include <concepts>
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+#include <vector>
+
+#include "frame/token.hpp"
+
+namespace abaq {
+
+// A run of tokens to interpolate.
+class Fragment {
+public:
+    Fragment(const TokenTree& tree) noexcept : data_(&tree), size_(1) {}
+    Fragment(const TokenStream& stream) noexcept : data_(stream.data()), size_(stream.size()) {}
+    // Anything that emits its own tokens (such as the trait-crate path record).
+    template <class T>
+        requires requires(const T& t) {
+            { t.to_tokens() } -> std::same_as<const TokenTree&>;
+        }
+    Fragment(const T& value) noexcept : Fragment(value.to_tokens()) {}
+
+    const TokenTree* begin() const noexcept { return data_; }
+    const TokenTree* end() const noexcept { return data_ + size_; }
+
+private:
+    const TokenTree* data_;
+    std::size_t size_;
+};
+
+struct Arg {
+    std::string_view name;
+    Fragment value;
+};
+
+class Template {
+public:
+    // Lexes `text` once. A template that does not lex, or a placeholder
+    // without a name, is a programming error and throws std::logic_error.
+    explicit Template(std::string_view text);
+
+    // Appends the expansion to `out`. Every placeholder must have an argument
+    // and every argument a placeholder (std::logic_error otherwise).
+    void expand(TokenStream& out, std::initializer_list<Arg> args) const;
+    TokenStream operator()(std::initializer_list<Arg> args) const;
+
+private:
+    TokenStream tokens_;  // placeholders are identifiers with `from_input` set
+    std::vector<std::string_view> names_;
+};
+
+}  // namespace abaq
