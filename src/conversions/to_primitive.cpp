@@ -14,9 +14,9 @@
 namespace abaq::derives {
 namespace {
 
-constexpr std::string_view trait_name = "ToPrimitive";
+constexpr std::string_view to_trait_name = "ToPrimitive";
 
-TokenStream newtype_form(const DeriveInput& item, const AbaqTraits& traits, const Type& inner) {
+TokenStream to_newtype_form(const DeriveInput& item, const AbaqTraits& traits, const Type& inner) {
     static const Template method{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
@@ -39,7 +39,7 @@ TokenStream newtype_form(const DeriveInput& item, const AbaqTraits& traits, cons
     return impl({{"P", traits}, {"Name", item.ident}, {"methods", methods}});
 }
 
-TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
+TokenStream to_enum_form(const DeriveInput& item, const AbaqTraits& traits) {
     static const Template arm{"#Name::#Variant => #Name::#Variant as i128,"};
     // Every variant's value fits in i128 (for the 64-bit and narrower
     // representations); the checked conversion turns a value outside the
@@ -66,7 +66,7 @@ TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
     TokenStream arms;
     for (const Variant& variant : item.data.variants) {
         if (variant.fields.kind != Fields::Kind::Unit) {
-            abort_with(messages::not_unitary(trait_name, item.ident.display(),
+            abort_with(messages::not_unitary(to_trait_name, item.ident.display(),
                                              variant.ident.display()));
         }
         arm.expand(arms, {{"Name", item.ident}, {"Variant", variant.ident}});
@@ -90,12 +90,12 @@ TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
 TokenStream to_primitive(const DeriveInput& item, const Host& host) {
     const AbaqTraits traits = AbaqTraits::new_(item, host);
     if (std::optional<Type> inner = newtype_inner(item.data)) {
-        return traits.wrap(newtype_form(item, traits, *inner));
+        return traits.wrap(to_newtype_form(item, traits, *inner));
     }
     if (item.data.kind == Data::Kind::Enum) {
-        return traits.wrap(enum_form(item, traits));
+        return traits.wrap(to_enum_form(item, traits));
     }
-    abort_with(messages::neither(trait_name, item.ident.display()));
+    abort_with(messages::neither(to_trait_name, item.ident.display()));
 }
 
 }  // namespace abaq::derives

@@ -1,0 +1,36 @@
+//! The arithmetic operators as one bound.
+
+use core::ops::{Add, Div, Mul, Rem, Sub};
+
+/// The five arithmetic operators `+`, `-`, `*`, `/` and `%`, with the
+/// right-hand side `Rhs` and the result `Output` (both `Self` by default).
+///
+/// Every type with the five operators implements it; a newtype gets them from
+/// the `AbaqOps` derive.
+///
+/// ```
+/// use abaq_traits::AbaqOps;
+///
+/// fn mean<T: AbaqOps + Copy>(a: T, b: T, two: T) -> T {
+///     (a + b) / two
+/// }
+/// assert_eq!(mean(3, 5, 2), 4);
+/// assert_eq!(mean(1.0, 2.0, 2.0), 1.5);
+/// ```
+pub trait AbaqOps<Rhs = Self, Output = Self>:
+    Add<Rhs, Output = Output>
+    + Sub<Rhs, Output = Output>
+    + Mul<Rhs, Output = Output>
+    + Div<Rhs, Output = Output>
+    + Rem<Rhs, Output = Output>
+{
+}
+
+impl<T, Rhs, Output> AbaqOps<Rhs, Output> for T where
+    T: Add<Rhs, Output = Output>
+        + Sub<Rhs, Output = Output>
+        + Mul<Rhs, Output = Output>
+        + Div<Rhs, Output = Output>
+        + Rem<Rhs, Output = Output>
+{
+}

@@ -1,0 +1,345 @@
+//! The impls below are written the way the derives emit them: inside an
+//! anonymous constant that imports this crate as `_abaq_traits`, every call
+//! fully qualified through the inner type. They pin the method signatures the
+//! derives rely on; a signature that drifts from them stops this file from
+//! compiling.
+
+use abaq_traits::{Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Zero};
+use std::num::FpCategory;
+
+#[derive(Debug, Clone, Copy, PartialEq)]
+struct Length(f64);
+
+#[derive(Debug, Clone, Copy, PartialEq)]
+struct Count(u32);
+
+#[derive(Debug, Clone, Copy, PartialEq)]
+struct Delta(i32);
+
+#[derive(Debug, Clone, Copy, PartialEq)]
+enum Color {
+    Red,
+    Blue,
+    Green = 42,
+}
+
+// FromPrimitive and ToPrimitive, newtype form.
+macro_rules! conversions {
+    ($name:ident, $inner:ty) => {
+        #[allow(non_upper_case_globals, unused_qualifications)]
+        const _: () = {
+            extern crate abaq_traits as _abaq_traits;
+            impl _abaq_traits::FromPrimitive for $name {
+                conversions!(@from $name, $inner; from_i64 i64 from_u64 u64 from_isize isize
+                    from_i8 i8 from_i16 i16 from_i32 i32 from_i128 i128 from_usize usize
+                    from_u8 u8 from_u16 u16 from_u32 u32 from_u128 u128 from_f32 f32 from_f64 f64);
+            }
+            impl _abaq_traits::ToPrimitive for $name {
+                conversions!(@to $inner; to_i64 i64 to_u64 u64 to_isize isize to_i8 i8
+                    to_i16 i16 to_i32 i32 to_i128 i128 to_usize usize to_u8 u8 to_u16 u16
+                    to_u32 u32 to_u128 u128 to_f32 f32 to_f64 f64);
+            }
+        };
+    };
+    (@from $name:ident, $inner:ty; $($method:ident $prim:ident)*) => {$(
+        #[inline]
+        fn $method(n: $prim) -> ::core::option::Option<Self> {
+            <$inner as _abaq_traits::FromPrimitive>::$method(n).map($name)
+        }
+    )*};
+    (@to $inner:ty; $($method:ident $prim:ident)*) => {$(
+        #[inline]
+        fn $method(&self) -> ::core::option::Option<$prim> {
+            <$inner as _abaq_traits::ToPrimitive>::$method(&self.0)
+        }
+    )*};
+}
+
+conversions!(Length, f64);
+conversions!(Count, u32);
+conversions!(Delta, i32);
+
+// FromPrimitive and ToPrimitive, enum form.
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    extern crate abaq_traits as _abaq_traits;
+    impl _abaq_traits::FromPrimitive for Color {
+        #[allow(trivial_numeric_casts)]
+        #[inline]
+        fn from_i64(n: i64) -> ::core::option::Option<Self> {
+            if n == Color::Red as i64 {
+                ::core::option::Option::Some(Color::Red)
+            } else if n == Color::Blue as i64 {
+                ::core::option::Option::Some(Color::Blue)
+            } else if n == Color::Green as i64 {
+                ::core::option::Option::Some(Color::Green)
+            } else {
+                ::core::option::Option::None
+            }
+        }
+        #[inline]
+        fn from_u64(n: u64) -> ::core::option::Option<Self> {
+            Self::from_i64(n as i64)
+        }
+    }
+    impl _abaq_traits::ToPrimitive for Color {
+        #[inline]
+        #[allow(trivial_numeric_casts)]
+        fn to_i64(&self) -> ::core::option::Option<i64> {
+            ::core::option::Option::Some(match *self {
+                Color::Red => Color::Red as i64,
+                Color::Blue => Color::Blue as i64,
+                Color::Green => Color::Green as i64,
+            })
+        }
+        #[inline]
+        fn to_u64(&self) -> ::core::option::Option<u64> {
+            self.to_i64().map(|x| x as u64)
+        }
+    }
+};
+
+// Zero, One, Abaq and AbaqCast.
+macro_rules! forwarding {
+    ($name:ident, $inner:ty) => {
+        #[allow(non_upper_case_globals, unused_qualifications)]
+        const _: () = {
+            extern crate abaq_traits as _abaq_traits;
+            impl _abaq_traits::Zero for $name {
+                #[inline]
+                fn zero() -> Self {
+                    $name(<$inner as _abaq_traits::Zero>::zero())
+                }
+                #[inline]
+                fn is_zero(&self) -> bool {
+                    <$inner as _abaq_traits::Zero>::is_zero(&self.0)
+                }
+            }
+            impl _abaq_traits::One for $name {
+                #[inline]
+                fn one() -> Self {
+                    $name(<$inner as _abaq_traits::One>::one())
+                }
+                #[inline]
+                fn is_one(&self) -> bool {
+                    <$inner as _abaq_traits::One>::is_one(&self.0)
+                }
+            }
+            impl _abaq_traits::Abaq for $name {
+                type FromStrRadixErr = <$inner as _abaq_traits::Abaq>::FromStrRadixErr;
+                #[inline]
+                fn from_str_radix(
+                    s: &str,
+                    radix: u32,
+                ) -> ::core::result::Result<Self, Self::FromStrRadixErr> {
+                    <$inner as _abaq_traits::Abaq>::from_str_radix(s, radix).map($name)
+                }
+            }
+            impl _abaq_traits::AbaqCast for $name {
+                #[inline]
+                fn from<T: _abaq_traits::ToPrimitive>(n: T) -> ::core::option::Option<Self> {
+                    <$inner as _abaq_traits::AbaqCast>::from(n).map($name)
+                }
+            }
+        };
+    };
+}
+
+forwarding!(Length, f64);
+forwarding!(Count, u32);
+forwarding!(Delta, i32);
+
+// AbaqOps: the core operators, bare.
+macro_rules! ops {
+    ($name:ident, $inner:ty; $($trait:ident $method:ident)*) => {$(
+        impl ::core::ops::$trait for $name {
+            type Output = Self;
+            #[inline]
+            fn $method(self, other: Self) -> Self {
+                $name(<$inner as ::core::ops::$trait>::$method(self.0, other.0))
+            }
+        }
+    )*};
+}
+
+ops!(Length, f64; Add add Sub sub Mul mul Div div Rem rem);
+ops!(Delta, i32; Add add Sub sub Mul mul Div div Rem rem);
+
+// Signed and Unsigned.
+macro_rules! signed {
+    ($name:ident, $inner:ty) => {
+        #[allow(non_upper_case_globals, unused_qualifications)]
+        const _: () = {
+            extern crate abaq_traits as _abaq_traits;
+            impl _abaq_traits::Signed for $name {
+                #[inline]
+                fn abs(&self) -> Self {
+                    $name(<$inner as _abaq_traits::Signed>::abs(&self.0))
+                }
+                #[inline]
+                fn abs_sub(&self, other: &Self) -> Self {
+                    $name(<$inner as _abaq_traits::Signed>::abs_sub(&self.0, &other.0))
+                }
+                #[inline]
+                fn signum(&self) -> Self {
+                    $name(<$inner as _abaq_traits::Signed>::signum(&self.0))
+                }
+                #[inline]
+                fn is_positive(&self) -> bool {
+                    <$inner as _abaq_traits::Signed>::is_positive(&self.0)
+                }
+                #[inline]
+                fn is_negative(&self) -> bool {
+                    <$inner as _abaq_traits::Signed>::is_negative(&self.0)
+                }
+            }
+        };
+    };
+}
+
+signed!(Length, f64);
+signed!(Delta, i32);
+
+#[allow(non_upper_case_globals, unused_qualifications)]
+const _: () = {
+    extern crate abaq_traits as _abaq_traits;
+    impl _abaq_traits::Unsigned for Count {}
+    // The marker asks nothing of the item's shape.
+    impl _abaq_traits::Unsigned for Color {}
+};
+
+// Float: the 57 methods by shape, in the order the derive emits them.
+macro_rules! float {
+    ($name:ident, $inner:ty; $($shape:ident $method:ident [$($extra:tt)*])*) => {
+        #[allow(non_upper_case_globals, unused_qualifications)]
+        const _: () = {
+            extern crate abaq_traits as _abaq_traits;
+            impl _abaq_traits::Float for $name {
+                $(float!(@$shape $name, $inner, $method $($extra)*);)*
+            }
+        };
+    };
+    (@A $name:ident, $inner:ty, $method:ident) => {
+        #[inline]
+        fn $method() -> Self {
+            $name(<$inner as _abaq_traits::Float>::$method())
+        }
+    };
+    (@B $name:ident, $inner:ty, $method:ident $ret:ty) => {
+        #[inline]
+        fn $method(self) -> $ret {
+            <$inner as _abaq_traits::Float>::$method(self.0)
+        }
+    };
+    (@C $name:ident, $inner:ty, $method:ident) => {
+        #[inline]
+        fn $method(self) -> Self {
+            $name(<$inner as _abaq_traits::Float>::$method(self.0))
+        }
+    };
+    (@D $name:ident, $inner:ty, $method:ident $arg:ident) => {
+        #[inline]
+        fn $method(self, $arg: Self) -> Self {
+            $name(<$inner as _abaq_traits::Float>::$method(self.0, $arg.0))
+        }
+    };
+    (@E $name:ident, $inner:ty, $method:ident) => {
+        #[inline]
+        fn powi(self, n: i32) -> Self {
+            $name(<$inner as _abaq_traits::Float>::powi(self.0, n))
+        }
+    };
+    (@F $name:ident, $inner:ty, $method:ident) => {
+        #[inline]
+        fn mul_add(self, a: Self, b: Self) -> Self {
+            $name(<$inner as _abaq_traits::Float>::mul_add(self.0, a.0, b.0))
+        }
+    };
+    (@G $name:ident, $inner:ty, $method:ident) => {
+        #[inline]
+        fn sin_cos(self) -> (Self, Self) {
+            let (x, y) = <$inner as _abaq_traits::Float>::sin_cos(self.0);
+            ($name(x), $name(y))
+        }
+    };
+}
+
+float! { Length, f64;
+    A nan[] A infinity[] A neg_infinity[] A neg_zero[] A min_value[] A min_positive_value[]
+    A max_value[] B is_nan[bool] B is_infinite[bool] B is_finite[bool] B is_normal[bool]
+    B classify[::core::num::FpCategory] C floor[] C ceil[] C round[] C trunc[] C fract[] C abs[]
+    C signum[] B is_sign_positive[bool] B is_sign_negative[bool] F mul_add[] C recip[] E powi[]
+    D powf[n] C sqrt[] C exp[] C exp2[] C ln[] D log[base] C log2[] C log10[] D max[other]
+    D min[other] D abs_sub[other] C cbrt[] D hypot[other] C sin[] C cos[] C tan[] C asin[]
+    C acos[] C atan[] D atan2[other] G sin_cos[] C exp_m1[] C ln_1p[] C sinh[] C cosh[] C tanh[]
+    C asinh[] C acosh[] C atanh[] B integer_decode[(u64, i16, i8)] A epsilon[] C to_degrees[]
+    C to_radians[]
+}
+
+/// A newtype with no derives at all: `Float` needs nothing else of it.
+struct Bare(f32);
+
+float! { Bare, f32;
+    A nan[] A infinity[] A neg_infinity[] A neg_zero[] A min_value[] A min_positive_value[]
+    A max_value[] B is_nan[bool] B is_infinite[bool] B is_finite[bool] B is_normal[bool]
+    B classify[::core::num::FpCategory] C floor[] C ceil[] C round[] C trunc[] C fract[] C abs[]
+    C signum[] B is_sign_positive[bool] B is_sign_negative[bool] F mul_add[] C recip[] E powi[]
+    D powf[n] C sqrt[] C exp[] C exp2[] C ln[] D log[base] C log2[] C log10[] D max[other]
+    D min[other] D abs_sub[other] C cbrt[] D hypot[other] C sin[] C cos[] C tan[] C asin[]
+    C acos[] C atan[] D atan2[other] G sin_cos[] C exp_m1[] C ln_1p[] C sinh[] C cosh[] C tanh[]
+    C asinh[] C acosh[] C atanh[] B integer_decode[(u64, i16, i8)] A epsilon[] C to_degrees[]
+    C to_radians[]
+}
+
+#[test]
+fn conversions_forward_to_the_field() {
+    assert_eq!(Count::from_i64(-1), None);
+    assert_eq!(Count::from_u64(7), Some(Count(7)));
+    assert_eq!(Count::from_f64(4.9e9), None);
+    assert_eq!(Delta::from_i128(i32::MIN as i128), Some(Delta(i32::MIN)));
+    assert_eq!(Length::from_u128(u128::MAX), Some(Length(u128::MAX as f64)));
+    assert_eq!(Count(300).to_u8(), None);
+    assert_eq!(Delta(-1).to_u32(), None);
+    assert_eq!(Length(-1.5).to_i8(), Some(-1));
+    assert_eq!(Length(1e39).to_f32(), None);
+    assert_eq!(Color::from_u8(42), Some(Color::Green));
+    assert_eq!(Color::from_i64(2), None);
+    assert_eq!(Color::Blue.to_f64(), Some(1.0));
+}
+
+#[test]
+fn forwarded_traits_work_on_newtypes() {
+    assert!(Count::zero().is_zero() && Delta::one().is_one() && !Length::one().is_zero());
+    assert_eq!(<Count as Abaq>::from_str_radix("ff", 16), Ok(Count(255)));
+    assert!(<Delta as Abaq>::from_str_radix("ff", 36).is_ok());
+    assert_eq!(<Length as Abaq>::from_str_radix("1.1", 2), Ok(Length(1.5)));
+    assert!(<Length as Abaq>::from_str_radix("", 2).is_err());
+    assert_eq!(<Count as AbaqCast>::from(Color::Green), Some(Count(42)));
+    assert_eq!(<Delta as AbaqCast>::from(Length(-2.5)), Some(Delta(-2)));
+    assert_eq!(<Length as AbaqCast>::from(Delta(3)), Some(Length(3.0)));
+    fn ops<T: AbaqOps + Copy>(a: T, b: T) -> [T; 5] {
+        [a + b, a - b, a * b, a / b, a % b]
+    }
+    let d = |v| Delta(v);
+    assert_eq!(ops(Delta(7), Delta(2)), [d(9), d(5), d(14), d(3), d(1)]);
+    assert_eq!(Signed::abs_sub(&Delta(2), &Delta(7)), Delta(0));
+    assert_eq!(Signed::signum(&Length(-0.0)), Length(-1.0));
+    assert!(Signed::is_negative(&Delta(-3)) && !Signed::is_positive(&Length(f64::NAN)));
+}
+
+#[test]
+fn float_forwards_every_shape() {
+    let l = |v| Length(v);
+    assert!(Length::nan().is_nan());
+    assert_eq!(Length::epsilon(), l(f64::EPSILON));
+    assert_eq!(Float::classify(l(0.0)), FpCategory::Zero);
+    assert_eq!(Float::integer_decode(l(1.0)), (1 << 52, -52, 1));
+    assert_eq!(Float::powi(l(3.0), 2), l(9.0));
+    assert_eq!(Float::powf(l(4.0), l(0.5)), l(2.0));
+    assert_eq!(Float::mul_add(l(2.0), l(3.0), l(1.0)), l(7.0));
+    assert_eq!(Float::sin_cos(l(0.0)), (l(0.0), l(1.0)));
+    assert_eq!(Float::abs_sub(l(1.0), l(4.0)), l(0.0));
+    assert_eq!(Float::max(l(1.0), l(2.0)), l(2.0));
+    assert_eq!(Float::sqrt(Bare(2.25)).0, 1.5);
+    assert_eq!(Float::integer_decode(Bare(1.0)), (1 << 23, -23, 1));
+}

@@ -1,0 +1,26 @@
+# Sourced by the scripts: installs, through apt-get, whatever a fresh Debian
+# machine lacks for building and testing abaq-derive.
+
+apt_updated=0
+apt_install() {
+    local missing=()
+    for pkg in "$@"; do
+        dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    if [ $apt_updated -eq 0 ]; then
+        $sudo apt-get update -qq
+        apt_updated=1
+    fi
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
+
+setup_tools() {
+    apt_install g++ cmake ninja-build libgtest-dev
+    # A Rust toolchain: the newest on PATH if there is one, else Debian's.
+    if ! command -v cargo >/dev/null 2>&1; then
+        apt_install rustc cargo
+    fi
+}
