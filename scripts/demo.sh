@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Shows abaq-derive at work: what the derives generate for an item, then a
+# crate that uses them, compiled and run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/setup.sh
+setup_tools
+
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DABAQ_TESTS=OFF >/dev/null
+cmake --build build/release --target abaq-expand | grep -v '^\[' || true
+[ -x build/release/abaq-expand ]
+
+item='#[derive(FromPrimitive, ToPrimitive)]
+enum Color { Red, Blue, Green = 42 }'
+printf '==> The item:\n%s\n\n==> What `FromPrimitive` generates for it (abaq-expand FromPrimitive):\n' "$item"
+printf '%s\n' "$item" | build/release/abaq-expand FromPrimitive
+printf '\n==> A crate using every derive (examples/demo), compiled and run:\n'
+cargo run --quiet -p abaq-derive-demo
