@@ -601,6 +601,14 @@ private:
                 operand = false;
             } else {
                 c.next();
+                // A multi-character operator (`<<`, `<=`, `&&`, `..=`) is one step:
+                // its second `<` must not start a qualified path.
+                if (t->is_punct() && !t->is_punct('\'')) {
+                    const TokenTree* last = t;
+                    while (last->spacing == Spacing::Joint && c.peek() && c.peek()->is_punct() &&
+                           !c.peek()->is_punct('\''))
+                        last = &c.next();
+                }
                 operand = t->is_ident() || t->is_literal() || t->is_group() || t->is_punct('?');
                 if (t->is_ident() && keyword_before_operand(*t)) operand = false;
             }

@@ -1,0 +1,281 @@
+// FromPrimitive: the newtype and enum forms token for token, the messages and
+// the order in which they win, and which tokens keep the spans of the input.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/messages.hpp"
+#include "support.hpp"
+
+namespace abaq {
+namespace {
+
+using test::abort_message;
+using test::expected;
+using test::output;
+
+// The anonymous constant that the default path puts around an implementation.
+std::string wrapped(std::string_view body) {
+    return "#[allow(non_upper_case_globals, unused_qualifications)]"
+           "const _: () = {"
+           "    #[allow(clippy::useless_attribute)]"
+           "    #[allow(rust_2018_idioms)]"
+           "    extern crate abaq_traits as _abaq_traits;" +
+           std::string(body) + "};";
+}
+
+// The tokens of `tokens` that are not created at the call site, depth-first,
+// as the span rendering shows them (`Color@2` from input tree 2, `num^5`
+// created with the span of input tree 5).
+std::vector<std::string> spanned(const TokenStream& tokens) {
+    std::vector<std::string> out;
+    for (const TokenTree& tree : tokens) {
+        if (tree.from_input || tree.span != call_site) {
+            out.push_back(render_spans(TokenStream{tree}));
+        } else if (tree.is_group()) {
+            std::vector<std::string> inner = spanned(tree.inner);
+            out.insert(out.end(), inner.begin(), inner.end());
+        }
+    }
+    return out;
+}
+
+TEST(FromPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
+    // Generics, the field's visibility and its attributes stay out of the output.
+    EXPECT_EQ(output(Derive::FromPrimitive,
+                     R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
+              expected(R"(
+        impl num::FromPrimitive for Meters {
+            #[inline]
+            fn from_i64(n: i64) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_i64(n).map(Meters)
+            }
+            #[inline]
+            fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_u64(n).map(Meters)
+            }
+            #[inline]
+            fn from_isize(n: isize) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_isize(n).map(Meters)
+            }
+            #[inline]
+            fn from_i8(n: i8) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_i8(n).map(Meters)
+            }
+            #[inline]
+            fn from_i16(n: i16) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_i16(n).map(Meters)
+            }
+            #[inline]
+            fn from_i32(n: i32) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_i32(n).map(Meters)
+            }
+            #[inline]
+            fn from_i128(n: i128) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_i128(n).map(Meters)
+            }
+            #[inline]
+            fn from_usize(n: usize) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_usize(n).map(Meters)
+            }
+            #[inline]
+            fn from_u8(n: u8) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_u8(n).map(Meters)
+            }
+            #[inline]
+            fn from_u16(n: u16) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_u16(n).map(Meters)
+            }
+            #[inline]
+            fn from_u32(n: u32) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_u32(n).map(Meters)
+            }
+            #[inline]
+            fn from_u128(n: u128) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_u128(n).map(Meters)
+            }
+            #[inline]
+            fn from_f32(n: f32) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_f32(n).map(Meters)
+            }
+            #[inline]
+            fn from_f64(n: f64) -> ::core::option::Option<Self> {
+                <T as num::FromPrimitive>::from_f64(n).map(Meters)
+            }
+        }
+    )"));
+}
+
+TEST(FromPrimitive, EnumForm) {
+    struct Case {
+        const char* what;
+        std::string_view source;
+        std::string code;
+    };
+    const std::vector<Case> cases = {
+        {"variants in declaration order, an explicit value written like an implicit one",
+         "enum Color { Red, Blue, Green = 42 }", wrapped(R"(
+            impl _abaq_traits::FromPrimitive for Color {
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_i64(n: i64) -> ::core::option::Option<Self> {
+                    if n as i128 == Color::Red as i128 {
+                        ::core::option::Option::Some(Color::Red)
+                    } else if n as i128 == Color::Blue as i128 {
+                        ::core::option::Option::Some(Color::Blue)
+                    } else if n as i128 == Color::Green as i128 {
+                        ::core::option::Option::Some(Color::Green)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                    if n as i128 == Color::Red as i128 {
+                        ::core::option::Option::Some(Color::Red)
+                    } else if n as i128 == Color::Blue as i128 {
+                        ::core::option::Option::Some(Color::Blue)
+                    } else if n as i128 == Color::Green as i128 {
+                        ::core::option::Option::Some(Color::Green)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+            }
+        )")},
+        {"no variants: the parameter is `_` and the body only the None block",
+         "enum Never {}", wrapped(R"(
+            impl _abaq_traits::FromPrimitive for Never {
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_i64(_: i64) -> ::core::option::Option<Self> {
+                    {
+                        ::core::option::Option::None
+                    }
+                }
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_u64(_: u64) -> ::core::option::Option<Self> {
+                    {
+                        ::core::option::Option::None
+                    }
+                }
+            }
+        )")},
+        {"one variant: one clause, `else` and the None block",
+         "enum Unit { Only }", wrapped(R"(
+            impl _abaq_traits::FromPrimitive for Unit {
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_i64(n: i64) -> ::core::option::Option<Self> {
+                    if n as i128 == Unit::Only as i128 {
+                        ::core::option::Option::Some(Unit::Only)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                    if n as i128 == Unit::Only as i128 {
+                        ::core::option::Option::Some(Unit::Only)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+            }
+        )")},
+        {"explicit path: bare impl; generics, repr and discriminants are not copied",
+         R"(#[repr(i8)] #[abaq_traits = "num"]
+            pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
+         R"(
+            impl num::FromPrimitive for Sign {
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_i64(n: i64) -> ::core::option::Option<Self> {
+                    if n as i128 == Sign::Minus as i128 {
+                        ::core::option::Option::Some(Sign::Minus)
+                    } else if n as i128 == Sign::Plus as i128 {
+                        ::core::option::Option::Some(Sign::Plus)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                    if n as i128 == Sign::Minus as i128 {
+                        ::core::option::Option::Some(Sign::Minus)
+                    } else if n as i128 == Sign::Plus as i128 {
+                        ::core::option::Option::Some(Sign::Plus)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+            }
+        )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(output(Derive::FromPrimitive, c.source), expected(c.code));
+    }
+}
+
+TEST(FromPrimitive, Messages) {
+    struct Case {
+        std::string_view source;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // Neither a newtype nor an enum.
+        {"struct S(u8, u16);", messages::neither("FromPrimitive", "S")},
+        {"struct S();", messages::neither("FromPrimitive", "S")},
+        {"struct S;", messages::neither("FromPrimitive", "S")},
+        {"struct S {}", messages::neither("FromPrimitive", "S")},
+        {"struct S { a: u8, b: u8 }", messages::neither("FromPrimitive", "S")},
+        {"union U { a: u8 }", messages::neither("FromPrimitive", "U")},
+        // The first variant with fields, in declaration order; `V()` and `V {}` count.
+        {"enum E { A, B(u8) }", messages::not_unitary("FromPrimitive", "E", "B")},
+        {"enum E { A(), B {} }", messages::not_unitary("FromPrimitive", "E", "A")},
+        {"enum E { A, B { x: u8 }, C(u8) }", messages::not_unitary("FromPrimitive", "E", "B")},
+        // Identifiers as Rust writes them.
+        {"enum r#type { r#fn(u8) }", messages::not_unitary("FromPrimitive", "r#type", "r#fn")},
+        // Newtype recognition speaks before the shape check.
+        {"struct S { a: u8 }", std::string(messages::named_field_newtype)},
+        // The helper attribute is read first, whatever the shape.
+        {"#[abaq_traits] struct S(u8, u8);", std::string(messages::attribute_not_a_str)},
+        {"#[abaq_traits = 5] struct S { a: u8 }", std::string(messages::attribute_not_a_str)},
+        {"#[abaq_traits(num)] enum E { A(u8) }", std::string(messages::attribute_not_a_str)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(abort_message(Derive::FromPrimitive, c.source), c.message);
+    }
+}
+
+TEST(FromPrimitive, OnlyNameVariantAndInnerKeepInputSpans) {
+    // Input trees: `#`=1 `[…]`=2 `abaq_traits`=3 `=`=4 `"num"`=5 `enum`=6 `E`=7 `{…}`=8 `A`=9.
+    // The path identifier takes the literal's span; everything else is created
+    // at the call site.
+    const std::vector<std::string> one_method = {"E@7", "A@9", "E@7", "A@9"};
+    std::vector<std::string> expected_enum = {"num^5", "E@7"};
+    for (int method = 0; method < 2; ++method) {
+        expected_enum.insert(expected_enum.end(), one_method.begin(), one_method.end());
+    }
+    const char* source = R"(#[abaq_traits = "num"] enum E { A })";
+    EXPECT_EQ(spanned(test::run(Derive::FromPrimitive, source).tokens), expected_enum);
+
+    // `struct`=1 `S`=2 `(…)`=3 `Vec`=4 `<`=5 `u8`=6 `>`=7 `;`=8; the wrapper and
+    // the default path are all call-site tokens.
+    const std::vector<std::string> forward = {"Vec@4", "<@5", "u8@6", ">@7", "S@2"};
+    std::vector<std::string> expected_newtype = {"S@2"};
+    for (int method = 0; method < 14; ++method) {
+        expected_newtype.insert(expected_newtype.end(), forward.begin(), forward.end());
+    }
+    EXPECT_EQ(spanned(test::run(Derive::FromPrimitive, "struct S(Vec<u8>);").tokens),
+              expected_newtype);
+}
+
+}  // namespace
+}  // namespace abaq

@@ -1,0 +1,259 @@
+// ToPrimitive: the newtype and enum forms token for token, the messages and
+// the order in which they win, and which tokens keep the spans of the input.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/messages.hpp"
+#include "support.hpp"
+
+namespace abaq {
+namespace {
+
+using test::abort_message;
+using test::expected;
+using test::output;
+
+// The anonymous constant that the default path puts around an implementation.
+std::string wrapped(std::string_view body) {
+    return "#[allow(non_upper_case_globals, unused_qualifications)]"
+           "const _: () = {"
+           "    #[allow(clippy::useless_attribute)]"
+           "    #[allow(rust_2018_idioms)]"
+           "    extern crate abaq_traits as _abaq_traits;" +
+           std::string(body) + "};";
+}
+
+// The tokens of `tokens` that are not created at the call site, depth-first,
+// as the span rendering shows them (`Color@2` from input tree 2, `num^5`
+// created with the span of input tree 5).
+std::vector<std::string> spanned(const TokenStream& tokens) {
+    std::vector<std::string> out;
+    for (const TokenTree& tree : tokens) {
+        if (tree.from_input || tree.span != call_site) {
+            out.push_back(render_spans(TokenStream{tree}));
+        } else if (tree.is_group()) {
+            std::vector<std::string> inner = spanned(tree.inner);
+            out.insert(out.end(), inner.begin(), inner.end());
+        }
+    }
+    return out;
+}
+
+TEST(ToPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
+    // Generics, the field's visibility and its attributes stay out of the output.
+    EXPECT_EQ(output(Derive::ToPrimitive,
+                     R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
+              expected(R"(
+        impl num::ToPrimitive for Meters {
+            #[inline]
+            fn to_i64(&self) -> ::core::option::Option<i64> {
+                <T as num::ToPrimitive>::to_i64(&self.0)
+            }
+            #[inline]
+            fn to_u64(&self) -> ::core::option::Option<u64> {
+                <T as num::ToPrimitive>::to_u64(&self.0)
+            }
+            #[inline]
+            fn to_isize(&self) -> ::core::option::Option<isize> {
+                <T as num::ToPrimitive>::to_isize(&self.0)
+            }
+            #[inline]
+            fn to_i8(&self) -> ::core::option::Option<i8> {
+                <T as num::ToPrimitive>::to_i8(&self.0)
+            }
+            #[inline]
+            fn to_i16(&self) -> ::core::option::Option<i16> {
+                <T as num::ToPrimitive>::to_i16(&self.0)
+            }
+            #[inline]
+            fn to_i32(&self) -> ::core::option::Option<i32> {
+                <T as num::ToPrimitive>::to_i32(&self.0)
+            }
+            #[inline]
+            fn to_i128(&self) -> ::core::option::Option<i128> {
+                <T as num::ToPrimitive>::to_i128(&self.0)
+            }
+            #[inline]
+            fn to_usize(&self) -> ::core::option::Option<usize> {
+                <T as num::ToPrimitive>::to_usize(&self.0)
+            }
+            #[inline]
+            fn to_u8(&self) -> ::core::option::Option<u8> {
+                <T as num::ToPrimitive>::to_u8(&self.0)
+            }
+            #[inline]
+            fn to_u16(&self) -> ::core::option::Option<u16> {
+                <T as num::ToPrimitive>::to_u16(&self.0)
+            }
+            #[inline]
+            fn to_u32(&self) -> ::core::option::Option<u32> {
+                <T as num::ToPrimitive>::to_u32(&self.0)
+            }
+            #[inline]
+            fn to_u128(&self) -> ::core::option::Option<u128> {
+                <T as num::ToPrimitive>::to_u128(&self.0)
+            }
+            #[inline]
+            fn to_f32(&self) -> ::core::option::Option<f32> {
+                <T as num::ToPrimitive>::to_f32(&self.0)
+            }
+            #[inline]
+            fn to_f64(&self) -> ::core::option::Option<f64> {
+                <T as num::ToPrimitive>::to_f64(&self.0)
+            }
+        }
+    )"));
+}
+
+TEST(ToPrimitive, EnumForm) {
+    struct Case {
+        const char* what;
+        std::string_view source;
+        std::string code;
+    };
+    const std::vector<Case> cases = {
+        {"variants in declaration order, an explicit value written like an implicit one",
+         "enum Color { Red, Blue, Green = 42 }", wrapped(R"(
+            impl _abaq_traits::ToPrimitive for Color {
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_i64(&self) -> ::core::option::Option<i64> {
+                    <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+                        Color::Red => Color::Red as i128,
+                        Color::Blue => Color::Blue as i128,
+                        Color::Green => Color::Green as i128,
+                    }).ok()
+                }
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_u64(&self) -> ::core::option::Option<u64> {
+                    <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+                        Color::Red => Color::Red as i128,
+                        Color::Blue => Color::Blue as i128,
+                        Color::Green => Color::Green as i128,
+                    }).ok()
+                }
+            }
+        )")},
+        {"no variants: both bodies are the empty match",
+         "enum Never {}", wrapped(R"(
+            impl _abaq_traits::ToPrimitive for Never {
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_i64(&self) -> ::core::option::Option<i64> {
+                    match *self {}
+                }
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_u64(&self) -> ::core::option::Option<u64> {
+                    match *self {}
+                }
+            }
+        )")},
+        {"one variant: one arm with its trailing comma",
+         "enum Unit { Only }", wrapped(R"(
+            impl _abaq_traits::ToPrimitive for Unit {
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_i64(&self) -> ::core::option::Option<i64> {
+                    <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+                        Unit::Only => Unit::Only as i128,
+                    }).ok()
+                }
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_u64(&self) -> ::core::option::Option<u64> {
+                    <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+                        Unit::Only => Unit::Only as i128,
+                    }).ok()
+                }
+            }
+        )")},
+        {"explicit path: bare impl; generics, repr and discriminants are not copied",
+         R"(#[repr(i8)] #[abaq_traits = "num"]
+            pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
+         R"(
+            impl num::ToPrimitive for Sign {
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_i64(&self) -> ::core::option::Option<i64> {
+                    <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+                        Sign::Minus => Sign::Minus as i128,
+                        Sign::Plus => Sign::Plus as i128,
+                    }).ok()
+                }
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_u64(&self) -> ::core::option::Option<u64> {
+                    <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+                        Sign::Minus => Sign::Minus as i128,
+                        Sign::Plus => Sign::Plus as i128,
+                    }).ok()
+                }
+            }
+        )"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(output(Derive::ToPrimitive, c.source), expected(c.code));
+    }
+}
+
+TEST(ToPrimitive, Messages) {
+    struct Case {
+        std::string_view source;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        // Neither a newtype nor an enum.
+        {"struct S(u8, u16);", messages::neither("ToPrimitive", "S")},
+        {"struct S();", messages::neither("ToPrimitive", "S")},
+        {"struct S;", messages::neither("ToPrimitive", "S")},
+        {"struct S {}", messages::neither("ToPrimitive", "S")},
+        {"struct S { a: u8, b: u8 }", messages::neither("ToPrimitive", "S")},
+        {"union U { a: u8 }", messages::neither("ToPrimitive", "U")},
+        // The first variant with fields, in declaration order; `V()` and `V {}` count.
+        {"enum E { A, B(u8) }", messages::not_unitary("ToPrimitive", "E", "B")},
+        {"enum E { A(), B {} }", messages::not_unitary("ToPrimitive", "E", "A")},
+        {"enum E { A, B { x: u8 }, C(u8) }", messages::not_unitary("ToPrimitive", "E", "B")},
+        // Identifiers as Rust writes them.
+        {"enum r#type { r#fn(u8) }", messages::not_unitary("ToPrimitive", "r#type", "r#fn")},
+        // Newtype recognition speaks before the shape check.
+        {"struct S { a: u8 }", std::string(messages::named_field_newtype)},
+        // The helper attribute is read first, whatever the shape.
+        {"#[abaq_traits] struct S(u8, u8);", std::string(messages::attribute_not_a_str)},
+        {"#[abaq_traits = 5] struct S { a: u8 }", std::string(messages::attribute_not_a_str)},
+        {"#[abaq_traits(num)] enum E { A(u8) }", std::string(messages::attribute_not_a_str)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        EXPECT_EQ(abort_message(Derive::ToPrimitive, c.source), c.message);
+    }
+}
+
+TEST(ToPrimitive, OnlyNameVariantAndInnerKeepInputSpans) {
+    // Input trees: `#`=1 `[…]`=2 `abaq_traits`=3 `=`=4 `"num"`=5 `enum`=6 `E`=7 `{…}`=8 `A`=9.
+    // The path identifier takes the literal's span; everything else is created
+    // at the call site.
+    const std::vector<std::string> one_method = {"E@7", "A@9", "E@7", "A@9"};
+    std::vector<std::string> expected_enum = {"num^5", "E@7"};
+    for (int method = 0; method < 2; ++method) {
+        expected_enum.insert(expected_enum.end(), one_method.begin(), one_method.end());
+    }
+    const char* source = R"(#[abaq_traits = "num"] enum E { A })";
+    EXPECT_EQ(spanned(test::run(Derive::ToPrimitive, source).tokens), expected_enum);
+
+    // `struct`=1 `S`=2 `(…)`=3 `Vec`=4 `<`=5 `u8`=6 `>`=7 `;`=8; the wrapper, the
+    // default path and the `0` of `self.0` are all call-site tokens.
+    const std::vector<std::string> forward = {"Vec@4", "<@5", "u8@6", ">@7"};
+    std::vector<std::string> expected_newtype = {"S@2"};
+    for (int method = 0; method < 14; ++method) {
+        expected_newtype.insert(expected_newtype.end(), forward.begin(), forward.end());
+    }
+    EXPECT_EQ(spanned(test::run(Derive::ToPrimitive, "struct S(Vec<u8>);").tokens),
+              expected_newtype);
+}
+
+}  // namespace
+}  // namespace abaq
