@@ -14,15 +14,7 @@ using test::abort_message;
 using test::expected;
 using test::output;
 
-// The anonymous constant that the default path puts around an implementation.
-std::string wrapped(std::string_view body) {
-    return "#[allow(non_upper_case_globals, unused_qualifications)]"
-           "const _: () = {"
-           "    #[allow(clippy::useless_attribute)]"
-           "    #[allow(rust_2018_idioms)]"
-           "    extern crate abaq_traits as _abaq_traits;" +
-           std::string(body) + "};";
-}
+std::string wrapped(std::string_view body) { return test::wrapper_code(body); }
 
 // The tokens of `tokens` that are not created at the call site, depth-first,
 // as the span rendering shows them (`Color@2` from input tree 2, `num^5`

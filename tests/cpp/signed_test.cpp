@@ -13,43 +13,10 @@
 namespace abaq {
 namespace {
 
-using Places = std::initializer_list<std::pair<std::string_view, std::string_view>>;
-
-// `code` rendered as generated tokens, each placeholder word replaced by the
-// span rendering of the tokens that stand in its place.
-std::string block(std::string_view code, Places places) {
-    std::istringstream words(test::expected(code));
-    std::string out, word;
-    while (words >> word) {
-        for (const auto& [from, to] : places) {
-            if (word == from) {
-                word = to;
-                break;
-            }
-        }
-        if (!out.empty()) out += ' ';
-        out += word;
-    }
-    return out;
-}
-
-std::string wrapped(const std::string& body) {
-    return block(R"(
-        #[allow(non_upper_case_globals, unused_qualifications)]
-        const _: () = {
-            #[allow(clippy::useless_attribute)]
-            #[allow(rust_2018_idioms)]
-            extern crate abaq_traits as _abaq_traits;
-            BODY
-        };
-    )", {{"BODY", body}});
-}
-
-std::string spans(Derive derive, std::string_view source) {
-    Expansion e = test::run(derive, source);
-    EXPECT_FALSE(e.aborted) << e.message;
-    return render_spans(e.tokens);
-}
+using test::Places;
+using test::block;
+using test::spans;
+using test::wrapped;
 
 constexpr std::string_view impl = R"(
     impl P::Signed for Name {

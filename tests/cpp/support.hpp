@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "entry.hpp"
 #include "frame/host.hpp"
@@ -53,6 +56,48 @@ inline std::string abort_message(Derive derive, std::string_view source) {
     Expansion e = run(derive, source);
     EXPECT_TRUE(e.aborted) << "no abort; output: " << render(e.tokens);
     return e.message;
+}
+
+// The rendering of the tokens of a successful derive, with spans.
+inline std::string spans(Derive derive, std::string_view source) {
+    Expansion e = run(derive, source);
+    EXPECT_FALSE(e.aborted) << e.message;
+    return render_spans(e.tokens);
+}
+
+// The anonymous constant that the default path puts around `body`, as Rust.
+inline std::string wrapper_code(std::string_view body) {
+    return "#[allow(non_upper_case_globals, unused_qualifications)]"
+           "const _: () = {"
+           "    #[allow(clippy::useless_attribute)]"
+           "    #[allow(rust_2018_idioms)]"
+           "    extern crate abaq_traits as _abaq_traits;" +
+           std::string(body) + "};";
+}
+
+using Places = std::initializer_list<std::pair<std::string_view, std::string_view>>;
+
+// `code` rendered as generated tokens, each placeholder word replaced by the
+// span rendering of the tokens that stand in its place.
+inline std::string block(std::string_view code, Places places) {
+    std::istringstream words(expected(code));
+    std::string out, word;
+    while (words >> word) {
+        for (const auto& [from, to] : places) {
+            if (word == from) {
+                word = to;
+                break;
+            }
+        }
+        if (!out.empty()) out += ' ';
+        out += word;
+    }
+    return out;
+}
+
+// The wrapper's span rendering around an already rendered `body`.
+inline std::string wrapped(const std::string& body) {
+    return block(wrapper_code("BODY"), {{"BODY", body}});
 }
 
 }  // namespace abaq::test
