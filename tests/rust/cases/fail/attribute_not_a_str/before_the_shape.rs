@@ -1,0 +1,7 @@
+//~ ERROR #[abaq_traits] attribute value must be a str
+//~ EACH derive: FromPrimitive | ToPrimitive
+
+// The conversions read the helper attribute before they look at the shape.
+#[derive(abaq_derive::$derive)]
+#[abaq_traits = 5]
+pub struct S(u8, u8);

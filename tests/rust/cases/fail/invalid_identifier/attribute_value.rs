@@ -1,0 +1,8 @@
+//~ ERROR is not a valid identifier
+//~ EACH value: "a b" | "" | "a::b" | "1x" | "r#x"
+//~ EACH derive: Unsigned | FromPrimitive | Zero
+
+// The message is the compiler's own, from making an identifier of the text.
+#[derive(abaq_derive::$derive)]
+#[abaq_traits = $value]
+pub struct S(f64);

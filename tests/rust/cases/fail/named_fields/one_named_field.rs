@@ -1,0 +1,7 @@
+//~ ERROR abaq-derive doesn't know how to handle newtypes with named fields yet. Please use a tuple-style newtype, or submit a PR!
+//~ EACH derive: FromPrimitive | ToPrimitive | AbaqOps | AbaqCast | Zero | One | Abaq | Float | Signed
+
+#[derive(abaq_derive::$derive)]
+pub struct S {
+    value: f64,
+}

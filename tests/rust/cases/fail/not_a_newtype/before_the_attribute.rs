@@ -1,0 +1,9 @@
+//~ ERROR This trait can only be derived for newtypes
+//~ EACH derive: AbaqCast | Zero | One | Abaq | Float | Signed
+
+// The shape is checked before the helper attribute is read.
+#[derive(abaq_derive::$derive)]
+#[abaq_traits = 5]
+pub enum E {
+    A,
+}

@@ -1,0 +1,14 @@
+//~ ERROR This trait can only be derived for newtypes
+//~ EACH derive: AbaqOps | AbaqCast | Zero | One | Abaq | Float | Signed
+//~ EACH item: struct S(f64, f64);
+//~ EACH item: struct S;
+//~ EACH item: struct S();
+//~ EACH item: struct S {}
+//~ EACH item: struct S { a: f64, b: f64 }
+//~ EACH item: enum S { A(f64) }
+//~ EACH item: union S { a: f64 }
+
+// Neither two fields, nor none, nor an enum or a union whose only field looks
+// like a newtype's is one.
+#[derive(abaq_derive::$derive)]
+pub $item

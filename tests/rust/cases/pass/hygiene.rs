@@ -1,0 +1,135 @@
+//~ EDITIONS 2018 2021 2024
+#![deny(warnings)]
+#![allow(dead_code, non_camel_case_types)]
+
+// A crate that defines, and imports by globs, the names that the generated code
+// uses: the core library's items and module, the traits, the trait library's
+// alias, and functions and a type named like the generated parameters. The
+// generated code reaches the core library through `::core` and the traits
+// through its own alias, so none of these names gets in its way.
+
+pub mod core {
+    pub mod option {
+        pub enum Option<T> {
+            Some(T),
+            None,
+        }
+    }
+    pub mod result {}
+    pub mod ops {}
+    pub mod num {}
+    pub mod convert {}
+}
+
+pub enum Option<T> {
+    Some(T),
+    None,
+}
+pub enum Result<T, E> {
+    Ok(T),
+    Err(E),
+}
+pub struct Some;
+pub struct None;
+pub struct Ok;
+pub struct Err;
+pub struct FpCategory;
+
+pub trait FromPrimitive {}
+pub trait ToPrimitive {}
+pub trait AbaqOps {}
+pub trait AbaqCast {}
+pub trait Zero {}
+pub trait One {}
+pub trait Abaq {}
+pub trait Float {}
+pub trait Signed {}
+pub trait Unsigned {}
+pub trait Add {}
+pub trait TryFrom {}
+
+pub mod abaq_traits {}
+pub mod _abaq_traits {}
+pub fn n() {}
+pub fn x() {}
+pub fn y() {}
+pub struct T;
+
+#[derive(abaq_derive::FromPrimitive, abaq_derive::ToPrimitive)]
+pub enum Color {
+    Red,
+    Blue,
+    Green = 42,
+}
+
+#[derive(
+    abaq_derive::FromPrimitive,
+    abaq_derive::ToPrimitive,
+    abaq_derive::AbaqOps,
+    abaq_derive::AbaqCast,
+    abaq_derive::Zero,
+    abaq_derive::One,
+    abaq_derive::Abaq,
+    abaq_derive::Float,
+    abaq_derive::Signed,
+)]
+pub struct Real(f64);
+
+#[derive(abaq_derive::Unsigned, abaq_derive::Zero, abaq_derive::AbaqOps)]
+pub struct Natural(u32);
+
+// The same names brought in by glob imports, next to the derives and the
+// traits imported under their common names.
+pub mod globbed {
+    pub mod shadows {
+        pub enum Option<T> {
+            Some(T),
+            None,
+        }
+        pub use self::Option::*;
+        pub struct Result;
+        pub trait Zero {}
+        pub trait Float {}
+        pub fn map() {}
+        pub mod core {}
+        pub mod _abaq_traits {}
+    }
+
+    use self::shadows::*;
+    use abaq_derive::*;
+
+    #[derive(FromPrimitive, ToPrimitive, Unsigned)]
+    pub enum Level {
+        Low = -1,
+        High = 1,
+    }
+
+    #[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed)]
+    pub struct Ratio(f32);
+
+    pub fn uses() -> Option<Result> {
+        let _ = map;
+        match Some(Level::High) {
+            Some(_) => None,
+            None => Some(Result),
+        }
+    }
+}
+
+// The crate's own alias, named by the helper attribute, under the same shadows.
+extern crate abaq_traits as numbers;
+
+#[derive(
+    abaq_derive::FromPrimitive,
+    abaq_derive::ToPrimitive,
+    abaq_derive::AbaqOps,
+    abaq_derive::AbaqCast,
+    abaq_derive::Zero,
+    abaq_derive::One,
+    abaq_derive::Abaq,
+    abaq_derive::Float,
+    abaq_derive::Signed,
+    abaq_derive::Unsigned,
+)]
+#[abaq_traits = "numbers"]
+pub struct Named(f64);
