@@ -97,6 +97,19 @@
 //!
 //! assert_eq!(Color::from_u64(2), Some(Color::Green));
 //! ```
+//!
+//! # Limits
+//!
+//! - The impls are written for the bare type name, so a generic item's impls
+//!   do not compile.
+//! - Generated parameters and locals (`n`, `x`, `y`, `s`, `radix`, `a`, `b`,
+//!   `other`, `base`) and primitive type names are written at the derive's call
+//!   site: a `const`, `static` or unit struct of one of those parameter names in
+//!   the item's scope, or a type alias that shadows a primitive type, breaks the
+//!   generated code. Every other path is absolute (`::core::option::Option`) or
+//!   goes through the trait library, so a crate's own `Option`, `Some`, `core`
+//!   module or traits named like these do no harm, with or without `no_std`
+//!   and `no_implicit_prelude`.
 
 mod bridge;
 
