@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "abaq_derive.h"
@@ -33,6 +34,8 @@ constexpr DeriveEntry derive_table[derive_count] = {
     {"Unsigned", &derives::unsigned_},
 };
 
+std::string unknown_derive(std::uint32_t n) { return "unknown derive number " + std::to_string(n); }
+
 }  // namespace
 
 std::string_view derive_name(std::uint32_t n) noexcept {
@@ -48,7 +51,7 @@ std::uint32_t derive_number(std::string_view name) noexcept {
 Expansion expand(std::uint32_t derive, const TokenStream& input, const Host& host) noexcept {
     Expansion result;
     try {
-        if (derive < 1 || derive > derive_count) abort_with("unknown derive");
+        if (derive_name(derive).empty()) abort_with(unknown_derive(derive));
         ParseResult parsed = parse_derive_input(input);
         if (!parsed.item) {
             result.tokens = compile_error(parsed.error);
@@ -110,7 +113,11 @@ extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input,
         abaq::TokenStream tokens;
         abaq::ParseError error;
         static const abaq_stream empty{nullptr, 0, nullptr, 0};
-        switch (abaq::from_records(input ? *input : empty, tokens, error)) {
+        // An unknown derive is refused before the input is looked at.
+        auto status = abaq::derive_name(derive).empty()
+                          ? abaq::RecordsStatus::Ok
+                          : abaq::from_records(input ? *input : empty, tokens, error);
+        switch (status) {
             case abaq::RecordsStatus::Ok:
                 expansion = abaq::expand(derive, tokens, abaq::Host(host));
                 break;
@@ -132,10 +139,16 @@ extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input,
                                          storage->text.data(), storage->text.size()};
         }
         result->internal = storage.release();
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         static constexpr char out_of_memory[] = "abaq-derive ran out of memory";
         *result = abaq_result{};
         set_abort(result, out_of_memory, sizeof out_of_memory - 1);
+    } catch (...) {
+        // Only allocation is expected to fail out here; whatever else does is
+        // reported as what it is, with a text that needs no memory.
+        static constexpr char internal_error[] = "internal error in abaq-derive";
+        *result = abaq_result{};
+        set_abort(result, internal_error, sizeof internal_error - 1);
     }
 }
 

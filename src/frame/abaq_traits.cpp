@@ -1,5 +1,6 @@
 #include "frame/abaq_traits.hpp"
 
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -54,10 +55,15 @@ TokenStream anon_const_trick(TokenStream output) {
             #[allow(clippy::useless_attribute)]
             #[allow(rust_2018_idioms)]
             extern crate abaq_traits as _abaq_traits;
-            #body
         };
     )"};
-    return wrapper({{"body", output}});
+    // The body follows the import inside the braces. It is moved there, not
+    // copied: it may be large (an enum with many variants).
+    TokenStream out = wrapper({});
+    TokenStream& block = out[out.size() - 2].inner;
+    block.insert(block.end(), std::make_move_iterator(output.begin()),
+                 std::make_move_iterator(output.end()));
+    return out;
 }
 
 }  // namespace abaq

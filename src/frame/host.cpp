@@ -1,5 +1,7 @@
 #include "frame/host.hpp"
 
+#include <new>
+
 #include "frame/messages.hpp"
 #include "frame/unicode.hpp"
 
@@ -22,13 +24,25 @@ namespace {
 // many threads at once.
 thread_local std::string text_host_message;
 
+// A C callback: nothing may unwind out of it. Without memory for its
+// reason it refuses with a fixed text.
 int32_t text_make_ident(void*, const char* text, std::size_t text_len, uint32_t,
-                        const char** message, std::size_t* message_len) {
+                        const char** message, std::size_t* message_len) noexcept {
     std::string_view t(text, text_len);
     if (unicode::is_identifier(t)) return 1;
-    text_host_message = messages::invalid_identifier(t);
-    *message = text_host_message.data();
-    *message_len = text_host_message.size();
+    try {
+        text_host_message = messages::invalid_identifier(t);
+        *message = text_host_message.data();
+        *message_len = text_host_message.size();
+    } catch (const std::bad_alloc&) {
+        static constexpr char out_of_memory[] = "abaq-derive ran out of memory";
+        *message = out_of_memory;
+        *message_len = sizeof out_of_memory - 1;
+    } catch (...) {
+        static constexpr char internal_error[] = "internal error in abaq-derive's text host";
+        *message = internal_error;
+        *message_len = sizeof internal_error - 1;
+    }
     return 0;
 }
 

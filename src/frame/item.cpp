@@ -79,8 +79,14 @@ std::string dump(const DeriveInput& item) {
     if (!item.vis.empty()) out += to_source(item.vis) + " ";
     out += item.keyword.text + " " + item.ident.display();
     if (!item.generics.params.empty()) out += "<" + to_source(item.generics.params) + ">";
+    // The where clause stands where the source writes it: after the fields
+    // of a tuple struct, before the body otherwise.
+    const bool tuple = item.data.kind == Data::Kind::Struct &&
+                       item.data.fields.kind == Fields::Kind::Unnamed;
+    std::string where;
     if (!item.generics.where_clause.empty())
-        out += " where " + to_source(item.generics.where_clause);
+        where = " where " + to_source(item.generics.where_clause);
+    if (!tuple) out += where;
     if (item.data.kind == Data::Kind::Enum) {
         out += " {";
         bool first = true;
@@ -94,8 +100,8 @@ std::string dump(const DeriveInput& item) {
         }
         out += item.data.variants.empty() ? "}" : " }";
     } else {
-        if (item.data.fields.kind == Fields::Kind::Named) out += " ";
         dump_fields(out, item.data.fields);
+        if (tuple) out += where;
         if (item.data.fields.kind != Fields::Kind::Named) out += ";";
     }
     return out;

@@ -95,7 +95,8 @@ ParseResult parse_derive_input(const TokenStream& input);
 TokenStream compile_error(const ParseError& error);
 
 // A compact dump of the item model for tests, e.g.
-// `enum Color [Red, Blue, Green = 42]` or `struct S (pub f64)`.
+// `enum Color { Red, Blue, Green = 42 }` or `struct S(pub f64);`: the model's
+// parts in source order, each token stream as `to_source` writes it.
 std::string dump(const DeriveInput& item);
 
 }  // namespace abaq

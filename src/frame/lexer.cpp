@@ -272,7 +272,7 @@ private:
         if (peek() == '\\') {
             pos_ += 2;
             while (pos_ < src_.size() && src_[pos_] != '\'' && src_[pos_] != '\n') ++pos_;
-        } else {
+        } else if (pos_ < src_.size()) {
             std::size_t len;
             code_point_at(pos_, len);
             pos_ += len;
@@ -298,6 +298,7 @@ private:
         ++pos_;
         if (raw) pos_ += 2;
         std::size_t name_start = pos_;
+        token_start_ = pos_;
         skip_ident_continue_from_start();
         TokenTree name = TokenTree::ident(src_.substr(name_start, pos_ - name_start), take_id());
         name.raw = raw;
@@ -371,9 +372,12 @@ private:
         doc(text.substr(3, text.size() - 5), inner);
     }
 
-    // A doc comment becomes `#[doc = "…"]` (or `#![doc = "…"]`).
+    // A doc comment becomes `#[doc = r"…"]` (or `#![doc = r"…"]`) as the
+    // compiler hands it to a derive: the `#` of an inner one joint with its
+    // `!`, the text verbatim in a raw string with as few `#` as it needs.
     void doc(std::string_view body, bool inner) {
-        push(TokenTree::punct('#', inner ? Spacing::Joint : Spacing::Alone, take_id()));
+        const bool joint = inner && mode_ == LexMode::Source;  // templates: all alone
+        push(TokenTree::punct('#', joint ? Spacing::Joint : Spacing::Alone, take_id()));
         if (inner) push(TokenTree::punct('!', Spacing::Alone, take_id()));
         SpanId group_id = take_id();
         TokenStream attr;
@@ -383,20 +387,17 @@ private:
         };
         mark(TokenTree::ident("doc", take_id()));
         mark(TokenTree::punct('=', Spacing::Alone, take_id()));
-        std::string literal = "\"";
-        for (char ch : body) {
-            switch (ch) {
-                case '"': literal += "\\\""; break;
-                case '\\': literal += "\\\\"; break;
-                case '\n': literal += "\\n"; break;
-                case '\r': literal += "\\r"; break;
-                case '\t': literal += "\\t"; break;
-                case '\0': literal += "\\0"; break;
-                default: literal += ch;
-            }
+        std::string text;  // with the line ends the compiler has normalised
+        std::size_t hashes = 0, run = 0;
+        for (std::size_t i = 0; i < body.size(); ++i) {
+            const char ch = body[i];
+            if (ch == '\r' && i + 1 < body.size() && body[i + 1] == '\n') continue;
+            text += ch;
+            run = ch == '"' ? 1 : ch == '#' && run > 0 ? run + 1 : 0;
+            if (run > hashes) hashes = run;
         }
-        literal += '"';
-        mark(TokenTree::literal(literal, take_id()));
+        const std::string fence(hashes, '#');
+        mark(TokenTree::literal("r" + fence + '"' + text + '"' + fence, take_id()));
         push(TokenTree::group(Delimiter::Bracket, std::move(attr), group_id));
     }
 
@@ -503,7 +504,7 @@ bool string_literal_value(std::string_view lit, std::string& value) {
                 char32_t cp = 0;
                 std::size_t digits = 0;
                 for (; j < body.size() && body[j] != '}'; ++j) {
-                    if (body[j] == '_') continue;
+                    if (body[j] == '_' && digits > 0) continue;
                     unsigned v;
                     if (!hex_value(body[j], v) || ++digits > 6) return false;
                     cp = cp * 16 + v;

@@ -200,21 +200,37 @@ private:
     }
 
     void attribute_body(Attribute& attr, const TokenTree& group) {
-        Cursor c(group.inner, group.span);
+        // A `#[$m]` with a `$m:meta` fragment may arrive as an invisible group.
+        const TokenStream* inner = &group.inner;
+        while (inner->size() == 1 && (*inner)[0].is_group(Delimiter::None)) inner = &(*inner)[0].inner;
+        Cursor c(*inner, group.span);
         std::size_t start = c.position();
-        // The path: `::`? segment (`::` segment)*, any identifier as a segment.
+        // The path: `::`? segment (`::` segment)*, any identifier as a
+        // segment. Generic arguments, which the compiler does not allow here,
+        // are kept in the path, so that it is not mistaken for a plain one.
+        auto segment = [&c] {
+            c.next();
+            if (c.peek_path_sep() && c.peek_punct('<', 2)) c.eat_path_sep();
+            if (!c.peek_punct('<')) return;
+            int depth = 0;
+            do {
+                const TokenTree& t = c.next();
+                if (t.is_punct('<')) ++depth;
+                if (t.is_punct('>')) --depth;
+            } while (depth > 0 && !c.at_end());
+        };
         c.eat_path_sep();
         if (c.peek_any_ident()) {
-            c.next();
+            segment();
             while (c.peek_path_sep() && c.peek_any_ident(2)) {
                 c.eat_path_sep();
-                c.next();
+                segment();
             }
             attr.path = c.slice(start);
         } else {
             attr.path.clear();
             attr.form = Attribute::Form::Other;
-            attr.args = group.inner;
+            attr.args = *inner;
             return;
         }
         std::size_t rest = c.position();
@@ -368,30 +384,34 @@ private:
     // ---- paths and types --------------------------------------------------
 
     // A type path: `::`? segment (`::` segment)*, each segment with optional
-    // generic arguments (`<…>` or `::<…>`) or `Fn` sugar `(…) -> T`.
-    void path(Cursor& c) {
+    // generic arguments (`<…>` or `::<…>`) or `Fn` sugar `(…) -> T`. With
+    // `first_done` the first segment has been walked already.
+    void path(Cursor& c, bool first_done = false) {
         Depth guard(*this, c);
-        c.eat_path_sep();
-        while (true) {
-            c.expect_ident();
-            if (c.peek_punct('<') && !c.peek_punct('=', 1)) {
-                generic_arguments(c);
-            } else if (c.peek_path_sep() && c.peek_punct('<', 2)) {
-                c.eat_path_sep();
-                generic_arguments(c);
-            } else if (c.peek_group(Delimiter::Parenthesis)) {
+        if (!first_done) {
+            c.eat_path_sep();
+            path_segment(c);
+        }
+        while (c.peek_path_sep() && c.peek_any_ident(2)) {
+            c.eat_path_sep();
+            path_segment(c);
+        }
+    }
+
+    void path_segment(Cursor& c) {
+        c.expect_ident();
+        if (c.peek_punct('<') && !c.peek_punct('=', 1)) {
+            generic_arguments(c);
+        } else if (c.peek_path_sep() && c.peek_punct('<', 2)) {
+            c.eat_path_sep();
+            generic_arguments(c);
+        } else if (c.peek_group(Delimiter::Parenthesis)) {
+            c.next();
+            if (c.peek_arrow()) {
                 c.next();
-                if (c.peek_arrow()) {
-                    c.next();
-                    c.next();
-                    type(c, false);
-                }
+                c.next();
+                type(c, false);
             }
-            if (c.peek_path_sep() && (c.peek_any_ident(2))) {
-                c.eat_path_sep();
-                continue;
-            }
-            return;
         }
     }
 
@@ -409,8 +429,21 @@ private:
                 c.next();  // associated type bound `Item: Bound`
                 c.next();
                 bounds(c, true);
-            } else if (c.peek_any_ident() && c.peek_punct('<', 1) && gat_binding(c)) {
-                // handled by gat_binding
+            } else if (c.peek_any_ident() && c.peek_punct('<', 1) && !c.peek_ident("for")) {
+                // `Item<'a> = T`, `Item<T>: Bound`, or a type whose path starts
+                // with this segment: the segment is walked once, whichever it is.
+                c.next();
+                generic_arguments(c);
+                if (c.peek_punct('=') && !c.peek_punct('=', 1)) {
+                    c.next();
+                    type(c, true);
+                } else if (c.peek_punct(':') && !c.peek_path_sep()) {
+                    c.next();
+                    bounds(c, true);
+                } else {
+                    path(c, true);
+                    type_after_path(c, true);
+                }
             } else if (const_argument_start(c)) {
                 const_argument(c);
             } else {
@@ -419,31 +452,6 @@ private:
             if (!c.eat_punct(',')) break;
         }
         c.expect_punct('>');
-    }
-
-    // `Item<'a> = T` or `Item<T>: Bound` inside generic arguments.
-    bool gat_binding(Cursor& c) {
-        // Look ahead without consuming: parse on a copy.
-        Cursor probe = c;
-        probe.next();
-        try {
-            generic_arguments(probe);
-        } catch (const Failure&) {
-            return false;
-        }
-        if (probe.peek_punct('=') && !probe.peek_punct('=', 1)) {
-            c = probe;
-            c.next();
-            type(c, true);
-            return true;
-        }
-        if (probe.peek_punct(':') && !probe.peek_path_sep()) {
-            c = probe;
-            c.next();
-            bounds(c, true);
-            return true;
-        }
-        return false;
     }
 
     static bool const_argument_start(const Cursor& c) {
@@ -518,16 +526,22 @@ private:
         }
         if (t->is_ident() || c.peek_path_sep()) {
             path(c);
-            if (c.peek_punct('!') && c.peek(1) && c.peek(1)->is_group() &&
-                c.peek(1)->delimiter != Delimiter::None) {
-                c.next();  // a macro in type position
-                c.next();
-                return;
-            }
-            if (allow_plus && c.eat_punct('+')) bounds(c, true);
+            type_after_path(c, allow_plus);
             return;
         }
         c.fail("expected type");
+    }
+
+    // After a type's path: a macro's arguments (`m!(…)`), or more bounds of
+    // a bare trait object (`Tr + Send`).
+    void type_after_path(Cursor& c, bool allow_plus) {
+        if (c.peek_punct('!') && c.peek(1) && c.peek(1)->is_group() &&
+            c.peek(1)->delimiter != Delimiter::None) {
+            c.next();  // a macro in type position
+            c.next();
+            return;
+        }
+        if (allow_plus && c.eat_punct('+')) bounds(c, true);
     }
 
     // `<T as Trait>::Assoc…` or `<T>::Assoc…`
@@ -601,18 +615,35 @@ private:
                 operand = false;
             } else {
                 c.next();
-                // A multi-character operator (`<<`, `<=`, `&&`, `..=`) is one step:
-                // its second `<` must not start a qualified path.
-                if (t->is_punct() && !t->is_punct('\'')) {
+                // A multi-character operator (`<<`, `<=`, `||`, `..=`) is one step:
+                // its second `<` must not start a qualified path, nor its second
+                // `|` a closure. Other joint punctuation stays apart (`-<T as
+                // Tr>::N` negates a qualified path).
+                if (t->is_punct()) {
+                    char before = '\0';
                     const TokenTree* last = t;
                     while (last->spacing == Spacing::Joint && c.peek() && c.peek()->is_punct() &&
-                           !c.peek()->is_punct('\''))
+                           operator_continues(before, last->punct_char(), c.peek()->punct_char())) {
+                        before = last->punct_char();
                         last = &c.next();
+                    }
                 }
                 operand = t->is_ident() || t->is_literal() || t->is_group() || t->is_punct('?');
                 if (t->is_ident() && keyword_before_operand(*t)) operand = false;
             }
         }
+    }
+
+    // Whether `next` continues an operator whose last two characters are
+    // `before` (or nothing) and `last`.
+    static bool operator_continues(char before, char last, char next) {
+        if (next == '=') {  // `<=`, `==`, `+=`, `<<=`, `..=`, …, but not `<==`
+            return before == '\0' ? std::string_view("<>=!+-*/%^&|").find(last) != std::string_view::npos
+                                  : (before == last && (last == '<' || last == '>' || last == '.'));
+        }
+        if (before != '\0') return before == '.' && last == '.' && next == '.';  // `...`
+        if (next == last) return std::string_view("<>&|.:").find(last) != std::string_view::npos;
+        return next == '>' && (last == '-' || last == '=');  // `->`, `=>`
     }
 
     static bool keyword_before_operand(const TokenTree& t) {

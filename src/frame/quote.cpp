@@ -60,7 +60,6 @@ Template::Template(std::string_view text) {
     LexResult lexed = lex(text, LexMode::Template);
     if (!lexed.ok) throw std::logic_error("template does not lex: " + lexed.error);
     tokens_ = mark_placeholders(std::move(lexed.tokens));
-    // The names point into the placeholder tokens, which live as long as the template.
     std::vector<const TokenStream*> pending{&tokens_};
     while (!pending.empty()) {
         const TokenStream* stream = pending.back();

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <cstddef>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -47,8 +48,8 @@ struct Arg {
 
 class Template {
 public:
-    // Lexes `text` once. A template that does not lex, or a placeholder
-    // without a name, is a programming error and throws std::logic_error.
+    // Lexes `text` once. A template that does not lex is a programming
+    // error and throws std::logic_error.
     explicit Template(std::string_view text);
 
     // Appends the expansion to `out`. Every placeholder must have an argument
@@ -58,7 +59,7 @@ public:
 
 private:
     TokenStream tokens_;  // placeholders are identifiers with `from_input` set
-    std::vector<std::string_view> names_;
+    std::vector<std::string> names_;  // owned: a copied template stays valid
 };
 
 }  // namespace abaq

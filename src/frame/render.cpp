@@ -37,6 +37,8 @@ void span_suffix(std::string& out, const TokenTree& t, bool input_context) {
 void render_into(std::string& out, const TokenStream& tokens, Style style, bool input_context) {
     bool glue = true;  // no separator before the first token
     for (const TokenTree& t : tokens) {
+        // As source, an empty invisible group is nothing at all.
+        if (style == Style::Source && t.is_group(Delimiter::None) && t.inner.empty()) continue;
         if (!glue) out += ' ';
         glue = false;
         switch (t.kind) {

@@ -1,0 +1,199 @@
+// The trait-crate path from the helper attribute, and the anonymous-const
+// wrapper of the default path.
+#include "frame/abaq_traits.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/abort.hpp"
+#include "frame/messages.hpp"
+#include "support.hpp"
+
+namespace abaq {
+namespace {
+
+// What `AbaqTraits::new_` makes of an item: the path identifier with its
+// span (`x^5`: created with the span of input tree 5), or the abort message.
+struct Resolved {
+    std::string ident;
+    bool explicit_ = false;
+    std::optional<std::string> aborted;
+};
+
+Resolved resolve(std::string_view source, const abaq_host* host = text_host()) {
+    Resolved r;
+    try {
+        AbaqTraits traits = AbaqTraits::new_(test::item(source), Host(host));
+        r.ident = render_spans({traits.ident});
+        r.explicit_ = traits.explicit_;
+        EXPECT_FALSE(traits.ident.from_input) << source;
+    } catch (const Abort& a) {
+        r.aborted = a.message;
+    }
+    return r;
+}
+
+TEST(AbaqTraits, DefaultPathAtTheCallSite) {
+    for (std::string_view source : {
+             "struct S;",
+             "#[doc = \"d\"] #[derive(Zero)] struct S(u8);",
+             // Only the path `abaq_traits` itself counts.
+             "#[abaq_traits::x = \"y\"] #[other = \"y\"] #[::abaq_traits = \"y\"] struct S;",
+             "#[abaq_traits::x = 5] #[r#abaq_traits = 5] #[abaq_traits<u8> = 5] struct S;",
+             // Attributes of fields and variants are not the item's.
+             "struct S(#[abaq_traits = 5] u8);",
+             "enum E { #[abaq_traits = 5] A }",
+         }) {
+        Resolved r = resolve(source);
+        EXPECT_FALSE(r.aborted) << source << ": " << *r.aborted;
+        EXPECT_EQ(r.ident, "_abaq_traits") << source;
+        EXPECT_FALSE(r.explicit_) << source;
+    }
+}
+
+TEST(AbaqTraits, ExplicitPathFromTheFirstHelperAttribute) {
+    struct Case {
+        std::string_view source;
+        std::string_view ident;
+    };
+    constexpr Case cases[] = {
+        {R"(#[abaq_traits = "x"] struct S;)", "x^5"},
+        {R"(#[abaq_traits = r"x"] struct S;)", "x^5"},
+        {R"(#[abaq_traits = r#"x"#] struct S;)", "x^5"},
+        {R"(#[abaq_traits = "\x61\u{62}"] struct S;)", "ab^5"},
+        {"#[abaq_traits = \"\xC3\xA9t\xC3\xA9\"] struct S;", "\xC3\xA9t\xC3\xA9^5"},
+        {R"(#[abaq_traits = "some_other_ident"] enum E { A })", "some_other_ident^5"},
+        // The first one decides; a later malformed one is never read.
+        {R"(#[doc = "d"] #[abaq_traits = "x"] #[abaq_traits = 5] struct S;)", "x^10"},
+        {R"(#[abaq_traits::x = 5] #[abaq_traits = "z"] #[abaq_traits] struct S;)", "z^13"},
+    };
+    for (const Case& c : cases) {
+        Resolved r = resolve(c.source);
+        EXPECT_FALSE(r.aborted) << c.source << ": " << *r.aborted;
+        EXPECT_EQ(r.ident, c.ident) << c.source;
+        EXPECT_TRUE(r.explicit_) << c.source;
+    }
+}
+
+TEST(AbaqTraits, MalformedHelperAttributeAborts) {
+    for (std::string_view attr : {
+             "#[abaq_traits = 5]",
+             "#[abaq_traits]",
+             "#[abaq_traits(\"x\")]",
+             "#[abaq_traits[\"x\"]]",
+             "#[abaq_traits = b\"x\"]",
+             "#[abaq_traits = br\"x\"]",
+             "#[abaq_traits = c\"x\"]",
+             "#[abaq_traits = 'x']",
+             "#[abaq_traits = true]",
+             "#[abaq_traits = x]",
+             "#[abaq_traits = (\"x\")]",
+             "#[abaq_traits = \"x\"suffix]",
+             "#[abaq_traits = \"x\" \"y\"]",
+             "#[abaq_traits = concat!(\"x\")]",
+             "#[abaq_traits \"x\"]",
+             "#[abaq_traits = 5] #[abaq_traits = \"x\"]",
+         }) {
+        const std::string source = std::string(attr) + " struct S(u8);";
+        EXPECT_EQ(resolve(source).aborted, std::string(messages::attribute_not_a_str)) << source;
+    }
+}
+
+TEST(AbaqTraits, HostRejectsValuesThatAreNotIdentifiers) {
+    for (std::string_view value : {"a b", "", "a::b", "1a", "r#x", "a-b", "x\n"}) {
+        std::string literal = "\"";
+        for (char ch : value) literal += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        const std::string source = "#[abaq_traits = " + literal + "\"] struct S;";
+        EXPECT_EQ(resolve(source).aborted, messages::invalid_identifier(value)) << source;
+    }
+}
+
+// A host that records its calls and answers with a fixed verdict.
+struct RecordingHost {
+    struct Call {
+        std::string text;
+        std::uint32_t span;
+    };
+    std::vector<Call> calls;
+    bool accept = true;
+    abaq_host host{this, &make_ident};
+
+    static std::int32_t make_ident(void* context, const char* text, std::size_t len,
+                                   std::uint32_t span, const char** message,
+                                   std::size_t* message_len) {
+        auto* self = static_cast<RecordingHost*>(context);
+        self->calls.push_back({std::string(text, len), span});
+        if (self->accept) return 1;
+        static constexpr char why[] = "not with this host";
+        *message = why;
+        *message_len = sizeof why - 1;
+        return 0;
+    }
+};
+
+TEST(AbaqTraits, AsksTheHostOnceWithTheValueAndTheLiteralsSpan) {
+    RecordingHost recording;
+    Resolved r = resolve(R"(#[abaq_traits = "a\tb"] struct S;)", &recording.host);
+    ASSERT_EQ(recording.calls.size(), 1u);
+    EXPECT_EQ(recording.calls[0].text, "a\tb");
+    EXPECT_EQ(recording.calls[0].span, 5u);
+    EXPECT_EQ(r.ident, "a\tb^5");  // the host accepted it
+
+    recording.accept = false;
+    EXPECT_EQ(resolve(R"(#[abaq_traits = "x"] struct S;)", &recording.host).aborted,
+              "not with this host");
+
+    // The default path asks nothing.
+    recording.calls.clear();
+    resolve("struct S;", &recording.host);
+    EXPECT_TRUE(recording.calls.empty());
+}
+
+TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {
+    const TokenStream body = test::input("impl X for Y {}");
+    const TokenStream out = anon_const_trick(body);
+    EXPECT_EQ(render_spans(out),
+              "# [ allow ( non_upper_case_globals , unused_qualifications ) ] "
+              "const _ : () = { "
+              "# [ allow ( clippy :~: useless_attribute ) ] "
+              "# [ allow ( rust_2018_idioms ) ] "
+              "extern crate abaq_traits as _abaq_traits ; "
+              "impl@1 X@2 for@3 Y@4 {@5} } ;");
+    EXPECT_TRUE(out[3].is_ident("_"));
+    EXPECT_TRUE(out[5].is_group(Delimiter::Parenthesis) && out[5].inner.empty());
+    EXPECT_TRUE(out[7].is_group(Delimiter::Brace));
+    EXPECT_TRUE(out[8].is_punct(';'));
+    EXPECT_EQ(out.size(), 9u);
+    // Every created token is at the call site and none comes from the input.
+    std::vector<const TokenStream*> pending{&out};
+    std::size_t created = 0;
+    while (!pending.empty()) {
+        const TokenStream* stream = pending.back();
+        pending.pop_back();
+        for (const TokenTree& t : *stream) {
+            if (t.from_input) continue;
+            ++created;
+            EXPECT_EQ(t.span, call_site) << t.text;
+            if (t.is_group()) pending.push_back(&t.inner);
+        }
+    }
+    EXPECT_EQ(created, 33u);
+}
+
+TEST(AbaqTraits, WrapOnlyTheDefaultPath) {
+    const TokenStream body = test::input("impl X for Y {}");
+    AbaqTraits traits = AbaqTraits::new_(test::item("struct S;"), Host(text_host()));
+    EXPECT_EQ(render_spans(traits.wrap(body)), render_spans(anon_const_trick(body)));
+
+    traits = AbaqTraits::new_(test::item(R"(#[abaq_traits = "x"] struct S;)"), Host(text_host()));
+    EXPECT_EQ(render_spans(traits.wrap(body)), render_spans(body));
+    EXPECT_TRUE(traits.wrap({}).empty());
+}
+
+}  // namespace
+}  // namespace abaq

@@ -1,0 +1,287 @@
+// The item parser: hard items that the compiler accepts, each against the
+// dump of its model; rejected items with the message and the offending
+// token's span; types kept as the input's own trees.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "frame/item.hpp"
+#include "support.hpp"
+
+namespace abaq {
+namespace {
+
+struct Accepted {
+    std::string_view source;
+    std::string_view dump;
+};
+
+// Token streams appear as `to_source` writes them: tokens apart, a joint
+// punctuation glued to the next token.
+constexpr Accepted accepted[] = {
+    // Shapes, trailing commas, empty bodies.
+    {"struct S;", "struct S;"},
+    {"pub struct S(f64);", "pub struct S(f64);"},
+    {"struct S(pub f64, u8,);", "struct S(pub f64, u8);"},
+    {"struct S();", "struct S();"},
+    {"struct S {}", "struct S {}"},
+    {"struct S { pub a: u8, pub(crate) b: Vec<u8>, }",
+     "struct S { pub a: u8, pub ( crate ) b: Vec < u8 > }"},
+    {"enum E {}", "enum E {}"},
+    {"enum E { A(u8, String), B { x: u8, }, C, }", "enum E { A(u8, String), B { x: u8 }, C }"},
+    {"union U { a: u8, b: f32 }", "union U { a: u8, b: f32 }"},
+    {"union U<T: Copy> where T: Sized { a: T, }", "union U<T : Copy> where T : Sized { a: T }"},
+    {"struct union;", "struct union;"},
+    {"struct S<>(u8) where;", "struct S(u8);"},
+    {"struct S<T: ,>(T) where T:;", "struct S<T : ,>(T) where T :;"},
+    {"enum E where {}", "enum E {}"},
+    // Generic parameters: bounds, defaults, lifetimes, const parameters.
+    {"struct S<T: Copy + Clone = u8, U: ?Sized>(T, Box<U>);",
+     "struct S<T : Copy + Clone = u8 , U : ? Sized>(T, Box < U >);"},
+    {"struct S<'a, 'b: 'a + 'c, 'c>(&'a &'b mut &'c u8);",
+     "struct S<'a , 'b : 'a + 'c , 'c>(& 'a & 'b mut & 'c u8);"},
+    {"struct S<const N: usize = 3, const M: usize = { 1 + 2 }, const K: i32 = -1>([u8; N]);",
+     "struct S<const N : usize = 3 , const M : usize = { 1 + 2 } , const K : i32 = - 1>([ u8 ; N "
+     "]);"},
+    {"struct S<#[cfg(x)] T, const N: bool = true, U = Vec<Vec<u8>>,>(T, U);",
+     "struct S<# [ cfg ( x ) ] T , const N : bool = true , U = Vec < Vec < u8 >>,>(T, U);"},
+    {"struct S<T: Tr<Assoc<'a> = u8>, U: Tr<Assoc<u8>: Copy>, V: Iterator<Item: Copy>>(T, U, V);",
+     "struct S<T : Tr < Assoc < 'a > = u8 >, U : Tr < Assoc < u8 >: Copy >, V : Iterator < Item : "
+     "Copy >>(T, U, V);"},
+    {"struct S<T: for<'a> Fn(&'a u8) -> &'a u8, U: (Send) + use<'b, U>>(T, U);",
+     "struct S<T : for < 'a > Fn ( & 'a u8 ) -> & 'a u8 , U : ( Send ) + use < 'b , U >>(T, U);"},
+    // Where clauses: higher-ranked and lifetime predicates, trailing commas.
+    {"struct S<T>(T) where T: Copy, for<'a> &'a T: Into<u8>, 'static: 'static,;",
+     "struct S<T>(T) where T : Copy , for < 'a > & 'a T : Into < u8 >, 'static : 'static ,;"},
+    {"struct S<T> where T: Iterator<Item = u8> + 'static, { t: T }",
+     "struct S<T> where T : Iterator < Item = u8 > + 'static , { t: T }"},
+    {"struct S<T> where T: Tr;", "struct S<T> where T : Tr;"},
+    {"enum E<T> where [T; 2]: Copy, <T as Tr>::X: Copy, Self: Sized { A }",
+     "enum E<T> where [ T ; 2 ] : Copy , < T as Tr >:: X : Copy , Self : Sized { A }"},
+    // Types: qualified paths, fn pointers, arrays, tuples, trait objects, macros.
+    {"struct S<T: ?Sized + Send>(<T as Tr>::X, <<T as A>::B as C>::D, <T>::E);",
+     "struct S<T : ? Sized + Send>(< T as Tr >:: X, << T as A >:: B as C >:: D, < T >:: E);"},
+    {"struct S(<Vec<u8> as IntoIterator>::Item, Vec<<T as Tr>::X>, <T as Tr<u8, u16>>::Y<'a>);",
+     "struct S(< Vec < u8 > as IntoIterator >:: Item, Vec << T as Tr >:: X >, < T as Tr < u8 , u16 "
+     ">>:: Y < 'a >);"},
+    {"struct S(unsafe extern \"C\" fn(u8) -> u8, fn(), extern fn(...), for<'a> fn(&'a u8) -> &'a "
+     "u8);",
+     "struct S(unsafe extern \"C\" fn ( u8 ) -> u8, fn (), extern fn ( ... ), for < 'a > fn ( & 'a "
+     "u8 ) -> & 'a u8);"},
+    {"struct S<const N: usize>([u8; N * 2], (u8, u16), (), (u8,), [[u8; 2]; N]);",
+     "struct S<const N : usize>([ u8 ; N * 2 ], ( u8 , u16 ), (), ( u8 , ), [ [ u8 ; 2 ] ; N ]);"},
+    {"struct S<'a>(Box<dyn A + Send + 'a>, &'a (dyn B + 'a), impl Sized, Box<dyn Fn(u8) -> u8 + "
+     "Send>);",
+     "struct S<'a>(Box < dyn A + Send + 'a >, & 'a ( dyn B + 'a ), impl Sized, Box < dyn Fn ( u8 ) "
+     "-> u8 + Send >);"},
+    {"struct S(dyn for<'a> Tr<'a>, Box<dyn Tr + 'static>, A + Send);",
+     "struct S(dyn for < 'a > Tr < 'a >, Box < dyn Tr + 'static >, A + Send);"},
+    {"struct S(m!(x), a::b![y], c!{z}, Vec<m!()>);",
+     "struct S(m ! ( x ), a :: b ! [ y ], c ! { z }, Vec < m ! () >);"},
+    {"struct S(*const u8, *mut [u8], !, _, ::std::rc::Rc<u8>, crate::A, self::B, super::C);",
+     "struct S(* const u8, * mut [ u8 ], !, _, :: std :: rc :: Rc < u8 >, crate :: A, self :: B, "
+     "super :: C);"},
+    {"struct S(Tr<u8, N = u16, { N }, 3, -4, true, 'a>, Vec::<u8>, Fn::<(u8,)>);",
+     "struct S(Tr < u8 , N = u16 , { N } , 3 , - 4 , true , 'a >, Vec ::< u8 >, Fn ::< ( u8 , ) "
+     ">);"},
+    {"struct "
+     "S(A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<A<u8>>>>>>>>>>>>>>>>>>>>>>>>>>>>>"
+     ">);",
+     "struct S(A < A < A < A < A < A < A < A < A < A < A < A < A < A < A < A < A < A < A < A < A < "
+     "A < A < A < A < A < A < A < A < A < u8 >>>>>>>>>>>>>>>>>>>>>>>>>>>>>>);"},
+    {"struct S(Vec<for<'a> fn(&'a u8)>, Vec<A<u8>::B>, Vec<::std::string::String>, Box<dyn Fn() + "
+     "'_>);",
+     "struct S(Vec < for < 'a > fn ( & 'a u8 ) >, Vec < A < u8 >:: B >, Vec <:: std :: string :: "
+     "String >, Box < dyn Fn () + '_ >);"},
+    {"struct S(fn(&mut u8, ...) -> !, Option<fn(u8) -> Result<u8, ()>>, Vec<A<u8> + Send>);",
+     "struct S(fn ( & mut u8 , ... ) -> !, Option < fn ( u8 ) -> Result < u8 , () >>, Vec < A < u8 "
+     "> + Send >);"},
+    {"struct S(<[u8] as Tr>::X, <dyn Tr>::Y, <fn()>::W, dyn 'static + Tr, &'a&'b u8, *const *mut "
+     "&&u8);",
+     "struct S(< [ u8 ] as Tr >:: X, < dyn Tr >:: Y, < fn () >:: W, dyn 'static + Tr, & 'a & 'b "
+     "u8, * const * mut && u8);"},
+    // Raw identifiers.
+    {"struct r#type { r#fn: r#match::r#in }", "struct r#type { r#fn: r#match :: r#in }"},
+    // Visibilities; in a tuple field `pub (…)` is `pub` and a type unless
+    // the group is a restriction.
+    {"pub(crate) struct A;", "pub ( crate ) struct A;"},
+    {"pub(self) struct A;", "pub ( self ) struct A;"},
+    {"pub(super) struct A;", "pub ( super ) struct A;"},
+    {"pub(in a::b) struct A(pub(in crate::x) u8);",
+     "pub ( in a :: b ) struct A(pub ( in crate :: x ) u8);"},
+    {"struct T(pub (u8, u16), pub(crate) (u8), pub (crate::A), pub(crate) u8);",
+     "struct T(pub ( u8 , u16 ), pub ( crate ) ( u8 ), pub ( crate :: A ), pub ( crate ) u8);"},
+    // Attributes of every shape, on the item, fields and variants.
+    {"#[a] #[a::b(c, d)] #[c[1]] #[d{x y}] #[e = 1 + f(2)] /// doc\nstruct S;",
+     "#[a] #[a :: b( c , d )] #[c[ 1 ]] #[d{ x y }] #[e = 1 + f ( 2 )] #[doc = r\" doc\"] struct "
+     "S;"},
+    {"#[a = b\"x\"] #[a = 'c'] #[a = -1] #[a = x::y] #[repr(C, align(8))] struct S;",
+     "#[a = b\"x\"] #[a = 'c'] #[a = - 1] #[a = x :: y] #[repr( C , align ( 8 ) )] struct S;"},
+    {"#[unsafe(no_mangle)] #[rustfmt::skip] #[::abs::path] #[doc = include_str!(\"x\")] struct S;",
+     "#[unsafe( no_mangle )] #[rustfmt :: skip] #[:: abs :: path] #[doc = include_str ! ( \"x\" )] "
+     "struct S;"},
+    // The compiler rejects these two forms before a derive runs; the parser
+    // tolerates them.
+    {"/** block */ #[a b] #[x = ] #[r#type] struct S;",
+     "#[doc = r\" block \"] #[a ?b] #[x ?=] #[r#type] struct S;"},
+    {"struct S(#[a] #[b(c)] pub u8, /// d\n u16);",
+     "struct S(#[a] #[b( c )] pub u8, #[doc = r\" d\"] u16);"},
+    {"enum E { #[a] A, /// b\n B = 1 }", "enum E { #[a] A, #[doc = r\" b\"] B = 1 }"},
+    // Discriminants of any form.
+    {"enum E { A = foo::<u8, u16>(), B = { 1 + 2 }, C = -1, D = 1 << 3, E = x as u8, F = <T as "
+     "Tr>::N, }",
+     "enum E { A = foo ::< u8 , u16 > (), B = { 1 + 2 }, C = - 1, D = 1 << 3, E = x as u8, F = < T "
+     "as Tr >:: N }"},
+    {"enum E { A = |x: u8| x + 1, B = || 5, C = move |a, b| a, D = |x| -> u8 { x } }",
+     "enum E { A = | x : u8 | x + 1, B = || 5, C = move | a , b | a, D = | x | -> u8 { x } }"},
+    {"enum E { A = if a || b { 1 } else { 2 }, B = a && b, C = 1 | 2, D = x >> 1 }",
+     "enum E { A = if a || b { 1 } else { 2 }, B = a && b, C = 1 | 2, D = x >> 1 }"},
+    {"enum E { A = 1 >= 2, B = (1, 2).0, C = a::<b>::c, D = [1, 2][0], E = 1 < 2, F = !0 }",
+     "enum E { A = 1 >= 2, B = ( 1 , 2 ) . 0, C = a ::< b >:: c, D = [ 1 , 2 ] [ 0 ], E = 1 < 2, F "
+     "= ! 0 }"},
+    {"enum E { A = -<Vec<u8, A> as Tr>::N, B = 1 + <<T as A>::B as C>::D, C = x as Vec<u8, A> }",
+     "enum E { A = -< Vec < u8 , A > as Tr >:: N, B = 1 + << T as A >:: B as C >:: D, C = x as Vec "
+     "< u8 , A > }"},
+    {"enum E { A(u8) = 1, B { x: u8 } = 2, C = <u8>::MAX, D = return <T as Tr>::N, E = |x| x << 2 "
+     "}",
+     "enum E { A(u8) = 1, B { x: u8 } = 2, C = < u8 >:: MAX, D = return < T as Tr >:: N, E = | x | "
+     "x << 2 }"},
+    {"enum E { A = x?, B = x.await, C = x.f::<u8>(), D = async move { 1 }, E = const { 1 } }",
+     "enum E { A = x ?, B = x . await, C = x . f ::< u8 > (), D = async move { 1 }, E = const { 1 "
+     "} }"},
+    {"enum E { A = 1 <<= 2, B = 0..=3, C = m!(a, b), D = 'a: { break 'a 1 }, E = b'a' as isize }",
+     "enum E { A = 1 <<= 2, B = 0 ..= 3, C = m ! ( a , b ), D = 'a : { break 'a 1 }, E = b'a' as "
+     "isize }"},
+};
+
+TEST(Parse, AcceptsWhatTheCompilerAccepts) {
+    for (const Accepted& c : accepted) {
+        ParseResult parsed = parse_derive_input(test::input(c.source));
+        ASSERT_TRUE(parsed.item) << parsed.error.message << " in: " << c.source;
+        EXPECT_EQ(dump(*parsed.item), c.dump) << c.source;
+    }
+}
+
+TEST(Parse, Model) {
+    DeriveInput s = test::item("#[a] pub struct S<T>(#[b] pub T, u8,) where T: Copy;");
+    EXPECT_EQ(s.data.kind, Data::Kind::Struct);
+    EXPECT_EQ(s.data.fields.kind, Fields::Kind::Unnamed);
+    ASSERT_EQ(s.data.fields.size(), 2u);
+    EXPECT_EQ(render(s.data.fields.fields[0].vis), "pub");
+    EXPECT_EQ(s.data.fields.fields[0].attrs.size(), 1u);
+    EXPECT_FALSE(s.data.fields.fields[0].ident);
+    EXPECT_EQ(render(s.generics.params), "T");
+    EXPECT_EQ(render(s.generics.where_clause), "T : Copy");
+    EXPECT_EQ(render_spans({s.ident}), "S@6");
+    EXPECT_TRUE(s.keyword.is_ident("struct"));
+
+    DeriveInput e = test::item("enum E { A, B(u8), C { x: u8 }, D = 4 }");
+    EXPECT_EQ(e.data.kind, Data::Kind::Enum);
+    ASSERT_EQ(e.data.variants.size(), 4u);
+    const Fields::Kind kinds[] = {Fields::Kind::Unit, Fields::Kind::Unnamed, Fields::Kind::Named,
+                                  Fields::Kind::Unit};
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(e.data.variants[i].fields.kind, kinds[i]);
+    EXPECT_EQ(render_spans({e.data.variants[3].ident}), "D@16");
+    EXPECT_FALSE(e.data.variants[0].discriminant);
+    EXPECT_EQ(render(*e.data.variants[3].discriminant), "4");
+    EXPECT_EQ(render_spans({*e.data.variants[2].fields.fields[0].ident}), "x@12");
+
+    DeriveInput u = test::item("union U { a: u8 }");
+    EXPECT_EQ(u.data.kind, Data::Kind::Union);
+    EXPECT_EQ(u.data.fields.kind, Fields::Kind::Named);
+    EXPECT_EQ(u.data.fields.size(), 1u);
+
+    // Attribute paths and forms.
+    DeriveInput a = test::item("#[x] #[x::y] #[::x] #[x(1)] #[x = 1] #[x + 1] struct S;");
+    const char* paths[] = {"x", "x :~: y", ":~: x", "x", "x", "x"};
+    const Attribute::Form forms[] = {Attribute::Form::Path,      Attribute::Form::Path,
+                                     Attribute::Form::Path,      Attribute::Form::List,
+                                     Attribute::Form::NameValue, Attribute::Form::Other};
+    const bool is_x[] = {true, false, false, true, true, true};
+    ASSERT_EQ(a.attrs.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(render(a.attrs[i].path), paths[i]) << i;
+        EXPECT_EQ(a.attrs[i].form, forms[i]) << i;
+        EXPECT_EQ(a.attrs[i].path_is("x"), is_x[i]) << i;
+    }
+    EXPECT_EQ(render(a.attrs[3].args), "( 1 )");
+    EXPECT_EQ(render(a.attrs[4].args), "1");
+    EXPECT_FALSE(test::item("#[r#x = 1] struct S;").attrs[0].path_is("x"));
+    DeriveInput g = test::item("#[x<u8> = 1] #[x::<u8>::y] struct S;");
+    EXPECT_FALSE(g.attrs[0].path_is("x"));
+    EXPECT_EQ(render(g.attrs[0].path), "x < u8 >");
+    EXPECT_EQ(g.attrs[0].form, Attribute::Form::NameValue);
+    EXPECT_EQ(render(g.attrs[1].path), "x :~:~< u8 >~:~: y");
+
+    // `#[$m]` with a `$m:meta` fragment, its tokens in an invisible group.
+    TokenStream tokens = test::input("#[m] struct S;");
+    tokens[1].inner = {TokenTree::group(Delimiter::None, test::input("x = \"v\""))};
+    ParseResult fragment = parse_derive_input(tokens);
+    ASSERT_TRUE(fragment.item);
+    EXPECT_TRUE(fragment.item->attrs[0].path_is("x"));
+    EXPECT_EQ(fragment.item->attrs[0].form, Attribute::Form::NameValue);
+    EXPECT_EQ(render(fragment.item->attrs[0].args), "\"v\"");
+}
+
+TEST(Parse, FieldTypesAreTheInputTrees) {
+    DeriveInput s = test::item("struct S(pub Vec<(u8, [i32; 2])>, #[a] T);");
+    const TokenStream& ty = s.data.fields.fields[0].ty.tokens;
+    EXPECT_EQ(render_spans(ty), "Vec@5 <@6 (@7 u8@8 ,@9 [@10 i32@11 ;@12 2@13 ] ) >@14~");
+    for (const TokenTree& t : ty) EXPECT_TRUE(t.from_input);
+    EXPECT_TRUE(ty[2].inner[2].from_input);
+    EXPECT_EQ(render_spans(s.data.fields.fields[1].ty.tokens), "T@19");
+
+    DeriveInput n = test::item("struct S { a: <T as Tr>::X }");
+    EXPECT_EQ(render_spans(n.data.fields.fields[0].ty.tokens),
+              "<@6 T@7 as@8 Tr@9 >@10~:@11~:@12 X@13");
+}
+
+struct Rejected {
+    std::string_view source;
+    std::string_view message;
+    SpanId span;
+};
+
+constexpr Rejected rejected[] = {
+    {"", "expected `struct`, `enum` or `union`", call_site},
+    {"fn f() {}", "expected `struct`, `enum` or `union`, found `fn`", 1},
+    {"pub trait T {}", "expected `struct`, `enum` or `union`, found `trait`", 2},
+    {"struct S; x", "unexpected token after the item, found `x`", 4},
+    {"struct S {} ;", "unexpected token after the item, found `;`", 4},
+    {"struct S(u8)", "expected `;`", call_site},
+    {"struct S(u8) u16;", "expected `;`, found `u16`", 5},
+    {"struct S { a }", "expected `:`", 3},
+    {"struct S { a: }", "expected type", 3},
+    {"struct S { a: u8 b: u8 }", "unexpected token after the fields, found `b`", 7},
+    {"struct S { 1: u8 }", "expected identifier, found `1`", 4},
+    {"struct S(u8 u16);", "unexpected token after the fields, found `u16`", 5},
+    {"struct S(*u8);", "expected `mut` or `const` after `*`, found `u8`", 5},
+    {"struct S({ u8 });", "expected type, found `{`", 4},
+    {"struct;", "expected identifier, found `;`", 2},
+    {"struct S", "expected `{`, `(` or `;` after struct name", call_site},
+    {"struct S<T(u8);", "expected `>`, found `(`", 5},
+    {"enum E", "expected `{`", call_site},
+    {"enum E;", "expected `{`, found `;`", 3},
+    {"union U(u8);", "expected `{`, found `(`", 3},
+    {"enum E { A = }", "expected expression", 3},
+    {"enum E { A = , B }", "expected expression, found `,`", 6},
+    {"enum E { A B }", "unexpected token after the variants, found `B`", 5},
+    {"#![a] struct S;", "an inner attribute is not permitted here, found `#`", 1},
+    {"# struct S;", "expected `[` after `#`, found `#`", 1},
+    {"pub(foo) struct S;",
+     "expected `crate`, `self`, `super` or `in path` in visibility, found `(`", 2},
+    {"struct S(pub(foo) u8);", "unexpected token after the fields, found `u8`", 7},
+};
+
+TEST(Parse, RejectsWithTheOffendingTokensSpan) {
+    for (const Rejected& c : rejected) {
+        ParseResult parsed = parse_derive_input(test::input(c.source));
+        ASSERT_FALSE(parsed.item) << c.source << " gave " << dump(*parsed.item);
+        EXPECT_EQ(parsed.error.message, c.message) << c.source;
+        EXPECT_EQ(parsed.error.span, c.span) << c.source;
+    }
+}
+
+}  // namespace
+}  // namespace abaq

@@ -1,0 +1,274 @@
+// The host's side of the C boundary, for tests and the fuzzer: flattening an
+// input stream into records the way the Rust adapter does, checking that the
+// core's answer is well-formed, and rebuilding its trees. No GoogleTest here,
+// so that the fuzz target can use it too.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "abaq_derive.h"
+#include "frame/host.hpp"
+#include "frame/lexer.hpp"
+#include "frame/render.hpp"
+#include "frame/token.hpp"
+#include "frame/unicode.hpp"
+
+namespace abaq::test {
+
+// An input stream in record form, with every input tree kept under its id
+// (tree k at index k - 1), as the adapter keeps its `TokenTree`s. Records
+// written by RecordWriter keep no trees.
+struct InputRecords {
+    std::vector<abaq_record> records;
+    std::string text;
+    std::uint32_t count = 0;  // input trees, numbered 1..count
+    std::vector<TokenTree> trees;
+
+    abaq_stream stream() const {
+        return abaq_stream{records.data(), records.size(), text.data(), text.size()};
+    }
+};
+
+namespace detail {
+
+inline void put_record(InputRecords& in, std::uint8_t kind, std::uint8_t aux, std::uint32_t span,
+                       std::string_view text) {
+    abaq_record r{};
+    r.kind = kind;
+    r.aux = aux;
+    r.span = span;
+    r.text_offset = static_cast<std::uint32_t>(in.text.size());
+    r.text_len = static_cast<std::uint32_t>(text.size());
+    in.text.append(text);
+    in.records.push_back(r);
+}
+
+inline void flatten_into(InputRecords& in, const TokenStream& tokens) {
+    for (const TokenTree& t : tokens) {
+        const std::uint32_t id = ++in.count;
+        in.trees.push_back(t);
+        switch (t.kind) {
+            case TokenTree::Kind::Ident:
+                put_record(in, t.raw ? ABAQ_RAW_IDENT : ABAQ_IDENT, 0, id, t.text);
+                break;
+            case TokenTree::Kind::Punct:
+                put_record(in, ABAQ_PUNCT, t.spacing == Spacing::Joint ? ABAQ_JOINT : ABAQ_ALONE,
+                           id, t.text);
+                break;
+            case TokenTree::Kind::Literal:
+                put_record(in, ABAQ_LITERAL, 0, id, t.text);
+                break;
+            case TokenTree::Kind::Group:
+                put_record(in, ABAQ_GROUP_OPEN, static_cast<std::uint8_t>(t.delimiter), id, {});
+                flatten_into(in, t.inner);
+                put_record(in, ABAQ_GROUP_CLOSE, 0, id, {});
+                break;
+        }
+    }
+}
+
+}  // namespace detail
+
+// Flattens `tokens` depth-first, numbering the trees from 1 in that order
+// (the numbering of the adapter, and of the lexer's Source mode).
+inline InputRecords flatten(const TokenStream& tokens) {
+    InputRecords in;
+    detail::flatten_into(in, tokens);
+    return in;
+}
+
+// The characters that a punctuation token can be (`proc_macro::Punct::new`).
+inline bool is_punct_char(char c) {
+    return std::string_view("=<>!~+-*/%^&|@.,;:#$?'").find(c) != std::string_view::npos && c != 0;
+}
+
+// Checks that `result` is a well-formed answer of abaq_derive_expand: for an
+// abort a non-empty message and no tokens; for success, records that the
+// adapter can rebuild (known kinds, balanced groups, texts inside the buffer,
+// input trees and spans that name trees of the input). `input_ids` holds the
+// ids of the input's trees, sorted. When `utf8` is set every text must be
+// UTF-8 (the input's texts were). Created identifiers must be identifiers,
+// created literals must lex as one literal. Returns the first problem, or an
+// empty string.
+inline std::string check_result(const abaq_result& result,
+                                const std::vector<std::uint32_t>& input_ids, bool utf8) {
+    auto is_input_id = [&](std::uint32_t id) {
+        return std::binary_search(input_ids.begin(), input_ids.end(), id);
+    };
+    if (result.status == ABAQ_ABORT) {
+        if (result.message == nullptr || result.message_len == 0) return "abort without a message";
+        if (result.tokens.record_count != 0) return "abort with tokens";
+        if (utf8 && !unicode::valid_utf8(std::string_view(result.message, result.message_len)))
+            return "abort message is not UTF-8";
+        return {};
+    }
+    if (result.status != ABAQ_OK) return "unknown status " + std::to_string(result.status);
+    if (result.internal == nullptr) return "success without storage";
+    const abaq_stream& out = result.tokens;
+    if (out.record_count != 0 && out.records == nullptr) return "records missing";
+    std::vector<std::uint32_t> open;  // spans of the open groups
+    for (std::size_t i = 0; i < out.record_count; ++i) {
+        const abaq_record& r = out.records[i];
+        const std::string where = "record " + std::to_string(i) + ": ";
+        if (static_cast<std::uint64_t>(r.text_offset) + r.text_len > out.text_len)
+            return where + "text out of bounds";
+        if (r.text_len != 0 && out.text == nullptr) return where + "text missing";
+        std::string_view text(r.text_len ? out.text + r.text_offset : "", r.text_len);
+        if (utf8 && !unicode::valid_utf8(text)) return where + "text is not UTF-8";
+        if (r.kind != ABAQ_INPUT_TREE && r.span != call_site && !is_input_id(r.span))
+            return where + "span " + std::to_string(r.span) + " names no input tree";
+        switch (r.kind) {
+            case ABAQ_IDENT:
+                if (!unicode::is_identifier(text))
+                    return where + "created identifier `" + std::string(text) + "` is invalid";
+                break;
+            case ABAQ_RAW_IDENT:
+                if (!unicode::is_identifier(text) || text == "_" || text == "self" ||
+                    text == "super" || text == "crate" || text == "Self")
+                    return where + "created raw identifier `" + std::string(text) + "` is invalid";
+                break;
+            case ABAQ_PUNCT:
+                if (text.size() != 1 || !is_punct_char(text[0]))
+                    return where + "invalid punctuation `" + std::string(text) + "`";
+                if (r.aux != ABAQ_ALONE && r.aux != ABAQ_JOINT) return where + "invalid spacing";
+                break;
+            case ABAQ_LITERAL: {
+                LexResult lexed = lex(text, LexMode::Template);
+                if (!lexed.ok || lexed.tokens.size() != 1 || !lexed.tokens[0].is_literal() ||
+                    lexed.tokens[0].text != text)
+                    return where + "created literal `" + std::string(text) + "` does not lex";
+                break;
+            }
+            case ABAQ_GROUP_OPEN:
+                if (r.aux > ABAQ_NONE) return where + "invalid delimiter";
+                open.push_back(r.span);
+                break;
+            case ABAQ_GROUP_CLOSE:
+                if (open.empty()) return where + "close without open";
+                open.pop_back();
+                break;
+            case ABAQ_INPUT_TREE:
+                if (!is_input_id(r.span))
+                    return where + "input tree " + std::to_string(r.span) + " does not exist";
+                break;
+            default:
+                return where + "unknown kind " + std::to_string(r.kind);
+        }
+    }
+    if (!open.empty()) return "unclosed group";
+    return {};
+}
+
+// Writes input records directly, for inputs too large or too deep to hold
+// as trees: ids count from 1, a close record repeats its open's id.
+class RecordWriter {
+public:
+    RecordWriter& ident(std::string_view text) { return put(ABAQ_IDENT, 0, text); }
+    RecordWriter& punct(char c, Spacing spacing = Spacing::Alone) {
+        return put(ABAQ_PUNCT, spacing == Spacing::Joint ? ABAQ_JOINT : ABAQ_ALONE,
+                   std::string_view(&c, 1));
+    }
+    RecordWriter& literal(std::string_view text) { return put(ABAQ_LITERAL, 0, text); }
+    RecordWriter& open(Delimiter d) {
+        put(ABAQ_GROUP_OPEN, static_cast<std::uint8_t>(d), {});
+        open_.push_back(in_.count);
+        return *this;
+    }
+    RecordWriter& close() {
+        detail::put_record(in_, ABAQ_GROUP_CLOSE, 0, open_.back(), {});
+        open_.pop_back();
+        return *this;
+    }
+    InputRecords take() { return std::move(in_); }
+
+private:
+    RecordWriter& put(std::uint8_t kind, std::uint8_t aux, std::string_view text) {
+        detail::put_record(in_, kind, aux, ++in_.count, text);
+        return *this;
+    }
+    InputRecords in_;
+    std::vector<std::uint32_t> open_;
+};
+
+// The ids 1..n of the input's trees, for `check_result`.
+inline std::vector<std::uint32_t> ids_of(const InputRecords& in) {
+    std::vector<std::uint32_t> ids(in.count);
+    for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<std::uint32_t>(i + 1);
+    return ids;
+}
+
+// Rebuilds the trees of a well-formed successful result (see check_result),
+// an input tree k becoming a copy of `in.trees[k - 1]`, as the adapter does.
+inline TokenStream rebuild(const abaq_result& result, const InputRecords& in) {
+    std::vector<TokenStream> stack(1);
+    std::vector<const abaq_record*> opens;
+    const abaq_stream& out = result.tokens;
+    for (std::size_t i = 0; i < out.record_count; ++i) {
+        const abaq_record& r = out.records[i];
+        std::string_view text(r.text_len ? out.text + r.text_offset : "", r.text_len);
+        TokenTree t;
+        switch (r.kind) {
+            case ABAQ_IDENT:
+            case ABAQ_RAW_IDENT:
+                t = TokenTree::ident(text, r.span);
+                t.raw = r.kind == ABAQ_RAW_IDENT;
+                break;
+            case ABAQ_PUNCT:
+                t = TokenTree::punct(text.empty() ? '?' : text[0],
+                                     r.aux == ABAQ_JOINT ? Spacing::Joint : Spacing::Alone, r.span);
+                break;
+            case ABAQ_LITERAL:
+                t = TokenTree::literal(text, r.span);
+                break;
+            case ABAQ_GROUP_OPEN:
+                opens.push_back(&r);
+                stack.emplace_back();
+                continue;
+            case ABAQ_GROUP_CLOSE: {
+                TokenStream inner = std::move(stack.back());
+                stack.pop_back();
+                t = TokenTree::group(static_cast<Delimiter>(opens.back()->aux), std::move(inner),
+                                     opens.back()->span);
+                opens.pop_back();
+                break;
+            }
+            default:  // ABAQ_INPUT_TREE
+                if (r.span - 1 < in.trees.size()) {
+                    t = in.trees[r.span - 1];
+                } else {  // written without trees: a stand-in that names the tree
+                    t = TokenTree::ident("input_tree_" + std::to_string(r.span), r.span);
+                    t.from_input = true;
+                }
+                break;
+        }
+        stack.back().push_back(std::move(t));
+    }
+    return std::move(stack.front());
+}
+
+// Runs derive `derive` through the C entry on `in` with the text host and
+// describes the answer in one string: `ok: <spans rendering>` or
+// `abort: <message>`, or `malformed: <problem>` when check_result objects.
+inline std::string run_records(std::uint32_t derive, const InputRecords& in,
+                               const std::vector<std::uint32_t>& ids) {
+    abaq_result result;
+    const abaq_stream stream = in.stream();
+    abaq_derive_expand(derive, &stream, text_host(), &result);
+    std::string described;
+    if (std::string problem = check_result(result, ids, true); !problem.empty()) {
+        described = "malformed: " + problem;
+    } else if (result.status == ABAQ_ABORT) {
+        described = "abort: " + std::string(result.message, result.message_len);
+    } else {
+        described = "ok: " + render_spans(rebuild(result, in));
+    }
+    abaq_derive_free(&result);
+    return described;
+}
+
+}  // namespace abaq::test
