@@ -2,6 +2,7 @@
 // a unit-only enum matches the number against each variant's value.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
@@ -37,7 +38,7 @@ TokenStream newtype_form(const DeriveInput& item, const AbaqTraits& traits, cons
                                 {"P", traits},
                                 {"Name", item.ident}});
     }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", methods}});
+    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
 }
 
 TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
@@ -83,7 +84,7 @@ TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
                                 {"prim", TokenTree::ident(prim)},
                                 {"chain", chain}});
     }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", methods}});
+    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
 }
 
 }  // namespace

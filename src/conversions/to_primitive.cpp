@@ -2,6 +2,7 @@
 // a unit-only enum maps each variant to its value.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
@@ -36,7 +37,7 @@ TokenStream to_newtype_form(const DeriveInput& item, const AbaqTraits& traits, c
                                 {"Inner", inner.tokens},
                                 {"P", traits}});
     }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", methods}});
+    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
 }
 
 TokenStream to_enum_form(const DeriveInput& item, const AbaqTraits& traits) {
@@ -76,13 +77,13 @@ TokenStream to_enum_form(const DeriveInput& item, const AbaqTraits& traits) {
     for (std::string_view prim : conversions::required_primitives) {
         const TokenTree prim_ident = TokenTree::ident(prim);
         // An enum without variants has no value: the empty match is the body.
-        const TokenStream body =
+        TokenStream body =
             arms.empty() ? empty_match({}) : checked({{"prim", prim_ident}, {"arms", arms}});
         method.expand(methods, {{"method", TokenTree::ident("to_" + std::string(prim))},
                                 {"prim", prim_ident},
-                                {"body", body}});
+                                {"body", std::move(body)}});
     }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", methods}});
+    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
 }
 
 }  // namespace

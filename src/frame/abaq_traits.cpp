@@ -1,6 +1,5 @@
 #include "frame/abaq_traits.hpp"
 
-#include <iterator>
 #include <string>
 #include <utility>
 
@@ -55,15 +54,11 @@ TokenStream anon_const_trick(TokenStream output) {
             #[allow(clippy::useless_attribute)]
             #[allow(rust_2018_idioms)]
             extern crate abaq_traits as _abaq_traits;
+            #body
         };
     )"};
-    // The body follows the import inside the braces. It is moved there, not
-    // copied: it may be large (an enum with many variants).
-    TokenStream out = wrapper({});
-    TokenStream& block = out[out.size() - 2].inner;
-    block.insert(block.end(), std::make_move_iterator(output.begin()),
-                 std::make_move_iterator(output.end()));
-    return out;
+    // Moved, not copied, into the block: it may be large (an enum with many variants).
+    return wrapper({{"body", std::move(output)}});
 }
 
 }  // namespace abaq

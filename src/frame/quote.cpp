@@ -1,6 +1,7 @@
 #include "frame/quote.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -37,16 +38,24 @@ const Fragment* find(std::initializer_list<Arg> args, std::string_view name) {
     return nullptr;
 }
 
-void expand_into(TokenStream& out, const TokenStream& tmpl, std::initializer_list<Arg> args) {
+void expand_into(TokenStream& out, const TokenStream& tmpl, std::initializer_list<Arg> args,
+                 const std::vector<std::string>& names) {
     for (const TokenTree& t : tmpl) {
         if (t.from_input) {
             const Fragment* value = find(args, t.text);
             if (value == nullptr) throw std::logic_error("template placeholder without argument: #" + t.text);
-            out.insert(out.end(), value->begin(), value->end());
+            TokenStream* movable = value->movable();
+            if (movable != nullptr && std::count(names.begin(), names.end(), t.text) == 1) {
+                out.insert(out.end(), std::make_move_iterator(movable->begin()),
+                           std::make_move_iterator(movable->end()));
+                movable->clear();
+            } else {
+                out.insert(out.end(), value->begin(), value->end());
+            }
         } else if (t.is_group()) {
             TokenTree group = TokenTree::group(t.delimiter, {}, t.span);
             group.inner.reserve(t.inner.size());
-            expand_into(group.inner, t.inner, args);
+            expand_into(group.inner, t.inner, args, names);
             out.push_back(std::move(group));
         } else {
             out.push_back(t);
@@ -76,7 +85,7 @@ void Template::expand(TokenStream& out, std::initializer_list<Arg> args) const {
         if (std::find(names_.begin(), names_.end(), a.name) == names_.end())
             throw std::logic_error("template argument without placeholder: " + std::string(a.name));
     }
-    expand_into(out, tokens_, args);
+    expand_into(out, tokens_, args, names_);
 }
 
 TokenStream Template::operator()(std::initializer_list<Arg> args) const {

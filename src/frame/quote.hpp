@@ -26,6 +26,10 @@ class Fragment {
 public:
     Fragment(const TokenTree& tree) noexcept : data_(&tree), size_(1) {}
     Fragment(const TokenStream& stream) noexcept : data_(stream.data()), size_(stream.size()) {}
+    // A stream that the expansion may take over: where its placeholder stands
+    // once in the template, its trees are moved instead of copied.
+    Fragment(TokenStream&& stream) noexcept
+        : data_(stream.data()), size_(stream.size()), movable_(&stream) {}
     // Anything that emits its own tokens (such as the trait-crate path record).
     template <class T>
         requires requires(const T& t) {
@@ -35,10 +39,12 @@ public:
 
     const TokenTree* begin() const noexcept { return data_; }
     const TokenTree* end() const noexcept { return data_ + size_; }
+    TokenStream* movable() const noexcept { return movable_; }
 
 private:
     const TokenTree* data_;
     std::size_t size_;
+    TokenStream* movable_ = nullptr;
 };
 
 struct Arg {

@@ -82,6 +82,20 @@ TEST(Template, MisuseIsALogicError) {
     EXPECT_THROW(Template{"( ]"}, std::logic_error);
 }
 
+TEST(Template, AMovedStreamIsTakenOverOnlyWhereItStandsOnce) {
+    static const Template once{"{ #body }"};
+    static const Template twice{"#body ; #body"};
+    TokenStream body = input("a + b", 1);
+    const TokenStream out = once({{"body", std::move(body)}});
+    EXPECT_EQ(render_spans(out), "{ a@1 +@2 b@3 }");
+    EXPECT_TRUE(body.empty());  // taken over, not copied
+
+    TokenStream again = input("a + b", 1);
+    const TokenStream both = twice({{"body", std::move(again)}});
+    EXPECT_EQ(render_spans(both), "a@1 +@2 b@3 ; a@1 +@2 b@3");
+    EXPECT_EQ(again.size(), 3u);  // used twice: copied both times
+}
+
 TEST(Template, ACopyOutlivesItsOriginal) {
     auto original = std::make_unique<Template>("#a + #b");
     const Template copy = *original;
