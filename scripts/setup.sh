@@ -24,3 +24,10 @@ setup_tools() {
         apt_install rustc cargo
     fi
 }
+
+# For the slow stages of scripts/test.sh: clang with libFuzzer and the
+# sanitizer runtimes, and Debian's Rust toolchain (the oldest one the crate
+# supports) in /usr/bin beside whatever newer toolchain comes first on PATH.
+setup_slow_tools() {
+    apt_install clang libclang-rt-dev rustc cargo
+}

@@ -14,7 +14,23 @@ jobs=$(nproc 2>/dev/null || echo 2)
 source scripts/setup.sh
 setup_tools
 
-step() { printf '\n==> %s\n' "$*"; }
+# Each stage prints its time; the summary at the end lists them all.
+timings=()
+stage_name=""
+stage_start=0
+step() {
+    end_stage
+    stage_name=$*
+    stage_start=$SECONDS
+    printf '\n==> %s\n' "$*"
+}
+end_stage() {
+    if [ -n "$stage_name" ]; then
+        timings+=("$(printf '%5ds  %s' $((SECONDS - stage_start)) "$stage_name")")
+        printf '(%ds)\n' $((SECONDS - stage_start))
+    fi
+    stage_name=""
+}
 
 step "C++ unit tests"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -24,5 +40,40 @@ ctest --test-dir build/debug --output-on-failure -j "$jobs"
 step "Rust tests ($(cargo --version))"
 cargo test --workspace --quiet
 
+if [ "${SKIP_SLOW:-0}" != 1 ]; then
+    setup_slow_tools
+    # Sanitized code runs at -O1: several times faster than -O0, and as exact.
+    sanitized=(-G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS=-O1)
+    if command -v ccache >/dev/null 2>&1; then
+        sanitized+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+    fi
+
+    step "C++ unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
+    CXX=clang++ cmake -S . -B build/asan "${sanitized[@]}" -DABAQ_SANITIZE=address,undefined >/dev/null
+    cmake --build build/asan -j "$jobs" --target abaq_core_tests abaq_alloc_failure_tests
+    ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
+        ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+    step "Concurrency test under ThreadSanitizer"
+    CXX=clang++ cmake -S . -B build/tsan "${sanitized[@]}" -DABAQ_SANITIZE=thread >/dev/null
+    cmake --build build/tsan -j "$jobs" --target abaq_thread_tests
+    TSAN_OPTIONS=halt_on_error=1 build/tsan/abaq_thread_tests --gtest_filter='Thread*'
+
+    step "Fuzzing for 60 s"
+    JOBS=$jobs fuzz/run.sh 60
+
+    # Debian's rustc is the oldest toolchain the crate supports; a newer one
+    # (rustup's) stays first on PATH for everything else. Without a newer one
+    # the Rust stage above has run on it already.
+    if [ "$(command -v cargo)" != /usr/bin/cargo ]; then
+        step "Rust tests on the oldest supported toolchain ($(/usr/bin/cargo --version), $(/usr/bin/rustc --version))"
+        PATH=/usr/bin:$PATH CARGO_TARGET_DIR=target/msrv cargo test --workspace --quiet
+    fi
+fi
+end_stage
+
+echo
+echo "stage times:"
+printf '%s\n' "${timings[@]}"
 echo
 echo "all tests passed"

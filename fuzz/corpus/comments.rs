@@ -1,0 +1,1 @@
+/* a /* nested */ comment */ struct /**/ S(u8) /* x */;

@@ -1,0 +1,1 @@
+enum E { A(u8), B { x: u8 }, C }

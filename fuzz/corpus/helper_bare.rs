@@ -1,0 +1,2 @@
+#[abaq_traits]
+enum E { A }

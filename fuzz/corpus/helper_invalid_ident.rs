@@ -1,0 +1,2 @@
+#[abaq_traits = "a::b"]
+struct S(u8);

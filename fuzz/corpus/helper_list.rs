@@ -1,0 +1,2 @@
+#[abaq_traits("x")]
+struct S(u8);

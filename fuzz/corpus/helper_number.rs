@@ -1,0 +1,2 @@
+#[abaq_traits = 5]
+struct S(u8);

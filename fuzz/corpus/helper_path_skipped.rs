@@ -1,0 +1,3 @@
+#[abaq_traits::x = "y"]
+#[other = "y"]
+struct S(u8);

@@ -1,0 +1,1 @@
+#![inner] struct S(u8);

@@ -1,0 +1,1 @@
+struct S { pub x: f64, y: Vec<u8>, }

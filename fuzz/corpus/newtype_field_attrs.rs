@@ -1,0 +1,1 @@
+struct S(#[doc = "x"] pub(crate) f64);

@@ -1,0 +1,2 @@
+#[abaq_traits = "some_other_ident"]
+struct S(i32);

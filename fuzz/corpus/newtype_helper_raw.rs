@@ -1,0 +1,3 @@
+#[abaq_traits = r"x"]
+#[abaq_traits = 5]
+struct S(u8);

@@ -1,0 +1,1 @@
+enum r#enum { r#type, r#match = 1 }

@@ -1,0 +1,1 @@
+struct S(Box<dyn Fn(u8) -> u8 + Send + 'static>);

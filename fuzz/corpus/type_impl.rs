@@ -1,0 +1,1 @@
+struct S(impl Iterator<Item = u8> + ?Sized);

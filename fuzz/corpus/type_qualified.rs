@@ -1,0 +1,1 @@
+struct S(<T as a::Tr<u8>>::Assoc::Inner);

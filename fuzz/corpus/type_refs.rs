@@ -1,0 +1,1 @@
+struct S(&'a mut &&&*const *mut [u8; 4]);

@@ -1,0 +1,1 @@
+struct Über(f64); // ü

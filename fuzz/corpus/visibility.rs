@@ -1,0 +1,1 @@
+pub(in crate::a::b) struct S(pub(super) u8);
