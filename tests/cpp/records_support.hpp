@@ -136,7 +136,8 @@ inline std::string check_result(const abaq_result& result, const InputIds& input
             case ABAQ_RAW_IDENT:
                 if (!unicode::is_identifier(text) || text == "_" || text == "self" ||
                     text == "super" || text == "crate" || text == "Self")
-                    return where() + "created raw identifier `" + std::string(text) + "` is invalid";
+                    return where() + "created raw identifier `" + std::string(text) +
+                           "` is invalid";
                 break;
             case ABAQ_PUNCT:
                 if (text.size() != 1 || !is_punct_char(text[0]))
@@ -201,7 +202,9 @@ class RecordWriter {
 };
 
 // The ids of the input's trees, for `check_result`.
-inline InputIds ids_of(const InputRecords& in) { return InputIds{in.count, {}}; }
+inline InputIds ids_of(const InputRecords& in) {
+    return InputIds{in.count, {}};
+}
 
 // Rebuilds the trees of a well-formed successful result (see check_result),
 // an input tree k becoming a copy of `in.trees[k - 1]`, as the adapter does.
@@ -253,8 +256,7 @@ inline TokenStream rebuild(const abaq_result& result, const InputRecords& in) {
 // Runs derive `derive` through the C entry on `in` with the text host and
 // describes the answer in one string: `ok: <spans rendering>` or
 // `abort: <message>`, or `malformed: <problem>` when check_result objects.
-inline std::string run_records(std::uint32_t derive, const InputRecords& in,
-                               const InputIds& ids) {
+inline std::string run_records(std::uint32_t derive, const InputRecords& in, const InputIds& ids) {
     abaq_result result;
     const abaq_stream stream = in.stream();
     abaq_derive_expand(derive, &stream, text_host(), &result);
