@@ -18,7 +18,7 @@ apt_install() {
 }
 
 setup_tools() {
-    apt_install g++ cmake ninja-build libgtest-dev
+    apt_install g++ cmake ninja-build libgtest-dev clang-format
     # A Rust toolchain: the newest on PATH if there is one, else Debian's.
     if ! command -v cargo >/dev/null 2>&1; then
         apt_install rustc cargo

@@ -32,6 +32,9 @@ end_stage() {
     stage_name=""
 }
 
+step "C++ formatting (clang-format)"
+git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+
 step "C++ unit tests"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/debug -j "$jobs"

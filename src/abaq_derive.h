@@ -38,7 +38,7 @@ enum abaq_record_kind {
     ABAQ_LITERAL = 3,    /* text: the literal as written, suffix included   */
     ABAQ_GROUP_OPEN = 4, /* aux: delimiter                                  */
     ABAQ_GROUP_CLOSE = 5,
-    ABAQ_INPUT_TREE = 6  /* output only: a clone of input tree `span`       */
+    ABAQ_INPUT_TREE = 6 /* output only: a clone of input tree `span`       */
 };
 
 enum abaq_spacing { ABAQ_ALONE = 0, ABAQ_JOINT = 1 };
@@ -51,10 +51,10 @@ enum abaq_delimiter {
 };
 
 typedef struct abaq_record {
-    uint8_t kind;     /* enum abaq_record_kind                      */
-    uint8_t aux;      /* enum abaq_spacing or enum abaq_delimiter   */
+    uint8_t kind; /* enum abaq_record_kind                      */
+    uint8_t aux;  /* enum abaq_spacing or enum abaq_delimiter   */
     uint16_t reserved;
-    uint32_t span;    /* span id (input tree id for ABAQ_INPUT_TREE) */
+    uint32_t span;        /* span id (input tree id for ABAQ_INPUT_TREE) */
     uint32_t text_offset; /* into the text buffer, UTF-8 */
     uint32_t text_len;
 } abaq_record;
@@ -77,16 +77,16 @@ typedef struct abaq_host {
 } abaq_host;
 
 enum abaq_status {
-    ABAQ_OK = 0,    /* `tokens` holds the output (for a parse failure: compile errors) */
-    ABAQ_ABORT = 1  /* `message` holds the abort message; `tokens` is empty */
+    ABAQ_OK = 0,   /* `tokens` holds the output (for a parse failure: compile errors) */
+    ABAQ_ABORT = 1 /* `message` holds the abort message; `tokens` is empty */
 };
 
 typedef struct abaq_result {
-    int32_t status;      /* enum abaq_status */
+    int32_t status; /* enum abaq_status */
     abaq_stream tokens;
     const char* message; /* UTF-8, not NUL-terminated */
     size_t message_len;
-    void* internal;      /* owned by the core; released by abaq_derive_free */
+    void* internal; /* owned by the core; released by abaq_derive_free */
 } abaq_result;
 
 /* Runs derive number `derive` (1 FromPrimitive, 2 ToPrimitive, 3 AbaqOps,

@@ -245,19 +245,30 @@ impl Flattened {
 
 /// Builds the output token stream from the core's records. Malformed records
 /// are a fault of the core and panic.
+///
+/// This runs unoptimised in most builds (cargo builds proc macros at
+/// opt-level 0), so the loop does little per record: the text is checked as
+/// UTF-8 once, the call-site span is fetched once, and all levels share one
+/// list of trees, each group taking its trees off the end.
 fn rebuild(records: &[Record], text: &[u8], trees: &[TokenTree]) -> TokenStream {
-    // One level per open group: the trees built so far, and the open record.
-    let mut stack: Vec<(Vec<TokenTree>, Record)> = Vec::new();
-    let mut current: Vec<TokenTree> = Vec::new();
+    let text = match str::from_utf8(text) {
+        Ok(text) => text,
+        Err(_) => internal_error("the output text is not UTF-8"),
+    };
+    let call_site = Span::call_site();
+    // The trees of every open level, outermost first; `open` holds, for each
+    // open group, its record and where its trees start.
+    let mut built: Vec<TokenTree> = Vec::with_capacity(records.len());
+    let mut open: Vec<(Record, usize)> = Vec::new();
     for record in records {
         let tree = match record.kind {
             IDENT => TokenTree::Ident(Ident::new(
-                record_text(record, text),
-                span_of(record.span, trees),
+                slice_text(record, text),
+                span_at(record.span, call_site, trees),
             )),
             RAW_IDENT => TokenTree::Ident(Ident::new_raw(
-                record_text(record, text),
-                span_of(record.span, trees),
+                slice_text(record, text),
+                span_at(record.span, call_site, trees),
             )),
             PUNCT => {
                 let spacing = match record.aux {
@@ -265,63 +276,86 @@ fn rebuild(records: &[Record], text: &[u8], trees: &[TokenTree]) -> TokenStream 
                     JOINT => Spacing::Joint,
                     other => internal_error(&format!("unknown spacing {}", other)),
                 };
-                let mut chars = record_text(record, text).chars();
-                let ch = match (chars.next(), chars.next()) {
-                    (Some(ch), None) => ch,
-                    _ => internal_error("a punctuation record does not hold exactly one character"),
+                let source = slice_text(record, text);
+                let ch = match source.as_bytes() {
+                    [byte] if byte.is_ascii() => *byte as char,
+                    _ => {
+                        let mut chars = source.chars();
+                        match (chars.next(), chars.next()) {
+                            (Some(ch), None) => ch,
+                            _ => internal_error(
+                                "a punctuation record does not hold exactly one character",
+                            ),
+                        }
+                    }
                 };
                 let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span_of(record.span, trees));
+                punct.set_span(span_at(record.span, call_site, trees));
                 TokenTree::Punct(punct)
             }
             LITERAL => {
-                let source = record_text(record, text);
+                let source = slice_text(record, text);
                 let mut literal = match source.parse::<Literal>() {
                     Ok(literal) => literal,
                     Err(_) => internal_error(&format!("invalid literal {:?}", source)),
                 };
-                literal.set_span(span_of(record.span, trees));
+                literal.set_span(span_at(record.span, call_site, trees));
                 TokenTree::Literal(literal)
             }
             GROUP_OPEN => {
-                stack.push((current, *record));
-                current = Vec::new();
+                open.push((*record, built.len()));
                 continue;
             }
             GROUP_CLOSE => {
-                let (outer, open) = match stack.pop() {
+                let (group_open, start) = match open.pop() {
                     Some(level) => level,
                     None => internal_error("a group close record without an open one"),
                 };
-                let delimiter = match open.aux {
+                let delimiter = match group_open.aux {
                     PARENTHESIS => Delimiter::Parenthesis,
                     BRACE => Delimiter::Brace,
                     BRACKET => Delimiter::Bracket,
                     NONE => Delimiter::None,
                     other => internal_error(&format!("unknown delimiter {}", other)),
                 };
-                let inner: TokenStream =
-                    std::mem::replace(&mut current, outer).into_iter().collect();
+                let inner: TokenStream = built.drain(start..).collect();
                 let mut group = Group::new(delimiter, inner);
-                group.set_span(span_of(open.span, trees));
+                group.set_span(span_at(group_open.span, call_site, trees));
                 TokenTree::Group(group)
             }
-            INPUT_TREE => match record
-                .span
-                .checked_sub(1)
-                .and_then(|index| trees.get(index as usize))
-            {
-                Some(tree) => tree.clone(),
-                None => internal_error(&format!("input tree {} does not exist", record.span)),
-            },
+            INPUT_TREE => {
+                if record.span == 0 || record.span as usize > trees.len() {
+                    internal_error(&format!("input tree {} does not exist", record.span));
+                }
+                trees[record.span as usize - 1].clone()
+            }
             other => internal_error(&format!("unknown record kind {}", other)),
         };
-        current.push(tree);
+        built.push(tree);
     }
-    if !stack.is_empty() {
+    if !open.is_empty() {
         internal_error("a group open record without a close one");
     }
-    current.into_iter().collect()
+    built.into_iter().collect()
+}
+
+/// The span of span id `id`, with the call-site span fetched beforehand.
+fn span_at(id: u32, call_site: Span, trees: &[TokenTree]) -> Span {
+    if id == 0 {
+        call_site
+    } else {
+        span_of(id, trees)
+    }
+}
+
+/// The text of `record` in the output text.
+fn slice_text<'t>(record: &Record, text: &'t str) -> &'t str {
+    let start = record.text_offset as usize;
+    let end = start.saturating_add(record.text_len as usize);
+    match text.get(start..end) {
+        Some(text) => text,
+        None => internal_error("a record's text lies outside the text buffer"),
+    }
 }
 
 /// The span of span id `id`: the call site for 0, else the span of input tree
@@ -333,18 +367,6 @@ fn span_of(id: u32, trees: &[TokenTree]) -> Span {
     match trees.get(id as usize - 1) {
         Some(tree) => tree.span(),
         None => internal_error(&format!("span id {} does not exist", id)),
-    }
-}
-
-fn record_text<'t>(record: &Record, text: &'t [u8]) -> &'t str {
-    let start = record.text_offset as usize;
-    let bytes = start
-        .checked_add(record.text_len as usize)
-        .and_then(|end| text.get(start..end))
-        .unwrap_or_else(|| internal_error("a record's text lies outside the text buffer"));
-    match str::from_utf8(bytes) {
-        Ok(text) => text,
-        Err(_) => internal_error("a record's text is not UTF-8"),
     }
 }
 

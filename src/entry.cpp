@@ -34,7 +34,9 @@ constexpr DeriveEntry derive_table[derive_count] = {
     {"Unsigned", &derives::unsigned_},
 };
 
-std::string unknown_derive(std::uint32_t n) { return "unknown derive number " + std::to_string(n); }
+std::string unknown_derive(std::uint32_t n) {
+    return "unknown derive number " + std::to_string(n);
+}
 
 }  // namespace
 
@@ -103,8 +105,8 @@ void set_abort(abaq_result* result, const char* message, std::size_t len) {
 
 }  // namespace
 
-extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input,
-                                   const abaq_host* host, abaq_result* result) {
+extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input, const abaq_host* host,
+                                   abaq_result* result) {
     if (result == nullptr) return;
     *result = abaq_result{};
     try {
@@ -121,9 +123,7 @@ extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input,
             case abaq::RecordsStatus::Ok:
                 expansion = abaq::expand(derive, tokens, abaq::Host(host));
                 break;
-            case abaq::RecordsStatus::TooDeep:
-                expansion.tokens = abaq::compile_error(error);
-                break;
+            case abaq::RecordsStatus::TooDeep: expansion.tokens = abaq::compile_error(error); break;
             case abaq::RecordsStatus::Malformed:
                 expansion.aborted = true;
                 expansion.message = std::move(error.message);

@@ -28,7 +28,8 @@ namespace {
 int usage() {
     std::cerr << "usage: abaq-expand [--no-format] DERIVE [DERIVE...] [FILE]\n"
                  "derives:";
-    for (std::uint32_t n = 1; n <= abaq::derive_count; ++n) std::cerr << ' ' << abaq::derive_name(n);
+    for (std::uint32_t n = 1; n <= abaq::derive_count; ++n)
+        std::cerr << ' ' << abaq::derive_name(n);
     std::cerr << '\n';
     return 2;
 }
@@ -69,8 +70,8 @@ std::string format(const std::string& code) {
     int status = -1;
     if (written) {
         // The command names only the file made above: no user input reaches the shell.
-        std::string command = std::string("rustfmt --edition 2021 --emit stdout --quiet ") + name +
-                              " 2>/dev/null";
+        std::string command =
+            std::string("rustfmt --edition 2021 --emit stdout --quiet ") + name + " 2>/dev/null";
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[4096];
             std::size_t n;
@@ -127,11 +128,12 @@ int main(int argc, char** argv) {
     }
     abaq::ParseResult parsed = abaq::parse_derive_input(lexed.tokens);
     if (!parsed.item) {
-        std::size_t offset = parsed.error.span == abaq::call_site || parsed.error.span > lexed.offsets.size()
-                                 ? 0
-                                 : lexed.offsets[parsed.error.span - 1];
-        std::cerr << where << ":" << line_col(source, offset) << ": error: "
-                  << parsed.error.message << '\n';
+        std::size_t offset =
+            parsed.error.span == abaq::call_site || parsed.error.span > lexed.offsets.size()
+                ? 0
+                : lexed.offsets[parsed.error.span - 1];
+        std::cerr << where << ":" << line_col(source, offset) << ": error: " << parsed.error.message
+                  << '\n';
         return 2;
     }
 

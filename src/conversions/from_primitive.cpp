@@ -68,8 +68,8 @@ TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
     TokenStream chain;  // `if … else if … else`, one clause per variant
     for (const Variant& variant : item.data.variants) {
         if (variant.fields.kind != Fields::Kind::Unit) {
-            abort_with(messages::not_unitary(trait_name, item.ident.display(),
-                                             variant.ident.display()));
+            abort_with(
+                messages::not_unitary(trait_name, item.ident.display(), variant.ident.display()));
         }
         clause.expand(chain, {{"Name", item.ident}, {"Variant", variant.ident}});
         chain.push_back(TokenTree::ident("else"));

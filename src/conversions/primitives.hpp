@@ -9,8 +9,8 @@
 namespace abaq::conversions {
 
 inline constexpr std::array<std::string_view, 14> primitives{
-    "i64", "u64", "isize", "i8", "i16", "i32", "i128",
-    "usize", "u8", "u16", "u32", "u128", "f32", "f64",
+    "i64",   "u64", "isize", "i8",  "i16",  "i32", "i128",
+    "usize", "u8",  "u16",   "u32", "u128", "f32", "f64",
 };
 
 // The two that every implementation must provide (the other methods have

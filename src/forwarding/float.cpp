@@ -167,10 +167,8 @@ TokenStream float_(const DeriveInput& item, const Host& host) {
         switch (m.shape) {
             case Shape::B: {
                 const TokenStream ret = lex(m.extra, LexMode::Template).tokens;
-                shape.expand(body, {{"Method", name},
-                                    {"Ret", ret},
-                                    {"Inner", inner.tokens},
-                                    {"P", traits}});
+                shape.expand(
+                    body, {{"Method", name}, {"Ret", ret}, {"Inner", inner.tokens}, {"P", traits}});
                 break;
             }
             case Shape::D:

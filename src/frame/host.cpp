@@ -11,8 +11,8 @@ std::optional<std::string> Host::make_ident(std::string_view text, SpanId span) 
     const char* message = nullptr;
     std::size_t message_len = 0;
     if (host_ == nullptr || host_->make_ident == nullptr) return std::nullopt;
-    if (host_->make_ident(host_->context, text.data(), text.size(), span, &message,
-                          &message_len) != 0)
+    if (host_->make_ident(host_->context, text.data(), text.size(), span, &message, &message_len) !=
+        0)
         return std::nullopt;
     if (message == nullptr) return std::string("invalid identifier");
     return std::string(message, message_len);
@@ -50,6 +50,8 @@ const abaq_host text_host_value{nullptr, &text_make_ident};
 
 }  // namespace
 
-const abaq_host* text_host() noexcept { return &text_host_value; }
+const abaq_host* text_host() noexcept {
+    return &text_host_value;
+}
 
 }  // namespace abaq

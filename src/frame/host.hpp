@@ -11,14 +11,14 @@
 namespace abaq {
 
 class Host {
-public:
+  public:
     explicit Host(const abaq_host* host) noexcept : host_(host) {}
 
     // Asks the host to make an identifier from `text` at the span of input
     // tree `span`: nothing when it accepts, else the host's reason.
     std::optional<std::string> make_ident(std::string_view text, SpanId span) const;
 
-private:
+  private:
     const abaq_host* host_;
 };
 

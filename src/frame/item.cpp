@@ -81,8 +81,8 @@ std::string dump(const DeriveInput& item) {
     if (!item.generics.params.empty()) out += "<" + to_source(item.generics.params) + ">";
     // The where clause stands where the source writes it: after the fields
     // of a tuple struct, before the body otherwise.
-    const bool tuple = item.data.kind == Data::Kind::Struct &&
-                       item.data.fields.kind == Fields::Kind::Unnamed;
+    const bool tuple =
+        item.data.kind == Data::Kind::Struct && item.data.fields.kind == Fields::Kind::Unnamed;
     std::string where;
     if (!item.generics.where_clause.empty())
         where = " where " + to_source(item.generics.where_clause);

@@ -20,10 +20,10 @@ struct Attribute {
         NameValue,  // #[path = value]
         Other,      // any other tokens after the path
     };
-    TokenTree pound;       // the `#`
-    TokenStream path;      // the path's tokens
+    TokenTree pound;   // the `#`
+    TokenStream path;  // the path's tokens
     Form form = Form::Path;
-    TokenStream args;      // List: the delimited group; NameValue: the value; Other: the rest
+    TokenStream args;  // List: the delimited group; NameValue: the value; Other: the rest
     // The path is exactly the one identifier `name`: no leading `::`, one
     // segment, no generic arguments, not raw.
     bool path_is(std::string_view name) const noexcept;

@@ -10,16 +10,34 @@ namespace {
 
 bool is_punct_char(char c) noexcept {
     switch (c) {
-        case '=': case '<': case '>': case '!': case '~': case '+': case '-': case '*':
-        case '/': case '%': case '^': case '&': case '|': case '@': case '.': case ',':
-        case ';': case ':': case '#': case '$': case '?':
-            return true;
-        default:
-            return false;
+        case '=':
+        case '<':
+        case '>':
+        case '!':
+        case '~':
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '%':
+        case '^':
+        case '&':
+        case '|':
+        case '@':
+        case '.':
+        case ',':
+        case ';':
+        case ':':
+        case '#':
+        case '$':
+        case '?': return true;
+        default: return false;
     }
 }
 
-bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+bool is_digit(char c) noexcept {
+    return c >= '0' && c <= '9';
+}
 bool is_hex(char c) noexcept {
     return is_digit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
@@ -30,7 +48,7 @@ struct LexFailure {
 };
 
 class Lexer {
-public:
+  public:
     Lexer(std::string_view src, LexMode mode, SpanId first_id)
         : src_(src), mode_(mode), next_id_(first_id) {}
 
@@ -45,7 +63,7 @@ public:
     SpanId next_id() const noexcept { return next_id_; }
     std::vector<std::size_t>& offsets() noexcept { return offsets_; }
 
-private:
+  private:
     struct Frame {
         TokenStream tokens;
         Delimiter delimiter = Delimiter::Parenthesis;
@@ -135,10 +153,9 @@ private:
     }
 
     void open(char c) {
-        if (stack_.size() > max_group_depth)
-            fail(std::string(messages::nesting_too_deep), pos_);
+        if (stack_.size() > max_group_depth) fail(std::string(messages::nesting_too_deep), pos_);
         Frame frame;
-        frame.delimiter = c == '(' ? Delimiter::Parenthesis
+        frame.delimiter = c == '('   ? Delimiter::Parenthesis
                           : c == '[' ? Delimiter::Bracket
                                      : Delimiter::Brace;
         frame.close = c == '(' ? ')' : c == '[' ? ']' : '}';
@@ -149,7 +166,8 @@ private:
     }
 
     void close(char c) {
-        if (stack_.size() == 1) fail(std::string("unexpected closing delimiter: `") + c + "`", pos_);
+        if (stack_.size() == 1)
+            fail(std::string("unexpected closing delimiter: `") + c + "`", pos_);
         if (stack_.back().close != c)
             fail(std::string("mismatched closing delimiter: `") + c + "`", pos_);
         ++pos_;
@@ -248,8 +266,10 @@ private:
         pos_ = r_end;
         std::size_t hashes = 0;
         while (peek() == '#') ++hashes, ++pos_;
-        if (hashes > 255) fail("too many `#` symbols: raw strings may be delimited by up to 255", start);
-        if (peek() != '"') fail("found invalid character; only `#` is allowed in raw string delimitation", pos_);
+        if (hashes > 255)
+            fail("too many `#` symbols: raw strings may be delimited by up to 255", start);
+        if (peek() != '"')
+            fail("found invalid character; only `#` is allowed in raw string delimitation", pos_);
         ++pos_;
         while (true) {
             if (pos_ >= src_.size()) fail("unterminated raw string", start);
@@ -411,10 +431,14 @@ private:
 };
 
 bool hex_value(char c, unsigned& v) noexcept {
-    if (c >= '0' && c <= '9') v = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') v = static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F') v = static_cast<unsigned>(c - 'A' + 10);
-    else return false;
+    if (c >= '0' && c <= '9')
+        v = static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f')
+        v = static_cast<unsigned>(c - 'a' + 10);
+    else if (c >= 'A' && c <= 'F')
+        v = static_cast<unsigned>(c - 'A' + 10);
+    else
+        return false;
     return true;
 }
 
@@ -465,7 +489,8 @@ bool string_literal_value(std::string_view lit, std::string& value) {
         std::size_t close_len = 1 + hashes;
         if (lit.size() < open + 1 + close_len) return false;
         std::string_view tail = lit.substr(lit.size() - close_len);
-        if (tail[0] != '"' || tail.find_first_not_of('#', 1) != std::string_view::npos) return false;
+        if (tail[0] != '"' || tail.find_first_not_of('#', 1) != std::string_view::npos)
+            return false;
         value = std::string(lit.substr(open + 1, lit.size() - close_len - open - 1));
         return true;
     }
@@ -515,7 +540,8 @@ bool string_literal_value(std::string_view lit, std::string& value) {
                 i = j;
                 break;
             }
-            case '\n': case '\r': {
+            case '\n':
+            case '\r': {
                 // Line continuation: skip the newline and the whitespace after it.
                 std::size_t j = i;
                 while (j < body.size() &&
@@ -524,8 +550,7 @@ bool string_literal_value(std::string_view lit, std::string& value) {
                 i = j - 1;
                 break;
             }
-            default:
-                return false;
+            default: return false;
         }
     }
     return true;

@@ -23,9 +23,9 @@ enum class LexMode {
 struct LexResult {
     bool ok = false;
     TokenStream tokens;
-    std::string error;        // when !ok
-    std::size_t offset = 0;   // byte offset of the error
-    SpanId next_id = 1;       // first id not used (Source mode)
+    std::string error;       // when !ok
+    std::size_t offset = 0;  // byte offset of the error
+    SpanId next_id = 1;      // first id not used (Source mode)
     // Source mode: byte offset of input tree `first_id + i` at index i.
     std::vector<std::size_t> offsets;
 };

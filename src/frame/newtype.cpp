@@ -15,8 +15,7 @@ std::optional<Type> newtype_inner(const Data& data) {
         case Fields::Kind::Named:
             if (fields.size() == 1) abort_with(std::string(messages::named_field_newtype));
             return std::nullopt;
-        case Fields::Kind::Unit:
-            return std::nullopt;
+        case Fields::Kind::Unit: return std::nullopt;
     }
     return std::nullopt;
 }

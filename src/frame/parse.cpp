@@ -20,7 +20,7 @@ struct Failure {
 };
 
 class Cursor {
-public:
+  public:
     Cursor(const TokenStream& tokens, SpanId end_span) : tokens_(&tokens), end_span_(end_span) {}
 
     bool at_end() const noexcept { return pos_ >= tokens_->size(); }
@@ -107,24 +107,23 @@ public:
         switch (t.kind) {
             case TokenTree::Kind::Group:
                 return t.delimiter == Delimiter::Parenthesis ? "`(`"
-                       : t.delimiter == Delimiter::Bracket ? "`[`"
-                       : t.delimiter == Delimiter::Brace   ? "`{`"
-                                                           : "a group";
-            default:
-                return "`" + t.display() + "`";
+                       : t.delimiter == Delimiter::Bracket   ? "`[`"
+                       : t.delimiter == Delimiter::Brace     ? "`{`"
+                                                             : "a group";
+            default: return "`" + t.display() + "`";
         }
     }
 
     SpanId end_span() const noexcept { return end_span_; }
 
-private:
+  private:
     const TokenStream* tokens_;
     SpanId end_span_;
     std::size_t pos_ = 0;
 };
 
 class Parser {
-public:
+  public:
     DeriveInput item(Cursor& c) {
         DeriveInput input;
         input.attrs = attributes(c);
@@ -154,8 +153,7 @@ public:
                 }
             }
         } else {
-            input.data.kind =
-                input.keyword.is_ident("enum") ? Data::Kind::Enum : Data::Kind::Union;
+            input.data.kind = input.keyword.is_ident("enum") ? Data::Kind::Enum : Data::Kind::Union;
             input.generics.where_clause = where_clause(c);
             if (!c.peek_group(Delimiter::Brace)) c.fail("expected `{`");
             const TokenTree& body = c.next();
@@ -168,7 +166,7 @@ public:
         return input;
     }
 
-private:
+  private:
     struct Depth {
         explicit Depth(Parser& p, const Cursor& c) : p_(p) {
             if (++p_.depth_ > max_depth) {
@@ -202,7 +200,8 @@ private:
     void attribute_body(Attribute& attr, const TokenTree& group) {
         // A `#[$m]` with a `$m:meta` fragment may arrive as an invisible group.
         const TokenStream* inner = &group.inner;
-        while (inner->size() == 1 && (*inner)[0].is_group(Delimiter::None)) inner = &(*inner)[0].inner;
+        while (inner->size() == 1 && (*inner)[0].is_group(Delimiter::None))
+            inner = &(*inner)[0].inner;
         Cursor c(*inner, group.span);
         std::size_t start = c.position();
         // The path: `::`? segment (`::` segment)*, any identifier as a
@@ -487,7 +486,8 @@ private:
         }
         if (t->is_punct('*')) {
             c.next();
-            if (!c.eat_ident("const") && !c.eat_ident("mut")) c.fail("expected `mut` or `const` after `*`");
+            if (!c.eat_ident("const") && !c.eat_ident("mut"))
+                c.fail("expected `mut` or `const` after `*`");
             type(c, false);
             return;
         }
@@ -638,8 +638,9 @@ private:
     // `before` (or nothing) and `last`.
     static bool operator_continues(char before, char last, char next) {
         if (next == '=') {  // `<=`, `==`, `+=`, `<<=`, `..=`, …, but not `<==`
-            return before == '\0' ? std::string_view("<>=!+-*/%^&|").find(last) != std::string_view::npos
-                                  : (before == last && (last == '<' || last == '>' || last == '.'));
+            return before == '\0'
+                       ? std::string_view("<>=!+-*/%^&|").find(last) != std::string_view::npos
+                       : (before == last && (last == '<' || last == '>' || last == '.'));
         }
         if (before != '\0') return before == '.' && last == '.' && next == '.';  // `...`
         if (next == last) return std::string_view("<>&|.:").find(last) != std::string_view::npos;
@@ -648,8 +649,8 @@ private:
 
     static bool keyword_before_operand(const TokenTree& t) {
         static constexpr std::string_view words[] = {
-            "return", "break", "in", "if", "else", "match", "while", "for", "let",
-            "move", "box", "mut", "ref", "unsafe", "async", "await", "yield", "const", "static"};
+            "return", "break", "in",  "if",     "else",  "match", "while", "for",   "let",   "move",
+            "box",    "mut",   "ref", "unsafe", "async", "await", "yield", "const", "static"};
         for (std::string_view w : words)
             if (t.is_ident(w)) return true;
         return false;

@@ -43,7 +43,8 @@ void expand_into(TokenStream& out, const TokenStream& tmpl, std::initializer_lis
     for (const TokenTree& t : tmpl) {
         if (t.from_input) {
             const Fragment* value = find(args, t.text);
-            if (value == nullptr) throw std::logic_error("template placeholder without argument: #" + t.text);
+            if (value == nullptr)
+                throw std::logic_error("template placeholder without argument: #" + t.text);
             TokenStream* movable = value->movable();
             if (movable != nullptr && std::count(names.begin(), names.end(), t.text) == 1) {
                 out.insert(out.end(), std::make_move_iterator(movable->begin()),

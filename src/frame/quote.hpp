@@ -23,7 +23,7 @@ namespace abaq {
 
 // A run of tokens to interpolate.
 class Fragment {
-public:
+  public:
     Fragment(const TokenTree& tree) noexcept : data_(&tree), size_(1) {}
     Fragment(const TokenStream& stream) noexcept : data_(stream.data()), size_(stream.size()) {}
     // A stream that the expansion may take over: where its placeholder stands
@@ -32,16 +32,16 @@ public:
         : data_(stream.data()), size_(stream.size()), movable_(&stream) {}
     // Anything that emits its own tokens (such as the trait-crate path record).
     template <class T>
-        requires requires(const T& t) {
-            { t.to_tokens() } -> std::same_as<const TokenTree&>;
-        }
+    requires requires(const T& t) {
+        { t.to_tokens() } -> std::same_as<const TokenTree&>;
+    }
     Fragment(const T& value) noexcept : Fragment(value.to_tokens()) {}
 
     const TokenTree* begin() const noexcept { return data_; }
     const TokenTree* end() const noexcept { return data_ + size_; }
     TokenStream* movable() const noexcept { return movable_; }
 
-private:
+  private:
     const TokenTree* data_;
     std::size_t size_;
     TokenStream* movable_ = nullptr;
@@ -53,7 +53,7 @@ struct Arg {
 };
 
 class Template {
-public:
+  public:
     // Lexes `text` once. A template that does not lex is a programming
     // error and throws std::logic_error.
     explicit Template(std::string_view text);
@@ -63,8 +63,8 @@ public:
     void expand(TokenStream& out, std::initializer_list<Arg> args) const;
     TokenStream operator()(std::initializer_list<Arg> args) const;
 
-private:
-    TokenStream tokens_;  // placeholders are identifiers with `from_input` set
+  private:
+    TokenStream tokens_;              // placeholders are identifiers with `from_input` set
     std::vector<std::string> names_;  // owned: a copied template stays valid
 };
 

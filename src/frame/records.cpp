@@ -67,8 +67,7 @@ RecordsStatus from_records(const abaq_stream& input, TokenStream& out, ParseErro
                 t = TokenTree::group(open.delimiter, std::move(open.tokens), open.span);
                 break;
             }
-            default:
-                return malformed("unknown record kind");
+            default: return malformed("unknown record kind");
         }
         t.from_input = true;
         stack.back().tokens.push_back(std::move(t));
@@ -80,8 +79,8 @@ RecordsStatus from_records(const abaq_stream& input, TokenStream& out, ParseErro
 
 namespace {
 
-void put(std::vector<abaq_record>& records, std::string& text, std::uint8_t kind,
-         std::uint8_t aux, SpanId span, std::string_view s) {
+void put(std::vector<abaq_record>& records, std::string& text, std::uint8_t kind, std::uint8_t aux,
+         SpanId span, std::string_view s) {
     abaq_record r{};
     r.kind = kind;
     r.aux = aux;

@@ -42,15 +42,9 @@ void render_into(std::string& out, const TokenStream& tokens, Style style, bool 
         if (!glue) out += ' ';
         glue = false;
         switch (t.kind) {
-            case TokenTree::Kind::Ident:
-                out += t.display();
-                break;
-            case TokenTree::Kind::Literal:
-                out += t.text;
-                break;
-            case TokenTree::Kind::Punct:
-                out += t.text;
-                break;
+            case TokenTree::Kind::Ident: out += t.display(); break;
+            case TokenTree::Kind::Literal: out += t.text; break;
+            case TokenTree::Kind::Punct: out += t.text; break;
             case TokenTree::Kind::Group: {
                 if (style == Style::Source && t.delimiter == Delimiter::None) {
                     render_into(out, t.inner, style, input_context || t.from_input);

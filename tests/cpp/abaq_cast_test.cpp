@@ -13,8 +13,8 @@
 namespace abaq {
 namespace {
 
-using test::Places;
 using test::block;
+using test::Places;
 using test::spans;
 using test::wrapped;
 
@@ -47,8 +47,9 @@ constexpr Newtype newtypes[] = {
 TEST(AbaqCast, DefaultPathInsideTheWrapper) {
     for (const Newtype& n : newtypes) {
         SCOPED_TRACE(n.source);
-        EXPECT_EQ(spans(Derive::AbaqCast, n.source),
-                  wrapped(block(impl, {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
+        EXPECT_EQ(
+            spans(Derive::AbaqCast, n.source),
+            wrapped(block(impl, {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
     }
 }
 

@@ -12,8 +12,8 @@
 namespace abaq {
 namespace {
 
-using test::Places;
 using test::block;
+using test::Places;
 using test::spans;
 
 constexpr std::string_view operators = R"(

@@ -12,8 +12,8 @@
 namespace abaq {
 namespace {
 
-using test::Places;
 using test::block;
+using test::Places;
 using test::spans;
 using test::wrapped;
 
@@ -45,8 +45,9 @@ constexpr Newtype newtypes[] = {
 TEST(Abaq, DefaultPathInsideTheWrapper) {
     for (const Newtype& n : newtypes) {
         SCOPED_TRACE(n.source);
-        EXPECT_EQ(spans(Derive::Abaq, n.source),
-                  wrapped(block(impl, {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
+        EXPECT_EQ(
+            spans(Derive::Abaq, n.source),
+            wrapped(block(impl, {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
     }
 }
 

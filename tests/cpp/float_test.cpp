@@ -16,8 +16,8 @@
 namespace abaq {
 namespace {
 
-using test::Places;
 using test::block;
+using test::Places;
 using test::spans;
 using test::wrapped;
 

@@ -14,7 +14,9 @@ using test::abort_message;
 using test::expected;
 using test::output;
 
-std::string wrapped(std::string_view body) { return test::wrapper_code(body); }
+std::string wrapped(std::string_view body) {
+    return test::wrapper_code(body);
+}
 
 // The tokens of `tokens` that are not created at the call site, depth-first,
 // as the span rendering shows them (`Color@2` from input tree 2, `num^5`
@@ -136,8 +138,8 @@ TEST(FromPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"no variants: the parameter is `_` and the body only the None block",
-         "enum Never {}", wrapped(R"(
+        {"no variants: the parameter is `_` and the body only the None block", "enum Never {}",
+         wrapped(R"(
             impl _abaq_traits::FromPrimitive for Never {
                 #[allow(trivial_numeric_casts)]
                 #[inline]
@@ -155,8 +157,7 @@ TEST(FromPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"one variant: one clause, `else` and the None block",
-         "enum Unit { Only }", wrapped(R"(
+        {"one variant: one clause, `else` and the None block", "enum Unit { Only }", wrapped(R"(
             impl _abaq_traits::FromPrimitive for Unit {
                 #[allow(trivial_numeric_casts)]
                 #[inline]

@@ -13,8 +13,8 @@
 namespace abaq {
 namespace {
 
-using test::Places;
 using test::block;
+using test::Places;
 using test::spans;
 using test::wrapped;
 
@@ -61,8 +61,9 @@ constexpr Newtype newtypes[] = {
 TEST(Signed, DefaultPathInsideTheWrapper) {
     for (const Newtype& n : newtypes) {
         SCOPED_TRACE(n.source);
-        EXPECT_EQ(spans(Derive::Signed, n.source),
-                  wrapped(block(impl, {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
+        EXPECT_EQ(
+            spans(Derive::Signed, n.source),
+            wrapped(block(impl, {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
     }
 }
 
@@ -133,10 +134,9 @@ TEST(Unsigned, HelperAttributePathBare) {
 
 // With no shape check, the helper attribute is the only thing that can fail.
 TEST(Unsigned, MalformedHelperAttribute) {
-    for (std::string_view source : {"#[abaq_traits = 5] struct S(u64);",
-                                    "#[abaq_traits] struct S { a: u64 }",
-                                    "#[abaq_traits(\"x\")] enum E { A }",
-                                    "#[abaq_traits = 5] struct S(u64, u64);"}) {
+    for (std::string_view source :
+         {"#[abaq_traits = 5] struct S(u64);", "#[abaq_traits] struct S { a: u64 }",
+          "#[abaq_traits(\"x\")] enum E { A }", "#[abaq_traits = 5] struct S(u64, u64);"}) {
         SCOPED_TRACE(source);
         EXPECT_EQ(test::abort_message(Derive::Unsigned, source), messages::attribute_not_a_str);
     }

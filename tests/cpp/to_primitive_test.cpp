@@ -14,7 +14,9 @@ using test::abort_message;
 using test::expected;
 using test::output;
 
-std::string wrapped(std::string_view body) { return test::wrapper_code(body); }
+std::string wrapped(std::string_view body) {
+    return test::wrapper_code(body);
+}
 
 // The tokens of `tokens` that are not created at the call site, depth-first,
 // as the span rendering shows them (`Color@2` from input tree 2, `num^5`
@@ -128,8 +130,7 @@ TEST(ToPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"no variants: both bodies are the empty match",
-         "enum Never {}", wrapped(R"(
+        {"no variants: both bodies are the empty match", "enum Never {}", wrapped(R"(
             impl _abaq_traits::ToPrimitive for Never {
                 #[inline]
                 #[allow(trivial_numeric_casts)]
@@ -143,8 +144,7 @@ TEST(ToPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"one variant: one arm with its trailing comma",
-         "enum Unit { Only }", wrapped(R"(
+        {"one variant: one arm with its trailing comma", "enum Unit { Only }", wrapped(R"(
             impl _abaq_traits::ToPrimitive for Unit {
                 #[inline]
                 #[allow(trivial_numeric_casts)]

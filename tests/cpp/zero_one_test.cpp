@@ -12,8 +12,8 @@
 namespace abaq {
 namespace {
 
-using test::Places;
 using test::block;
+using test::Places;
 using test::spans;
 using test::wrapped;
 
@@ -68,9 +68,10 @@ TEST(ZeroOne, DefaultPathInsideTheWrapper) {
     for (const Identity& identity : identities) {
         for (const Newtype& n : newtypes) {
             SCOPED_TRACE(n.source);
-            EXPECT_EQ(spans(identity.derive, n.source),
-                      wrapped(block(identity.block,
-                                    {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
+            EXPECT_EQ(
+                spans(identity.derive, n.source),
+                wrapped(block(identity.block,
+                              {{"P", "_abaq_traits"}, {"Name", n.name}, {"Inner", n.inner}})));
         }
     }
 }
