@@ -42,6 +42,10 @@ ctest --test-dir build/debug --output-on-failure -j "$jobs"
 
 step "Rust tests ($(cargo --version))"
 cargo test --workspace --quiet
+if cargo clippy --version >/dev/null 2>&1; then
+    # The demo crate uses every derive under #![deny(warnings, clippy::all)].
+    cargo clippy --quiet -p abaq-derive-demo
+fi
 
 if [ "${SKIP_SLOW:-0}" != 1 ]; then
     setup_slow_tools

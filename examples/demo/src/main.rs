@@ -1,5 +1,8 @@
 //! A tour of the derives: every value printed here comes from code that
-//! abaq-derive generated while this crate was compiled.
+//! abaq-derive generated while this crate was compiled. The crate denies
+//! warnings and clippy's lints, so the generated code is held to both.
+
+#![deny(warnings, clippy::all)]
 
 use abaq_derive::{
     Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Zero,
