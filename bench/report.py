@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""Tables of the bench scripts, from the raw lines they collect."""
+import collections
+import statistics
+import sys
+
+
+def med(values):
+    return statistics.median(values) if values else float("nan")
+
+
+def table(header, rows):
+    widths = [max(len(str(x)) for x in col) for col in zip(header, *rows)]
+    line = lambda r: "  ".join(str(x).rjust(w) for x, w in zip(r, widths))
+    print(line(header))
+    print("  ".join("-" * w for w in widths))
+    for r in rows:
+        print(line(r))
+
+
+def expansion(results, probes, variants):
+    variants = variants.split()
+    cost = collections.defaultdict(list)
+    inv = {}
+    core = collections.defaultdict(dict)
+    order = []
+    for line in open(results):
+        p = line.split()
+        if p[1] == "core":
+            core[p[0]][p[2]] = float(p[3])
+            continue
+        w, v, _, n, parse, expand = p[:6]
+        if w not in order:
+            order.append(w)
+        inv[w] = int(n)
+        cost[(w, v)].append(float(parse) + float(expand))
+    header = ["workload", "invocations", "hand ms", "ours ms", "floor ms", "ours us/inv",
+              "floor us/inv", "ours/floor"]
+    header += ["%s us/inv" % v for v in variants]
+    header += ["core us/inv", "core share"]
+    rows = []
+    for w in order:
+        hand = med(cost[(w, "hand")])
+        ours = med(cost[(w, "ours")])
+        floor = med(cost[(w, "floor")])
+        o = (ours - hand) * 1e3 / inv[w]
+        f = (floor - hand) * 1e3 / inv[w]
+        c = statistics.mean(core[w].values()) if core[w] else float("nan")
+        row = [w, inv[w], "%.0f" % hand, "%.0f" % ours, "%.0f" % floor, "%.1f" % o, "%.1f" % f,
+               "%.2f" % (o / f) if f > 0 else "n/a"]
+        row += ["%.1f" % ((med(cost[(w, v)]) - hand) * 1e3 / inv[w]) for v in variants]
+        row += ["%.1f" % c, "%.0f%%" % (100 * c / o) if o > 0 else "n/a"]
+        rows.append(row)
+    print("Overhead of macro expansion + parsing beyond the hand-written crate (parse_crate +")
+    print("expand_crate of -Z time-passes), per invocation; core = the C++ core alone, same items:")
+    table(header, rows)
+    prows = []
+    for line in open(probes):
+        p = line.split()
+        if len(p) < 9:
+            continue
+        w, d, a, n = p[:4]
+        fl, co, rb, fs, rec = (float(x) for x in p[4:9])
+        prows.append([w, d, a, n, "%.1f" % fl, "%.1f" % co, "%.1f" % rb, "%.1f" % (fl + co + rb),
+                      "%.1f" % fs, "%.0f" % rec])
+    if prows:
+        print()
+        print("Inside the compiler, per invocation (medians, us): flatten the input, run the core,")
+        print("rebuild the output with each adapter; from_str = lexing the whole output text in one")
+        print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
+        print("10 Unsigned); adapters: tree = src/bridge.rs, former = token by token as the adapter")
+        print("was, text = runs of call-site tokens lexed from text:")
+        table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",
+               "from_str", "records"], prows)
+
+
+def clean(raw, timings, sweep):
+    wall = collections.defaultdict(list)
+    cpu = collections.defaultdict(list)
+    for line in open(raw):
+        profile, crate, t, user, system = line.split()
+        wall[(profile, crate)].append(float(t))
+        cpu[(profile, crate)].append(float(user) + float(system))
+    crates = sorted({c for _, c in wall}, key=lambda c: ["user_ours", "user_empty", "user_syn"].index(c))
+    names = {"user_ours": "ours", "user_empty": "empty", "user_syn": "syn"}
+    header = ["profile"] + ["%s s" % names[c] for c in crates] + ["ours/empty"]
+    if "user_syn" in crates:
+        header.append("ours/syn")
+    header += ["%s cpu s" % names[c] for c in crates]
+    rows = []
+    for profile in ("dev", "release"):
+        o = med(wall[(profile, "user_ours")])
+        row = [profile] + ["%.2f" % med(wall[(profile, c)]) for c in crates]
+        row.append("%.2f" % (o / med(wall[(profile, "user_empty")])))
+        if "user_syn" in crates:
+            row.append("%.2f" % (o / med(wall[(profile, "user_syn")])))
+        row += ["%.2f" % med(cpu[(profile, c)]) for c in crates]
+        rows.append(row)
+    print("Clean build (wall, s) of a small crate using one derive, per dependency:")
+    table(header, rows)
+
+    units = collections.defaultdict(list)
+    cxx = collections.defaultdict(list)
+    rss = collections.defaultdict(list)
+    for line in open(timings):
+        p = line.split()
+        if p[1] == "unit":
+            units[(p[0], p[2])].append(float(p[3]))
+        elif p[1] == "cxx":
+            cxx[(p[0], p[4])].append(float(p[2]))
+            rss[(p[0], p[4])].append(float(p[3]))
+    print()
+    print("Where the clean build of ours goes (cargo --timings, s; C++ units timed by a CXX wrapper):")
+    rows = []
+    for profile in ("dev", "release"):
+        for (pr, unit), v in sorted(units.items()):
+            if pr == profile:
+                rows.append([profile, unit, "%.2f" % med(v), ""])
+        for (pr, unit), v in sorted(cxx.items()):
+            if pr == profile:
+                rows.append([profile, "c++ " + unit, "%.2f" % med(v), "%.0f" % (med(rss[(pr, unit)]) / 1024)])
+    table(["profile", "unit", "s", "c++ peak MB"], rows)
+
+    builds = collections.defaultdict(list)
+    longest = collections.defaultdict(list)
+    total = collections.defaultdict(list)
+    core = collections.defaultdict(dict)
+    for line in open(sweep):
+        p = line.split()
+        if p[0] == "build":
+            builds[(p[1], p[2])].append(float(p[3]))
+            longest[(p[1], p[2])].append(float(p[4]))
+            total[(p[1], p[2])].append(float(p[5]))
+        elif p[0] == "core":
+            core[p[1]][p[2]] = float(p[3])
+    if builds:
+        print()
+        print("build.rs settings: clean dev build (s), longest and summed C++ units (s), and the core's")
+        print("speed at that level (us per invocation, C++ driver): Float on an f64 newtype, FromPrimitive")
+        print("on an enum of 64 variants, and the mean over the nine f64-newtype derives:")
+        rows = []
+        for (config, k), v in builds.items():
+            opt = config.split(":")[-1]
+            c = core.get(opt, {})
+            nine = [c[d] for d in ("FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast", "Zero",
+                                    "One", "Abaq", "Float", "Signed") if d in c]
+            rows.append([config, k, "%.2f" % med(v), "%.2f" % med(longest[(config, k)]),
+                         "%.2f" % med(total[(config, k)]), "%.1f" % c.get("Float", float("nan")),
+                         "%.1f" % c.get("enum64_FromPrimitive", float("nan")),
+                         "%.1f" % (statistics.mean(nine) if nine else float("nan"))])
+        table(["split:opt", "unity files", "clean dev s", "longest c++ s", "sum c++ s", "Float us",
+               "enum64 FromPrimitive us", "newtype mean us"], rows)
+
+
+def scaling(raw):
+    rows = collections.defaultdict(list)
+    core = {}
+    tokens = {}
+    order = []
+    for line in open(raw):
+        p = line.split()
+        w, v = p[0], p[1]
+        if v == "core":
+            core[w] = float(p[3])
+            continue
+        if w not in order:
+            order.append(w)
+        tokens[w] = int(p[3])
+        rows[(w, v)].append([float(x) for x in p[4:]])
+    header = ["workload", "item tokens", "core ms", "expander s", "expander MB", "output MB",
+              "hand ms", "ours ms", "overhead ms", "us/item token", "hand MB", "ours MB", "extra MB"]
+    out = []
+    over = {}
+    extra = {}
+    for w in order:
+        e = [statistics.median(c) for c in zip(*rows[(w, "expander")])]
+        h = [statistics.median(c) for c in zip(*rows[(w, "hand")])]
+        o = [statistics.median(c) for c in zip(*rows[(w, "ours")])]
+        hand = h[0] + h[1]
+        ours = o[0] + o[1]
+        over[w] = ours - hand
+        extra[w] = (o[3] - h[3]) / 1024
+        out.append([w, tokens[w], "%.2f" % (core.get(w, float("nan")) / 1e3), "%.3f" % e[0],
+                    "%.0f" % (e[1] / 1024), "%.1f" % (e[2] / 1e6), "%.0f" % hand, "%.0f" % ours,
+                    "%.0f" % over[w], "%.2f" % (over[w] * 1e3 / tokens[w]), "%.0f" % (h[3] / 1024),
+                    "%.0f" % (o[3] / 1024), "%.0f" % extra[w]])
+    print("One invocation on a large item. core: the C++ core alone; expander: abaq-expand (lexes,")
+    print("expands, prints); rustc: -Z time-passes parse_crate + expand_crate and peak RSS, the crate")
+    print("with the derive (ours) against the generated code written out (hand):")
+    table(header, out)
+    series = []
+    for d in ("FromPrimitive", "ToPrimitive"):
+        ws = ["enum%dk_%s" % (n, d) for n in (1, 10, 100)]
+        if all(w in over for w in ws):
+            for a, b in zip(ws, ws[1:]):
+                series.append([d, "%s -> %s" % (a.split("_")[0], b.split("_")[0]),
+                               "%.1f" % (core[b] / core[a]), "%.1f" % (over[b] / over[a]) if over[a] > 0 else "n/a",
+                               "%.1f" % (extra[b] / extra[a]) if extra[a] > 0 else "n/a"])
+    if series:
+        print()
+        print("Growth per x10 variants (10.0 = linear):")
+        table(["derive", "step", "core time x", "rustc overhead x", "extra memory x"], series)
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "scaling":
+        scaling(sys.argv[2])
+    if sys.argv[1] == "clean":
+        clean(sys.argv[2], sys.argv[3], sys.argv[4])
+    if sys.argv[1] == "expansion":
+        expansion(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else "")
