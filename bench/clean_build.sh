@@ -208,17 +208,13 @@ if [ "$SWEEP" = 1 ]; then
             "${PIN[@]}" "$drv" "$DIR/items_enum/items.txt" "$RUNS" FromPrimitive ToPrimitive | sed 's/^/enum64_/'
         } | sed "s/^/core $opt /" >>"$SWEEP_RAW"
     done
-    # split:level:unity files. build.rs uses no more unity files than cargo
-    # has jobs, so more than 2 do not show on 2 CPUs. "count" is the former
-    # split of build.rs (equal numbers of sources,
-    # bench/variants/build_count_split.rs), "size" the tree's (equal bytes).
-    CONFIGS=${BENCH_SWEEP:-"count:-O1:2 count:-Og:2 size:-O0:2 size:-Og:1 size:-Og:2 size:-O1:1 size:-O1:2 size:-O2:2"}
+    # level:unity files. build.rs uses no more unity files than cargo has
+    # jobs, so more than 2 do not show on 2 CPUs.
+    CONFIGS=${BENCH_SWEEP:-"-O0:2 -Og:1 -Og:2 -O1:1 -O1:2 -O2:2"}
     for config in $CONFIGS; do
-        IFS=: read -r split opt k <<<"$config"
-        name=sweep_${split}${opt}_k$k
-        build_file=""
-        [ "$split" = count ] && build_file=$BENCH_DIR/variants/build_count_split.rs
-        m=$(package_copy "$name" "" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/" "$build_file")
+        IFS=: read -r opt k <<<"$config"
+        name=sweep${opt}_k$k
+        m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/")
         grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "$(dirname "$m")/build.rs" || die "cannot set the level in build.rs"
         grep -q "MAX_UNITY_FILES: usize = $k;" "$(dirname "$m")/build.rs" || die "cannot set the unity files in build.rs"
         user_crate "user_$name" "abaq-derive = { path = \"$(dirname "$m")\" }"
@@ -232,7 +228,7 @@ if [ "$SWEEP" = 1 ]; then
             e=$(date +%s.%N)
             cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
             rm -f "$ABAQ_BENCH_CXX_LOG"
-            echo "build $split:$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
+            echo "build size:$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
         done
     done
     unset ABAQ_BENCH_CXX_LOG

@@ -158,18 +158,15 @@ print("%.1f %.1f %s %s" % (times.get("parse_crate", 0) * 1e3, times.get("expand_
 PY
 }
 
-# A copy of the derive package under $BENCH_WORK/pkg/$1, with src/bridge.rs
-# replaced by $2 when given, build.rs replaced by $4 when given and edited by
-# the sed script $3 when given; prints its manifest path.
+# A copy of the derive package under $BENCH_WORK/pkg/$1, its build.rs edited
+# by the sed script $2 when given; prints its manifest path.
 package_copy() {
-    local name=$1 bridge=${2:-} build_edit=${3:-} build_file=${4:-}
+    local name=$1 build_edit=${2:-}
     local dir=$BENCH_WORK/pkg/$name
     mkdir -p "$dir"
     rm -rf "$dir/src"
     cp -r "$REPO/src" "$dir/src"
     cp "$REPO/build.rs" "$dir/build.rs"
-    [ -n "$build_file" ] && cp "$build_file" "$dir/build.rs"
-    [ -n "$bridge" ] && cp "$bridge" "$dir/src/bridge.rs"
     [ -n "$build_edit" ] && sed -i "$build_edit" "$dir/build.rs"
     # The package alone: its own workspace, no members.
     python3 - "$REPO/Cargo.toml" "$dir/Cargo.toml" <<'PY'

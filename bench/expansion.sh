@@ -10,18 +10,10 @@
 # expand_crate. Overhead per invocation = (variant - hand) / invocations.
 # Then the C++ core alone (bench/core_driver.cpp, same items, same flags as
 # build.rs) and, inside the compiler, the pieces of one call of the adapter
-# (bench/probe: flatten the input, the core, rebuild the output; for several
-# adapters).
+# (bench/probe: flatten the input, the core, rebuild the output).
 #
 #   bench/expansion.sh [WORKLOAD...]       default: the set below
 #   BENCH_RUNS=5                           repetitions (medians reported)
-#   BENCH_VARIANTS="former text textcore"  other adapters to time end to end
-#                                          as well: former = token by token as
-#                                          src/bridge.rs was
-#                                          (bench/check/bridge_tokenwise.rs);
-#                                          text = text runs made in the adapter,
-#                                          textcore = text runs made by the core
-#                                          (a patched copy, records of kind 7)
 #   BENCH_PROBE=0                          skip the in-compiler breakdown
 source "$(dirname "$0")/common.sh"
 need_common
@@ -32,7 +24,6 @@ newtypes_Zero newtypes_One newtypes_Abaq newtypes_Float newtypes_Signed newtypes
 enums64_FromPrimitive enums64_ToPrimitive newtypes_f64_all newtypes_u32_all enums64_both
 enum10k_both items1k_both"
 WORKLOADS=${*:-$DEFAULT_WORKLOADS}
-VARIANTS=${BENCH_VARIANTS:-}
 OUT=$BENCH_WORK/expansion
 mkdir -p "$OUT"
 
@@ -52,33 +43,11 @@ log "building the derive crate and the trait library"
 OURS=$(build_derive_deps "$REPO/Cargo.toml" "$BENCH_WORK/cargo" -p abaq-derive -p abaq_traits)
 TRAITS="--extern abaq_traits=$BENCH_WORK/cargo/debug/libabaq_traits.rlib -L dependency=$BENCH_WORK/cargo/debug/deps"
 
-# Adapter variants, each a copy of the package with another src/bridge.rs.
-declare -A VARIANT_EXTERN
-for v in $VARIANTS; do
-    case $v in
-        former) m=$(package_copy former "$BENCH_DIR/check/bridge_tokenwise.rs") ;;
-        text) m=$(package_copy text "$BENCH_DIR/variants/bridge_text_adapter.rs") ;;
-        textcore)
-            # The core writes the text runs itself (records of kind 7).
-            m=$(package_copy textcore "$BENCH_DIR/variants/bridge_text_core.rs")
-            d=$(dirname "$m")
-            sed -i 's/^void to_records(const TokenStream& tokens, std::vector<abaq_record>& records, std::string& text) {/void to_records_one_by_one(const TokenStream\& tokens, std::vector<abaq_record>\& records, std::string\& text) {/' "$d/src/frame/records.cpp"
-            grep -q to_records_one_by_one "$d/src/frame/records.cpp" || die "cannot patch records.cpp for textcore"
-            cat "$BENCH_DIR/variants/core_text/records_text.inc" >>"$d/src/frame/records.cpp"
-            ;;
-        *) die "unknown variant $v (former, text, textcore)" ;;
-    esac
-    log "building variant $v"
-    VARIANT_EXTERN[$v]="$(build_derive_deps "$m" "$BENCH_WORK/cargo_$v" | sed 's/ -L .*//') $TRAITS"
-done
-
-# The probe: every adapter in one crate, timed from inside the compiler.
+# The probe: the adapter timed piece by piece from inside the compiler.
 if [ "${BENCH_PROBE:-1}" = 1 ]; then
     m=$(package_copy probe)
     d=$(dirname "$m")
     cat "$BENCH_DIR/probe/probe_fn.rs" >>"$d/src/bridge.rs"
-    cat "$BENCH_DIR/variants/bridge_text_adapter.rs" "$BENCH_DIR/probe/probe_fn.rs" >"$d/src/text_bridge.rs"
-    cat "$BENCH_DIR/check/bridge_tokenwise.rs" "$BENCH_DIR/probe/probe_fn.rs" >"$d/src/former_bridge.rs"
     cp "$BENCH_DIR/probe/lib.rs" "$d/src/lib.rs"
     log "building the probe"
     PROBE="$(build_derive_deps "$m" "$BENCH_WORK/cargo_probe" | sed 's/ -L .*//') $TRAITS"
@@ -97,14 +66,12 @@ import json, sys
 m = json.load(open(sys.argv[1]))
 print(m["invocations"], " ".join(m["derives"]))' "$dir/meta.json")
     floor=$(build_derive_deps "$dir/floor/Cargo.toml" "$dir/floor_target" | sed 's/ -L .*//')
-    for v in $VARIANTS; do cp "$dir/ours.rs" "$dir/$v.rs"; done
     for run in $(seq "$RUNS"); do
-        for v in hand ours floor $VARIANTS; do
+        for v in hand ours floor; do
             case $v in
                 hand) ext=$TRAITS ;;
                 ours) ext=$OURS ;;
                 floor) ext="$floor $TRAITS" ;;
-                *) ext=${VARIANT_EXTERN[$v]} ;;
             esac
             # shellcheck disable=SC2086
             read -r parse expand wall rss < <(rustc_passes "$dir/$v.rs" $ext)
@@ -127,4 +94,4 @@ done
 
 echo
 echo "core compiled at $OPT; adapters compiled as cargo builds proc macros (dev profile); $RUNS runs, medians"
-python3 "$BENCH_DIR/report.py" expansion "$RESULTS" "$PROBES" "$VARIANTS"
+python3 "$BENCH_DIR/report.py" expansion "$RESULTS" "$PROBES" ""

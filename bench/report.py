@@ -66,10 +66,9 @@ def expansion(results, probes, variants):
     if prows:
         print()
         print("Inside the compiler, per invocation (medians, us): flatten the input, run the core,")
-        print("rebuild the output with each adapter; from_str = lexing the whole output text in one")
+        print("rebuild the output; from_str = lexing the whole output text in one")
         print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
-        print("10 Unsigned); adapters: tree = src/bridge.rs, former = token by token as the adapter")
-        print("was, text = runs of call-site tokens lexed from text:")
+        print("10 Unsigned); adapter: tree = src/bridge.rs:")
         table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",
                "from_str", "records"], prows)
 
