@@ -3,6 +3,7 @@
 // row names its method and its shape, and a shape is one template.
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
@@ -186,7 +187,7 @@ TokenStream float_(const DeriveInput& item, const Host& host) {
                 break;
         }
     }
-    return traits.wrap(impl({{"P", traits}, {"Name", item.ident}, {"methods", body}}));
+    return traits.wrap(impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(body)}}));
 }
 
 }  // namespace abaq::derives
