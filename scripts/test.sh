@@ -8,7 +8,6 @@
 #   SKIP_SLOW=1 scripts/test.sh   without the sanitizer builds, fuzzing and MSRV run
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 jobs=$(nproc 2>/dev/null || echo 2)
 
 source scripts/setup.sh

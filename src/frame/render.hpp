@@ -14,8 +14,9 @@ namespace abaq {
 std::string render(const TokenStream& tokens);
 
 // The same with spans: a token taken from input tree k is suffixed `@k`; a
-// created token with the span of input tree k is suffixed `^k`; call-site
-// tokens carry no suffix.
+// created token with the span of input tree k is suffixed `^k` (a group's
+// suffix follows its opening delimiter: `(@3 … )`); call-site tokens carry
+// no suffix.
 std::string render_spans(const TokenStream& tokens);
 
 // Rust source text: tokens separated by spaces, joint punctuation glued to
