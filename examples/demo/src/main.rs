@@ -7,7 +7,9 @@
 use abaq_derive::{
     Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Zero,
 };
-use abaq_traits::{Abaq as _, Float as _, FromPrimitive as _, One as _, ToPrimitive as _, Zero as _};
+use abaq_traits::{
+    Abaq as _, Float as _, FromPrimitive as _, One as _, ToPrimitive as _, Zero as _,
+};
 
 /// A data-less enum: converted to and from its discriminants.
 #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive, ToPrimitive)]
@@ -20,8 +22,20 @@ enum Color {
 
 /// A newtype that forwards everything to its `f64`.
 #[derive(
-    Debug, Clone, Copy, PartialEq, PartialOrd, FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero,
-    One, Abaq, Float, Signed,
+    Debug,
+    Clone,
+    Copy,
+    PartialEq,
+    PartialOrd,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
 )]
 struct Meters(f64);
 
@@ -32,7 +46,10 @@ struct Count(u32);
 fn main() {
     println!("Color::from_i64(42)     = {:?}", Color::from_i64(42));
     println!("Color::from_i64(2)      = {:?}", Color::from_i64(2));
-    println!("Color::from_u64(u64::MAX) = {:?}", Color::from_u64(u64::MAX));
+    println!(
+        "Color::from_u64(u64::MAX) = {:?}",
+        Color::from_u64(u64::MAX)
+    );
     println!("Color::Infrared.to_i64() = {:?}", Color::Infrared.to_i64());
     println!("Color::Infrared.to_u64() = {:?}", Color::Infrared.to_u64());
 
@@ -41,15 +58,33 @@ fn main() {
     println!("a + b                   = {:?}", a + b);
     println!("a.hypot(b)              = {:?}", a.hypot(b));
     println!("Meters::zero()          = {:?}", Meters::zero());
-    println!("Meters(-2.5).abs()      = {:?}", abaq_traits::Float::abs(Meters(-2.5)));
-    println!("Signed::signum(&Meters(-2.5)) = {:?}", abaq_traits::Signed::signum(&Meters(-2.5)));
+    println!(
+        "Meters(-2.5).abs()      = {:?}",
+        abaq_traits::Float::abs(Meters(-2.5))
+    );
+    println!(
+        "Signed::signum(&Meters(-2.5)) = {:?}",
+        abaq_traits::Signed::signum(&Meters(-2.5))
+    );
     println!("Meters(0.5).sin_cos()   = {:?}", Meters(0.5).sin_cos());
-    println!("Meters::from_str_radix  = {:?}", Meters::from_str_radix("1.5", 10));
-    println!("<Meters as AbaqCast>::from(7u8) = {:?}", <Meters as abaq_traits::AbaqCast>::from(7u8));
+    println!(
+        "Meters::from_str_radix  = {:?}",
+        Meters::from_str_radix("1.5", 10)
+    );
+    println!(
+        "<Meters as AbaqCast>::from(7u8) = {:?}",
+        <Meters as abaq_traits::AbaqCast>::from(7u8)
+    );
     println!("Meters::from_i32(-3)    = {:?}", Meters::from_i32(-3));
     println!("Meters(1e300).to_f32()  = {:?}", Meters(1e300).to_f32());
 
     println!("Count::one() * Count(6) = {:?}", Count::one() * Count(6));
-    println!("Count::from_str_radix(\"ff\", 16) = {:?}", Count::from_str_radix("ff", 16));
-    println!("Count::from_str_radix(\"zz\", 10) = {:?}", Count::from_str_radix("zz", 10));
+    println!(
+        "Count::from_str_radix(\"ff\", 16) = {:?}",
+        Count::from_str_radix("ff", 16)
+    );
+    println!(
+        "Count::from_str_radix(\"zz\", 10) = {:?}",
+        Count::from_str_radix("zz", 10)
+    );
 }
