@@ -1,20 +1,46 @@
-// abaq-expand: runs derives on an item's source and prints what they generate.
+// abaq-expand: runs derives on items' source and prints what they generate.
 //
-//   abaq-expand [--no-format] DERIVE [DERIVE...] [FILE]
+//   abaq-expand [--no-format | --tokens] DERIVE [DERIVE...] [FILE]
+//   abaq-expand [--no-format | --tokens] [FILE]
+//   abaq-expand --list | --help
 //
-// Reads the item from FILE, or from standard input when FILE is absent or
-// `-`. Prints the generated code, formatted by rustfmt when it is on PATH.
-// Exit status: 0 on success, 1 when a derive ends with a message (printed to
-// standard error), 2 on a usage or input error.
+// With DERIVEs named, the whole of FILE (standard input when FILE is absent or
+// `-`) is one item, and each DERIVE runs on it in the order given. Without,
+// the input is Rust source: every item whose `#[derive(...)]` attributes name
+// some of the ten derives (plain or as a path ending in the name) gets those
+// derives, run on the item as the compiler hands it over: the `#[derive]`
+// attributes removed, every other attribute kept. Items inside `mod` blocks,
+// function bodies and other groups are found as well; macro bodies are not
+// searched. Each output then starts with a comment naming the derive and the
+// item (with DERIVEs named, only the token view of several derives has them).
+//
+// The output is Rust source, formatted by rustfmt when it is on PATH (not
+// with --no-format), or with --tokens one token per line: kind, text, spacing
+// of punctuation, and span (call site, or the line:col of the input token).
+//
+// Exit status:
+//   0  success (also when the source holds no item to expand)
+//   1  a derive ended with a message, printed on standard error as
+//      `FILE:LINE:COL: error: DERIVE on ITEM: message`; the other outputs are
+//      still printed
+//   2  usage error
+//   3  input unreadable, not valid tokens, or an item that does not parse
+//      (printed as `FILE:LINE:COL: error: message`); other items found in the
+//      source are still expanded, and 3 wins over 1
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "entry.hpp"
@@ -25,25 +51,79 @@
 
 namespace {
 
-int usage() {
-    std::cerr << "usage: abaq-expand [--no-format] DERIVE [DERIVE...] [FILE]\n"
-                 "derives:";
-    for (std::uint32_t n = 1; n <= abaq::derive_count; ++n)
-        std::cerr << ' ' << abaq::derive_name(n);
-    std::cerr << '\n';
-    return 2;
+constexpr int exit_ok = 0;
+constexpr int exit_derive_message = 1;
+constexpr int exit_usage = 2;
+constexpr int exit_bad_input = 3;
+
+// What each derive generates and for which items, in the derive table's order.
+constexpr std::array<std::string_view, abaq::derive_count> derive_descriptions = {
+    "FromPrimitive impl (from_i64, from_u64, ...): data-less enums by discriminant, "
+    "newtypes by forwarding",
+    "ToPrimitive impl (to_i64, to_u64, ...): data-less enums by discriminant, "
+    "newtypes by forwarding",
+    "core::ops Add, Sub, Mul, Div and Rem impls with Self operands and output: newtypes",
+    "AbaqCast impl (from any ToPrimitive value, through the inner type): newtypes",
+    "Zero impl (zero, is_zero), forwarded to the inner type: newtypes",
+    "One impl (one, is_one), forwarded to the inner type: newtypes",
+    "Abaq impl (FromStrRadixErr, from_str_radix), forwarded to the inner type: newtypes",
+    "Float impl, every method forwarded to the inner type: newtypes",
+    "Signed impl (abs, abs_sub, signum, is_positive, is_negative), forwarded: newtypes",
+    "Unsigned impl, an empty marker: any struct, enum or union",
+};
+
+constexpr const char* usage_lines =
+    "usage: abaq-expand [--no-format | --tokens] DERIVE [DERIVE...] [FILE]\n"
+    "       abaq-expand [--no-format | --tokens] [FILE]\n"
+    "       abaq-expand --list | --help\n";
+
+void help() {
+    std::cout << usage_lines
+              << "\n"
+                 "Runs abaq-derive's derives on Rust items and prints what they generate.\n"
+                 "\n"
+                 "With DERIVEs named, FILE (standard input when absent or `-`) holds one\n"
+                 "struct, enum or union, and each DERIVE runs on it in the order given.\n"
+                 "Without, FILE (or standard input) is Rust source: every item whose\n"
+                 "#[derive(...)] names some"
+                 " of the derives (as `Zero` or a path such as\n"
+                 "`abaq_derive::Zero`) gets them, on the item with its #[derive] attributes\n"
+                 "removed; items in `mod` blocks and function bodies are found too. Each\n"
+                 "output then starts with a comment naming the derive and the item. A FILE\n"
+                 "named like a derive is written `./Zero`; `--` ends the options.\n"
+                 "\n"
+                 "options:\n"
+                 "  --no-format  print the code as the derive's tokens, without rustfmt\n"
+                 "               (used otherwise when it is on PATH)\n"
+                 "  --tokens     print the generated tokens one per line, a group's\n"
+                 "               contents indented under it: kind, text, joint or alone\n"
+                 "               for punctuation, and the span: call-site, `input L:C`\n"
+                 "               (the input token at line L, column C) or `span-of L:C`\n"
+                 "               (a created token given that token's span)\n"
+                 "  --list       list the derives and what they generate\n"
+                 "  -h, --help   show this text\n"
+                 "\n"
+                 "exit status:\n"
+                 "  0  success\n"
+                 "  1  a derive ended with a message (on standard error, as\n"
+                 "     `FILE:LINE:COL: error: DERIVE on ITEM: message`)\n"
+                 "  2  usage error\n"
+                 "  3  input unreadable, not valid tokens, or an item that does not parse\n"
+                 "Outputs that succeed are printed either way; 3 wins over 1.\n";
 }
 
-std::string line_col(const std::string& text, std::size_t offset) {
-    std::size_t line = 1, col = 1;
-    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line, col = 1;
-        } else {
-            ++col;
-        }
+void list() {
+    for (std::uint32_t n = 1; n <= abaq::derive_count; ++n) {
+        std::string name(abaq::derive_name(n));
+        name.resize(std::max<std::size_t>(name.size() + 2, 15), ' ');
+        std::cout << name << derive_descriptions[n - 1] << '\n';
     }
-    return std::to_string(line) + ":" + std::to_string(col);
+}
+
+int usage_error(const std::string& message) {
+    std::cerr << "abaq-expand: " << message << '\n'
+              << usage_lines << "try `abaq-expand --help` or `abaq-expand --list`\n";
+    return exit_usage;
 }
 
 bool on_path(const char* program) {
@@ -83,71 +163,365 @@ std::string format(const std::string& code) {
     return status == 0 && !formatted.empty() ? formatted : code;
 }
 
+// The input text, its tokens, and the positions of its tokens.
+class Source {
+  public:
+    Source(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {
+        line_starts_.push_back(0);
+        for (std::size_t i = 0; i < text_.size(); ++i)
+            if (text_[i] == '\n') line_starts_.push_back(i + 1);
+    }
+
+    const std::string& name() const noexcept { return name_; }
+    const std::string& text() const noexcept { return text_; }
+    void set_offsets(std::vector<std::size_t> offsets) { offsets_ = std::move(offsets); }
+
+    // `LINE:COL` of a byte offset, the column counted in characters from 1.
+    std::string line_col(std::size_t offset) const {
+        offset = std::min(offset, text_.size());
+        auto next = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
+        std::size_t line = static_cast<std::size_t>(next - line_starts_.begin());
+        std::size_t col = 1;
+        for (std::size_t i = *(next - 1); i < offset; ++i)
+            if ((static_cast<unsigned char>(text_[i]) & 0xC0) != 0x80) ++col;
+        return std::to_string(line) + ":" + std::to_string(col);
+    }
+
+    // `LINE:COL` of input tree `span`; empty for the call site.
+    std::string span_line_col(abaq::SpanId span) const {
+        if (span == abaq::call_site) return "";
+        if (span > offsets_.size()) return "#" + std::to_string(span);
+        return line_col(offsets_[span - 1]);
+    }
+
+    // `FILE:LINE:COL` of input tree `span` (the start of the input for the call site).
+    std::string where(abaq::SpanId span) const {
+        std::string at = span_line_col(span);
+        return name_ + ":" + (at.empty() ? line_col(0) : at);
+    }
+
+  private:
+    std::string name_;
+    std::string text_;
+    std::vector<std::size_t> line_starts_;
+    std::vector<std::size_t> offsets_;
+};
+
+// One derive to run on an item, and where it was asked for.
+struct Request {
+    std::uint32_t derive = 0;
+    abaq::SpanId site = abaq::call_site;
+};
+
+// An item and the derives it gets.
+struct Job {
+    std::string name;  // the item's identifier, after the `mod`s around it
+    abaq::SpanId site = abaq::call_site;
+    abaq::TokenStream tokens;  // as the derives see it
+    std::vector<Request> requests;
+};
+
+void error(const Source& source, abaq::SpanId span, const std::string& message) {
+    std::cerr << source.where(span) << ": error: " << message << '\n';
+}
+
+// ---- finding the items of a source ------------------------------------
+
+bool is_attribute(const abaq::TokenStream& s, std::size_t i) {
+    return i + 1 < s.size() && s[i].is_punct('#') && s[i + 1].is_group(abaq::Delimiter::Bracket);
+}
+
+// The derive list of `#[derive(...)]`, given the bracket group; null for any
+// other attribute.
+const abaq::TokenStream* derive_list(const abaq::TokenTree& brackets) {
+    const abaq::TokenStream& body = brackets.inner;
+    if (body.size() == 2 && body[0].is_ident("derive") &&
+        body[1].is_group(abaq::Delimiter::Parenthesis))
+        return &body[1].inner;
+    return nullptr;
+}
+
+// The derives of ours that a derive list names, with the span of each name.
+void our_derives(const abaq::TokenStream& list, std::vector<Request>& out) {
+    auto take = [&](std::size_t end) {
+        if (end == 0) return;
+        const abaq::TokenTree& last = list[end - 1];
+        if (!last.is_ident() || last.raw) return;
+        if (std::uint32_t n = abaq::derive_number(last.text)) out.push_back({n, last.span});
+    };
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i].is_punct(',')) take(i);
+    if (list.empty() || !list.back().is_punct(',')) take(list.size());
+}
+
+// The item that starts at `s[start]`: the parser tells where it ends, as the
+// first token it cannot take. It sees a window of the stream that grows
+// until the item fits, so that finding many items stays linear.
+struct Taken {
+    std::optional<abaq::DeriveInput> item;
+    abaq::TokenStream tokens;
+    abaq::ParseError error;
+};
+
+Taken take_item(const abaq::TokenStream& s, std::size_t start) {
+    for (std::size_t window = 64;; window *= 2) {
+        const std::size_t end = std::min(s.size(), start + window);
+        abaq::TokenStream tokens(s.begin() + static_cast<std::ptrdiff_t>(start),
+                                 s.begin() + static_cast<std::ptrdiff_t>(end));
+        abaq::ParseResult parsed = abaq::parse_derive_input(tokens);
+        if (parsed.item) return {std::move(parsed.item), std::move(tokens), {}};
+        if (parsed.error.span != abaq::call_site) {
+            auto stop = std::find_if(tokens.begin(), tokens.end(), [&](const abaq::TokenTree& t) {
+                return t.span == parsed.error.span;
+            });
+            if (stop != tokens.end()) {
+                abaq::TokenStream before(tokens.begin(), stop);
+                abaq::ParseResult item = abaq::parse_derive_input(before);
+                if (item.item) return {std::move(item.item), std::move(before), {}};
+            }
+        }
+        if (end == s.size()) return {std::nullopt, {}, std::move(parsed.error)};
+    }
+}
+
+// A group that is the body of a macro invocation (`name! { … }`) or
+// definition (`macro_rules! name { … }`): not items until the macro runs.
+bool is_macro_body(const abaq::TokenStream& s, std::size_t i) {
+    if (i >= 2 && s[i - 1].is_punct('!') && s[i - 2].is_ident()) return true;
+    return i >= 3 && s[i - 1].is_ident() && s[i - 2].is_punct('!') && s[i - 3].is_ident();
+}
+
+class Finder {
+  public:
+    explicit Finder(const Source& source) : source_(source) {}
+
+    void find(const abaq::TokenStream& s, const std::string& prefix) {
+        for (std::size_t i = 0; i < s.size();) {
+            if (is_attribute(s, i)) {
+                std::size_t end = i;
+                std::vector<Request> requests;
+                while (is_attribute(s, end)) {
+                    if (const abaq::TokenStream* list = derive_list(s[end + 1]))
+                        our_derives(*list, requests);
+                    end += 2;
+                }
+                if (!requests.empty()) add(s, i, prefix, std::move(requests));
+                // What follows the attributes is searched as usual.
+                i = end;
+                continue;
+            }
+            if (s[i].is_group() && !is_macro_body(s, i)) {
+                const bool is_mod = i >= 2 && s[i].is_group(abaq::Delimiter::Brace) &&
+                                    s[i - 1].is_ident() && s[i - 2].is_ident("mod");
+                find(s[i].inner, is_mod ? prefix + s[i - 1].display() + "::" : prefix);
+            }
+            ++i;
+        }
+    }
+
+    std::vector<Job>& jobs() noexcept { return jobs_; }
+    bool failed() const noexcept { return failed_; }
+
+  private:
+    void add(const abaq::TokenStream& s, std::size_t start, const std::string& prefix,
+             std::vector<Request> requests) {
+        Taken taken = take_item(s, start);
+        if (!taken.item) {
+            error(source_, taken.error.span, taken.error.message);
+            failed_ = true;
+            return;
+        }
+        Job job;
+        job.name = prefix + taken.item->ident.display();
+        job.site = taken.item->ident.span;
+        job.requests = std::move(requests);
+        // The item without its `#[derive]` attributes, as the compiler hands it over.
+        for (std::size_t i = 0; i < taken.tokens.size(); ++i) {
+            if (is_attribute(taken.tokens, i) && derive_list(taken.tokens[i + 1])) {
+                ++i;
+                continue;
+            }
+            job.tokens.push_back(std::move(taken.tokens[i]));
+        }
+        jobs_.push_back(std::move(job));
+    }
+
+    const Source& source_;
+    std::vector<Job> jobs_;
+    bool failed_ = false;
+};
+
+// ---- the token view ----------------------------------------------------
+
+const char* delimiters(abaq::Delimiter d) {
+    switch (d) {
+        case abaq::Delimiter::Parenthesis: return "( )";
+        case abaq::Delimiter::Brace: return "{ }";
+        case abaq::Delimiter::Bracket: return "[ ]";
+        case abaq::Delimiter::None: return "\xC2\xAB \xC2\xBB";  // « »
+    }
+    return "";
+}
+
+void pad(std::string& line, std::size_t width) {
+    line.resize(std::max(line.size() + 1, width), ' ');
+}
+
+// One line per token, a group's trees indented under it. Trees inside a
+// group taken from the input are input trees as well.
+void token_lines(std::string& out, const abaq::TokenStream& tokens, const Source& source,
+                 std::size_t depth, bool input_context) {
+    for (const abaq::TokenTree& t : tokens) {
+        std::string line(2 * depth, ' ');
+        std::string text;
+        switch (t.kind) {
+            case abaq::TokenTree::Kind::Ident: line += "ident", text = t.display(); break;
+            case abaq::TokenTree::Kind::Punct: line += "punct", text = t.text; break;
+            case abaq::TokenTree::Kind::Literal: line += "literal", text = t.text; break;
+            case abaq::TokenTree::Kind::Group:
+                line += "group", text = delimiters(t.delimiter);
+                break;
+        }
+        pad(line, 2 * depth + 8);
+        line += text;
+        pad(line, 2 * depth + 24);
+        if (t.is_punct()) line += t.spacing == abaq::Spacing::Joint ? "joint" : "alone";
+        pad(line, 2 * depth + 31);
+        const bool from_input = input_context || t.from_input;
+        if (t.span == abaq::call_site) {
+            line += "call-site";
+        } else {
+            line += from_input ? "input " : "span-of ";
+            line += source.span_line_col(t.span);
+        }
+        out += line;
+        out += '\n';
+        if (t.is_group()) token_lines(out, t.inner, source, depth + 1, from_input);
+    }
+}
+
+// ---- running ------------------------------------------------------------
+
+struct Options {
+    bool format = true;
+    bool tokens = false;
+    std::vector<std::uint32_t> derives;
+    std::string file;
+};
+
+int run(const Options& options, const std::vector<Job>& jobs, const Source& source, bool headers) {
+    int status = exit_ok;
+    std::string out;
+    for (const Job& job : jobs) {
+        for (const Request& request : job.requests) {
+            const std::string derive(abaq::derive_name(request.derive));
+            abaq::Expansion e =
+                abaq::expand(request.derive, job.tokens, abaq::Host(abaq::text_host()));
+            if (e.aborted) {
+                error(source, request.site, derive + " on " + job.name + ": " + e.message);
+                status = exit_derive_message;
+                continue;
+            }
+            if (headers && !out.empty() && !options.tokens) out += '\n';
+            if (headers)
+                out += "// derive(" + derive + ") on " + job.name + ", " + source.where(job.site) +
+                       "\n";
+            if (options.tokens) {
+                token_lines(out, e.tokens, source, 0, false);
+            } else {
+                out += abaq::to_source(e.tokens);
+                out += '\n';
+            }
+        }
+    }
+    std::cout << (options.format && !options.tokens && !out.empty() ? format(out) : out);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool do_format = true;
-    std::vector<std::uint32_t> derives;
-    std::string file;
+    Options options;
+    std::vector<std::string> operands;
+    bool options_done = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if (arg == "--no-format") {
-            do_format = false;
+        if (options_done || arg == "-" || arg.empty() || arg[0] != '-') {
+            operands.push_back(arg);
+        } else if (arg == "--") {
+            options_done = true;
+        } else if (arg == "--no-format") {
+            options.format = false;
+        } else if (arg == "--tokens") {
+            options.tokens = true;
         } else if (arg == "-h" || arg == "--help") {
-            usage();
-            return 0;
-        } else if (std::uint32_t n = abaq::derive_number(arg)) {
-            derives.push_back(n);
-        } else if (i == argc - 1 && !derives.empty()) {
-            file = arg;
+            help();
+            return exit_ok;
+        } else if (arg == "--list") {
+            list();
+            return exit_ok;
         } else {
-            std::cerr << "abaq-expand: unknown derive `" << arg << "`\n";
-            return usage();
+            return usage_error("unknown option `" + arg + "`");
         }
     }
-    if (derives.empty()) return usage();
+    // DERIVE... then FILE: the last operand is the file unless it names a derive.
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+        if (std::uint32_t n = abaq::derive_number(operands[i])) {
+            options.derives.push_back(n);
+        } else if (i + 1 == operands.size()) {
+            options.file = operands[i];
+        } else {
+            return usage_error("unknown derive `" + operands[i] + "`");
+        }
+    }
+    const bool from_stdin = options.file.empty() || options.file == "-";
+    if (operands.empty() && isatty(STDIN_FILENO))
+        return usage_error("no input: name a FILE or pipe the source in");
 
-    std::string source;
-    if (file.empty() || file == "-") {
-        source.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    std::string text;
+    if (from_stdin) {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
-        std::ifstream in(file, std::ios::binary);
+        std::ifstream in(options.file, std::ios::binary);
         if (!in) {
-            std::cerr << "abaq-expand: cannot read " << file << '\n';
-            return 2;
+            std::cerr << "abaq-expand: cannot read " << options.file;
+            if (options.derives.empty() && options.file.find_first_of("./") == std::string::npos)
+                std::cerr << " (nor is it a derive; see --list)";
+            std::cerr << '\n';
+            return exit_bad_input;
         }
-        source.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    const std::string where = file.empty() || file == "-" ? "<stdin>" : file;
+    Source source(from_stdin ? "<stdin>" : options.file, std::move(text));
 
-    abaq::LexResult lexed = abaq::lex(source, abaq::LexMode::Source);
+    abaq::LexResult lexed = abaq::lex(source.text(), abaq::LexMode::Source);
     if (!lexed.ok) {
-        std::cerr << where << ":" << line_col(source, lexed.offset) << ": error: " << lexed.error
-                  << '\n';
-        return 2;
+        std::cerr << source.name() << ":" << source.line_col(lexed.offset)
+                  << ": error: " << lexed.error << '\n';
+        return exit_bad_input;
     }
-    abaq::ParseResult parsed = abaq::parse_derive_input(lexed.tokens);
-    if (!parsed.item) {
-        std::size_t offset =
-            parsed.error.span == abaq::call_site || parsed.error.span > lexed.offsets.size()
-                ? 0
-                : lexed.offsets[parsed.error.span - 1];
-        std::cerr << where << ":" << line_col(source, offset) << ": error: " << parsed.error.message
-                  << '\n';
-        return 2;
+    source.set_offsets(std::move(lexed.offsets));
+
+    if (!options.derives.empty()) {
+        // The whole input is the item.
+        abaq::ParseResult parsed = abaq::parse_derive_input(lexed.tokens);
+        if (!parsed.item) {
+            error(source, parsed.error.span, parsed.error.message);
+            return exit_bad_input;
+        }
+        Job job;
+        job.name = parsed.item->ident.display();
+        job.site = parsed.item->ident.span;
+        job.tokens = std::move(lexed.tokens);
+        for (std::uint32_t n : options.derives) job.requests.push_back({n, job.site});
+        return run(options, {job}, source, options.tokens && options.derives.size() > 1);
     }
 
-    std::string code;
-    for (std::uint32_t n : derives) {
-        abaq::Expansion e = abaq::expand(n, lexed.tokens, abaq::Host(abaq::text_host()));
-        if (e.aborted) {
-            std::cerr << where << ": error: derive(" << abaq::derive_name(n) << "): " << e.message
-                      << '\n';
-            return 1;
-        }
-        code += abaq::to_source(e.tokens);
-        code += '\n';
-    }
-    std::cout << (do_format ? format(code) : code);
-    return 0;
+    Finder finder(source);
+    finder.find(lexed.tokens, "");
+    if (finder.jobs().empty() && !finder.failed())
+        std::cerr << "abaq-expand: " << source.name()
+                  << ": no item has a #[derive] naming one of the derives (see --list)\n";
+    int status = run(options, finder.jobs(), source, true);
+    return finder.failed() ? exit_bad_input : status;
 }

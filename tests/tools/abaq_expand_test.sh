@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# Tests of the command-line expander as its users run it.
+#   tests/tools/abaq_expand_test.sh PATH/TO/abaq-expand
+set -uo pipefail
+
+EXPAND=${1:?usage: abaq_expand_test.sh PATH/TO/abaq-expand}
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+cd "$WORK" || exit 1
+FAILED=0
+
+fail() {
+    printf 'FAIL: %s\n' "$1"
+    shift
+    [ $# -gt 0 ] && printf '%s\n' "$@"
+    printf -- '--- stdout:\n%s\n--- stderr:\n%s\n' "$(cat out 2>/dev/null)" "$(cat err 2>/dev/null)"
+    FAILED=1
+}
+
+# run INPUT ARGS...: runs the expander on INPUT (as standard input); leaves
+# out, err and the exit status in $status.
+run() {
+    local input=$1
+    shift
+    printf '%s' "$input" | "$EXPAND" "$@" >out 2>err
+    status=$?
+}
+
+expect_status() {
+    [ "$status" = "$1" ] || fail "$2: exit status $status, expected $1"
+}
+
+# ---- --help and --list ---------------------------------------------------
+
+run '' --help
+expect_status 0 "--help"
+grep -q '^usage: abaq-expand' out || fail "--help: no usage line on stdout"
+for code in 0 1 2 3; do
+    grep -Eq "^ +$code  " out || fail "--help: exit status $code not described"
+done
+[ -s err ] && fail "--help: wrote to stderr"
+
+run '' --list
+expect_status 0 "--list"
+names=$(cut -d' ' -f1 out | tr '\n' ' ')
+[ "$names" = "FromPrimitive ToPrimitive AbaqOps AbaqCast Zero One Abaq Float Signed Unsigned " ] ||
+    fail "--list: names or their order: $names"
+[ "$(grep -c 'newtypes\|any struct' out)" = 10 ] || fail "--list: a derive without its item shapes"
+
+# ---- several derives on one item ----------------------------------------
+
+meters='struct Meters(f64);'
+printf '%s\n' "$meters" >meters.rs
+run "$meters" --no-format Zero
+cp out zero.out
+run "$meters" --no-format AbaqOps
+cp out ops.out
+run "$meters" --no-format Zero AbaqOps
+expect_status 0 "Zero AbaqOps"
+cat zero.out ops.out | cmp -s - out || fail "Zero AbaqOps: not the two outputs in order"
+grep -q '^# \[ allow .*impl _abaq_traits :: Zero for Meters' zero.out || fail "Zero: no wrapped impl"
+[ "$(grep -o 'impl :: core :: ops :: [A-Z][a-z]* for Meters' ops.out | cut -d' ' -f7 | tr '\n' ' ')" = 'Add Sub Mul Div Rem ' ] ||
+    fail "AbaqOps: not five operator impls"
+cp out both.out
+"$EXPAND" --no-format Zero AbaqOps meters.rs >out 2>err
+cmp -s both.out out || fail "Zero AbaqOps FILE: not the output from standard input"
+
+# ---- every item of a source file ----------------------------------------
+
+cat >items.rs <<'EOF'
+//! Items of a crate.
+use abaq_derive::{FromPrimitive, ToPrimitive, Unsigned, Zero};
+
+/// A length.
+#[derive(Clone, Copy, abaq_derive::Zero)]
+#[abaq_traits = "t"]
+pub struct Meters(f64);
+
+#[derive(Debug)]
+struct NotOurs(u8);
+
+struct Plain {
+    x: u8,
+}
+
+mod inner {
+    fn f() {
+        #[derive(FromPrimitive)]
+        #[derive(Debug, ToPrimitive)]
+        enum Color { Red, Blue = 4 }
+    }
+}
+
+macro_rules! newtype {
+    ($n:ident) => { #[derive(Zero)] struct $n(f64); };
+}
+newtype! { #[derive(Zero)] $ struct Made(f64); }
+
+#[derive(Unsigned)] struct Tail<T> where T: Copy { t: T }
+EOF
+"$EXPAND" --no-format items.rs >out 2>err
+status=$?
+expect_status 0 "items.rs"
+expected='// derive(Zero) on Meters, items.rs:7:12
+// derive(FromPrimitive) on inner::Color, items.rs:20:14
+// derive(ToPrimitive) on inner::Color, items.rs:20:14
+// derive(Unsigned) on Tail, items.rs:29:28'
+[ "$(grep '^//' out)" = "$expected" ] || fail "items.rs: items found" "expected:" "$expected"
+# Each output is the derive's output on the item alone, its other attributes kept.
+grep -A1 '^// derive(Zero)' out | tail -1 >found.out
+printf '/// A length.\n#[abaq_traits = "t"]\npub struct Meters(f64);\n' |
+    "$EXPAND" --no-format Zero >alone.out
+cmp -s found.out alone.out || fail "items.rs: Meters's Zero is not the derive on the item alone"
+grep -q '^impl t :: Zero for Meters' found.out || fail "items.rs: the helper attribute was lost"
+grep -A1 '^// derive(ToPrimitive)' out | tail -1 >found.out
+printf 'enum Color { Red, Blue = 4 }' | "$EXPAND" --no-format ToPrimitive >alone.out
+cmp -s found.out alone.out || fail "items.rs: the nested Color's ToPrimitive differs"
+
+# ---- the token view -------------------------------------------------------
+
+# depth: kind text [spacing] span, from the indentation and the columns.
+printf '#[abaq_traits = "t"]\nstruct M(f64);\n' | "$EXPAND" --tokens Zero >out 2>err
+status=$?
+expect_status 0 "--tokens"
+awk '{ match($0, /^ */); d = RLENGTH / 2; $1 = $1; print d ": " $0 }' out >tokens.txt
+head -8 tokens.txt >head.txt
+expected='0: ident impl call-site
+0: ident t span-of 1:17
+0: punct : joint call-site
+0: punct : alone call-site
+0: ident Zero call-site
+0: ident for call-site
+0: ident M input 2:8
+0: group { } call-site'
+[ "$(cat head.txt)" = "$expected" ] || fail "--tokens: the impl's head" "$(cat head.txt)"
+grep -qx '2: ident f64 input 2:10' tokens.txt || fail "--tokens: the field type inside two groups"
+grep -qx '3: literal 0 call-site' tokens.txt || fail "--tokens: the created literal of self.0"
+
+# ---- exit statuses --------------------------------------------------------
+
+printf '#[derive(Zero)] struct A(f64)\nfn f() {}\n#[derive(Zero)] struct B(f64);\n' >missing_semi.rs
+printf '#[derive(Zero, One)]\nenum E { A }\n#[derive(Zero)] struct Fine(f64);\n' >enum.rs
+# status | stdin | arguments | a line of stderr (exact) or a stdout pattern (`out:` …)
+cases=(
+    "0|$meters|Unsigned|"
+    "0|fn main() {}|-|abaq-expand: <stdin>: no item has a #[derive] naming one of the derives (see --list)"
+    "1|enum E { A }|Zero|<stdin>:1:6: error: Zero on E: This trait can only be derived for newtypes"
+    "1||enum.rs|enum.rs:1:10: error: Zero on E: This trait can only be derived for newtypes"
+    "1||enum.rs|enum.rs:1:16: error: One on E: This trait can only be derived for newtypes"
+    "1||enum.rs|out:^// derive(Zero) on Fine"
+    "2||--bogus|abaq-expand: unknown option \`--bogus\`"
+    "2||Zreo meters.rs|abaq-expand: unknown derive \`Zreo\`"
+    "2||Zero a.rs b.rs|abaq-expand: unknown derive \`a.rs\`"
+    "3||Zero absent.rs|abaq-expand: cannot read absent.rs"
+    "3||Zreo|abaq-expand: cannot read Zreo (nor is it a derive; see --list)"
+    "3|struct \"x|Zero|<stdin>:1:8: error: unterminated double quote string"
+    "3|struct S(f64); extra|Zero|<stdin>:1:16: error: unexpected token after the item, found \`extra\`"
+    "3||missing_semi.rs|missing_semi.rs:2:1: error: expected \`;\`, found \`fn\`"
+    "3||missing_semi.rs|out:^// derive(Zero) on B, missing_semi.rs:3:24$"
+)
+for case in "${cases[@]}"; do
+    IFS='|' read -r want input args line <<<"$case"
+    # shellcheck disable=SC2086
+    run "$input" --no-format $args
+    expect_status "$want" "[$args] on '$input'"
+    if [[ $line == out:* ]]; then
+        grep -q "${line#out:}" out || fail "[$args]: stdout lacks ${line#out:}"
+    elif [ -n "$line" ]; then
+        grep -qxF -- "$line" err || fail "[$args]: stderr lacks: $line"
+    else
+        [ -s err ] && fail "[$args]: wrote to stderr"
+    fi
+    [ "$want" = 2 ] && [ -s out ] && fail "[$args]: a usage error wrote to stdout"
+done
+
+[ "$FAILED" = 0 ] && echo "abaq-expand: all cases pass"
+exit "$FAILED"
