@@ -6,8 +6,9 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 setup_tools
 
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DABAQ_TESTS=OFF >/dev/null
-cmake --build build/release --target abaq-expand | grep -v '^\[' || true
+# The release preset of CMakePresets.json (build/release).
+cmake --preset release >/dev/null
+cmake --build --preset release --target abaq-expand | grep -v '^\[' || true
 [ -x build/release/abaq-expand ]
 
 item='#[derive(FromPrimitive, ToPrimitive)]

@@ -19,7 +19,12 @@ apt_install() {
 
 setup_tools() {
     apt_install g++ cmake ninja-build libgtest-dev clang-format
+    # clang-tidy and run-clang-tidy; a clang-tidy already on PATH will do.
+    if ! command -v clang-tidy >/dev/null 2>&1 || ! command -v run-clang-tidy >/dev/null 2>&1; then
+        apt_install clang-tidy
+    fi
     # A Rust toolchain: the newest on PATH if there is one, else Debian's.
+    # rustfmt and clippy are used when the toolchain has them.
     if ! command -v cargo >/dev/null 2>&1; then
         apt_install rustc cargo
     fi

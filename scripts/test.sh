@@ -34,6 +34,36 @@ end_stage() {
 step "C++ formatting (clang-format)"
 git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
+step "C++ static analysis (clang-tidy)"
+# The core and the expander. Checks and options are in .clang-tidy; the
+# core's headers under src/ are checked through the sources that include them. run-clang-tidy takes each
+# file as a pattern over the paths in build/debug/compile_commands.json.
+cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+tidy_files=()
+while read -r source; do
+    tidy_files+=("/src/${source//./\\.}\$")
+done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' src/core_sources.txt)
+tidy_files+=('/tools/abaq_expand\.cpp$')
+# Only the findings are worth reading: drop the per-file command lines and
+# clang's counts of the warnings it suppressed.
+tidy_noise='^clang-tidy[^ ]* .*-p=build/debug|[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
+run-clang-tidy -quiet -j "$jobs" -p build/debug "${tidy_files[@]}" 2>&1 |
+    { grep -Ev "$tidy_noise" || true; }
+
+step "Rust formatting (cargo fmt) and lints (cargo clippy)"
+if cargo fmt --version >/dev/null 2>&1; then
+    cargo fmt --all --check
+else
+    echo "cargo fmt is not installed: formatting not checked"
+fi
+if cargo clippy --version >/dev/null 2>&1; then
+    # Every target of every workspace member; the demo crate also denies
+    # clippy::all itself.
+    cargo clippy --workspace --all-targets --quiet -- -D warnings
+else
+    echo "cargo clippy is not installed: lints not checked"
+fi
+
 step "C++ unit tests"
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/debug -j "$jobs"
@@ -41,10 +71,16 @@ ctest --test-dir build/debug --output-on-failure -j "$jobs"
 
 step "Rust tests ($(cargo --version))"
 cargo test --workspace --quiet
-if cargo clippy --version >/dev/null 2>&1; then
-    # The demo crate uses every derive under #![deny(warnings, clippy::all)].
-    cargo clippy --quiet -p abaq-derive-demo
-fi
+
+step "Package and documentation (cargo package, cargo doc)"
+# cargo package verifies the tarball by building the crate from the unpacked
+# files alone (target/package/abaq-derive-*/), so a source or header missing
+# from `include` in Cargo.toml fails here. --allow-dirty: the script checks
+# working trees before their changes are committed, and nothing is published
+# from here; the tarball holds the working tree's files either way.
+cargo package --offline --allow-dirty --quiet
+# The doctests ran with `cargo test --workspace` above.
+RUSTDOCFLAGS=-Dwarnings cargo doc --no-deps -p abaq-derive --quiet
 
 if [ "${SKIP_SLOW:-0}" != 1 ]; then
     setup_slow_tools

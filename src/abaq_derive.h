@@ -18,6 +18,9 @@
 #ifndef ABAQ_DERIVE_H
 #define ABAQ_DERIVE_H
 
+/* A C header: it keeps C's includes and typedefs. */
+/* NOLINTBEGIN(modernize-deprecated-headers,modernize-use-using) */
+
 #include <stddef.h>
 #include <stdint.h>
 
@@ -101,5 +104,7 @@ ABAQ_EXPORT void abaq_derive_free(abaq_result* result);
 #ifdef __cplusplus
 }
 #endif
+
+/* NOLINTEND(modernize-deprecated-headers,modernize-use-using) */
 
 #endif

@@ -1,5 +1,22 @@
 //! Derive macros for the numeric traits of `abaq_traits`.
 //!
+//! | derive | implements | for |
+//! |---|---|---|
+//! | [`FromPrimitive`](derive@FromPrimitive) | `abaq_traits::FromPrimitive` | data-less enums and newtypes |
+//! | [`ToPrimitive`](derive@ToPrimitive) | `abaq_traits::ToPrimitive` | data-less enums and newtypes |
+//! | [`AbaqOps`](derive@AbaqOps) | `Add`, `Sub`, `Mul`, `Div`, `Rem` of `core::ops` | newtypes |
+//! | [`AbaqCast`](derive@AbaqCast) | `abaq_traits::AbaqCast` | newtypes |
+//! | [`Zero`](derive@Zero), [`One`](derive@One) | `abaq_traits::Zero`, `abaq_traits::One` | newtypes |
+//! | [`Abaq`](derive@Abaq) | `abaq_traits::Abaq` | newtypes |
+//! | [`Float`](derive@Float) | `abaq_traits::Float` | newtypes |
+//! | [`Signed`](derive@Signed) | `abaq_traits::Signed` | newtypes |
+//! | [`Unsigned`](derive@Unsigned) | `abaq_traits::Unsigned` (a marker) | any struct, enum or union |
+//!
+//! A newtype is a tuple struct with exactly one field, such as
+//! `struct Meters(f64);`.
+//!
+//! # Use
+//!
 //! `FromPrimitive` and `ToPrimitive` turn a data-less enum into a number and
 //! back, each variant standing for its value:
 //!
@@ -35,7 +52,13 @@
 //! the traits it needs and names it with the `abaq_traits` helper attribute
 //! (see [Explicit import](#explicit-import)). Real code lists `abaq_traits`
 //! among its dependencies in `Cargo.toml` and leaves the attribute out; the
-//! derives then find the traits on their own.
+//! derives then find the traits on their own:
+//!
+//! ```text
+//! [dependencies]
+//! abaq-derive = "…"
+//! abaq_traits = "…"
+//! ```
 //!
 //! Both derives also work on newtypes, as do the other derives, which
 //! implement a trait for a newtype by forwarding every method to the inner
@@ -69,16 +92,39 @@
 //! assert!(!Meters(0.5).is_zero());
 //! ```
 //!
+//! Each derive's page shows the impl it writes.
+//!
 //! # Explicit import
 //!
 //! By default the generated code reaches the traits through the crate
-//! `abaq_traits`, imported privately next to the generated impls. A crate that
-//! knows `abaq_traits` under another name (a renamed dependency, a re-export)
-//! imports it explicitly and names that path with the `abaq_traits` helper
-//! attribute; the impls then use that name as written at the item:
+//! `abaq_traits`, imported privately next to the generated impls: every
+//! derive's output sits in an anonymous constant of its own, so that the
+//! import neither clashes with the user's names nor with the import of another
+//! derive on the same item. For `#[derive(Zero)]` on `struct Meters(f64);`:
+//!
+//! ```text
+//! #[allow(non_upper_case_globals, unused_qualifications)]
+//! const _: () = {
+//!     #[allow(clippy::useless_attribute)]
+//!     #[allow(rust_2018_idioms)]
+//!     extern crate abaq_traits as _abaq_traits;
+//!     impl _abaq_traits::Zero for Meters {
+//!         // the methods shown on the page of `Zero`
+//!     }
+//! };
+//! ```
+//!
+//! A crate that knows `abaq_traits` under another name (a renamed dependency, a
+//! re-export) imports it explicitly, with `extern crate abaq_traits as
+//! some_other_ident;`, and names that identifier with the `abaq_traits` helper
+//! attribute on the item, `#[abaq_traits = "some_other_ident"]`. The impls are
+//! then written at item level, without the constant and the import, and name
+//! the traits through that identifier as it resolves at the item
+//! (`impl some_other_ident::FromPrimitive for Color`):
 //!
 //! ```
-//! // A real crate writes `extern crate abaq_traits as some_other_ident;` here.
+//! // A real crate writes `extern crate abaq_traits as some_other_ident;` here;
+//! // the hidden module stands in for it.
 //! # mod some_other_ident {
 //! #     pub trait FromPrimitive: Sized {
 //! #         fn from_i64(n: i64) -> Option<Self>;
@@ -98,10 +144,35 @@
 //! assert_eq!(Color::from_u64(2), Some(Color::Green));
 //! ```
 //!
+//! The value is a string holding one identifier: a path such as `"a::b"` is
+//! rejected (import it under one name first), and so is any value that is not
+//! a string (`#[abaq_traits = 5]`, `#[abaq_traits]`). Only the first
+//! `abaq_traits` attribute of an item counts. `AbaqOps` names the operator
+//! traits of `core::ops` directly and ignores the attribute.
+//!
 //! # Limits
 //!
-//! - The impls are written for the bare type name, so a generic item's impls
-//!   do not compile.
+//! - Generic parameters are not carried into the impls: they are written for
+//!   the bare type name (`impl … for Meters`), so a generic item is accepted
+//!   by the derives but its impls do not compile:
+//!
+//!   ```compile_fail,E0107
+//!   # mod traits {
+//!   #     pub trait Zero: Sized {
+//!   #         fn zero() -> Self;
+//!   #         fn is_zero(&self) -> bool;
+//!   #     }
+//!   # }
+//!   #[derive(abaq_derive::Zero)]
+//!   #[abaq_traits = "traits"]
+//!   struct Meters<T>(T);
+//!   ```
+//!
+//! - Newtypes with a named field (`struct Meters { value: f64 }`) are not
+//!   supported: every derive but `Unsigned` rejects them with a message that
+//!   asks for a tuple struct. Structs with no field or with several, enums
+//!   (other than the data-less enums of the two conversions) and unions are
+//!   rejected as not being newtypes.
 //! - Generated parameters and locals (`n`, `x`, `y`, `s`, `radix`, `a`, `b`,
 //!   `other`, `base`) and primitive type names are written at the derive's call
 //!   site: a `const`, `static` or unit struct of one of those parameter names in
@@ -110,6 +181,14 @@
 //!   goes through the trait library, so a crate's own `Option`, `Some`, `core`
 //!   module or traits named like these do no harm, with or without `no_std`
 //!   and `no_implicit_prelude`.
+//! - Editions: the generated code compiles in the 2018, 2021 and 2024
+//!   editions (2024 on the compilers that know it).
+//! - Compilers: the newest stable Rust and Rust 1.63, the crate's
+//!   `rust-version`. The derives' logic is C++20, compiled by the build script
+//!   with the system's C++ compiler (`CXX`, default `c++`; `CXXFLAGS` and `AR`
+//!   are honoured): g++ 10 or newer, or clang 12 or newer.
+
+#![deny(missing_docs)]
 
 mod bridge;
 
@@ -118,9 +197,9 @@ use proc_macro::TokenStream;
 /// Derives `abaq_traits::FromPrimitive` for simple enums and newtypes.
 ///
 /// An enum whose variants carry no data is built from the value of one of its
-/// variants, explicit discriminants included; any other number gives `None`
-/// (the module `traits` stands in for `abaq_traits`, as in the crate
-/// documentation):
+/// variants, explicit discriminants included; any other number, and any number
+/// that no variant holds exactly, gives `None` (the module `traits` stands in
+/// for `abaq_traits`, as in the crate documentation):
 ///
 /// ```
 /// # mod traits {
@@ -145,7 +224,7 @@ use proc_macro::TokenStream;
 /// assert_eq!(Color::from_i64(2), None);
 /// ```
 ///
-/// A newtype forwards every conversion to its inner type, which must
+/// A newtype forwards every conversion to its inner type, which must already
 /// implement `FromPrimitive`. Variants with data are rejected:
 ///
 /// ```compile_fail
@@ -198,6 +277,91 @@ use proc_macro::TokenStream;
 ///     value: u8,
 /// }
 /// ```
+///
+/// # Generated code
+///
+/// For the enum `Color` above the derive writes the impl below (here with
+/// `#[abaq_traits = "traits"]`; without it the trait is named through
+/// `_abaq_traits` inside the anonymous constant of the crate documentation).
+/// Both methods compare through `i128`, which holds every discriminant and
+/// every argument exactly:
+///
+/// ```
+/// # mod traits {
+/// #     pub trait FromPrimitive: Sized {
+/// #         fn from_i64(n: i64) -> Option<Self>;
+/// #         fn from_u64(n: u64) -> Option<Self>;
+/// #     }
+/// # }
+/// # enum Color {
+/// #     Red,
+/// #     Blue,
+/// #     Green = 42,
+/// # }
+/// impl traits::FromPrimitive for Color {
+///     #[allow(trivial_numeric_casts)]
+///     #[inline]
+///     fn from_i64(n: i64) -> ::core::option::Option<Self> {
+///         if n as i128 == Color::Red as i128 {
+///             ::core::option::Option::Some(Color::Red)
+///         } else if n as i128 == Color::Blue as i128 {
+///             ::core::option::Option::Some(Color::Blue)
+///         } else if n as i128 == Color::Green as i128 {
+///             ::core::option::Option::Some(Color::Green)
+///         } else {
+///             ::core::option::Option::None
+///         }
+///     }
+///     #[allow(trivial_numeric_casts)]
+///     #[inline]
+///     fn from_u64(n: u64) -> ::core::option::Option<Self> {
+///         if n as i128 == Color::Red as i128 {
+///             ::core::option::Option::Some(Color::Red)
+///         } else if n as i128 == Color::Blue as i128 {
+///             ::core::option::Option::Some(Color::Blue)
+///         } else if n as i128 == Color::Green as i128 {
+///             ::core::option::Option::Some(Color::Green)
+///         } else {
+///             ::core::option::Option::None
+///         }
+///     }
+/// }
+/// ```
+///
+/// For a newtype, `struct Meters(f64);`, it writes fourteen methods, one per
+/// primitive type, each forwarding to the inner type and wrapping its result
+/// (abridged):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait FromPrimitive: Sized {
+/// #         fn from_i64(n: i64) -> Option<Self>;
+/// #         fn from_u64(n: u64) -> Option<Self>;
+/// #     }
+/// #     impl FromPrimitive for f64 {
+/// #         fn from_i64(n: i64) -> Option<Self> {
+/// #             Some(n as f64)
+/// #         }
+/// #         fn from_u64(n: u64) -> Option<Self> {
+/// #             Some(n as f64)
+/// #         }
+/// #     }
+/// # }
+/// # struct Meters(f64);
+/// impl traits::FromPrimitive for Meters {
+///     #[inline]
+///     fn from_i64(n: i64) -> ::core::option::Option<Self> {
+///         <f64 as traits::FromPrimitive>::from_i64(n).map(Meters)
+///     }
+///     #[inline]
+///     fn from_u64(n: u64) -> ::core::option::Option<Self> {
+///         <f64 as traits::FromPrimitive>::from_u64(n).map(Meters)
+///     }
+///     // … and the same for `from_isize`, `from_i8`, `from_i16`, `from_i32`,
+///     // `from_i128`, `from_usize`, `from_u8`, `from_u16`, `from_u32`,
+///     // `from_u128`, `from_f32` and `from_f64`.
+/// }
+/// ```
 #[proc_macro_derive(FromPrimitive, attributes(abaq_traits))]
 pub fn from_primitive(input: TokenStream) -> TokenStream {
     bridge::expand(1, input)
@@ -206,8 +370,9 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// Derives `abaq_traits::ToPrimitive` for simple enums and newtypes.
 ///
 /// A variant of an enum whose variants carry no data converts to its value,
-/// explicit discriminants included (the module `traits` stands in for
-/// `abaq_traits`, as in the crate documentation):
+/// explicit discriminants included, or to `None` when the target type cannot
+/// hold that value (the module `traits` stands in for `abaq_traits`, as in the
+/// crate documentation):
 ///
 /// ```
 /// # mod traits {
@@ -231,7 +396,7 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// assert_eq!(Color::Green.to_i64(), Some(42));
 /// ```
 ///
-/// A newtype forwards every conversion to its inner type, which must
+/// A newtype forwards every conversion to its inner type, which must already
 /// implement `ToPrimitive`. Variants with data are rejected:
 ///
 /// ```compile_fail
@@ -284,6 +449,84 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 ///     value: u8,
 /// }
 /// ```
+///
+/// # Generated code
+///
+/// For the enum `Color` above the derive writes the impl below (here with
+/// `#[abaq_traits = "traits"]`; without it the trait is named through
+/// `_abaq_traits` inside the anonymous constant of the crate documentation).
+/// The value goes through `i128`, which holds every discriminant exactly, and
+/// a checked conversion to the target type:
+///
+/// ```
+/// # mod traits {
+/// #     pub trait ToPrimitive {
+/// #         fn to_i64(&self) -> Option<i64>;
+/// #         fn to_u64(&self) -> Option<u64>;
+/// #     }
+/// # }
+/// # enum Color {
+/// #     Red,
+/// #     Blue,
+/// #     Green = 42,
+/// # }
+/// impl traits::ToPrimitive for Color {
+///     #[inline]
+///     #[allow(trivial_numeric_casts)]
+///     fn to_i64(&self) -> ::core::option::Option<i64> {
+///         <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+///             Color::Red => Color::Red as i128,
+///             Color::Blue => Color::Blue as i128,
+///             Color::Green => Color::Green as i128,
+///         })
+///         .ok()
+///     }
+///     #[inline]
+///     #[allow(trivial_numeric_casts)]
+///     fn to_u64(&self) -> ::core::option::Option<u64> {
+///         <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
+///             Color::Red => Color::Red as i128,
+///             Color::Blue => Color::Blue as i128,
+///             Color::Green => Color::Green as i128,
+///         })
+///         .ok()
+///     }
+/// }
+/// ```
+///
+/// For a newtype, `struct Meters(f64);`, it writes fourteen methods, one per
+/// primitive type, each forwarding to the inner type (abridged):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait ToPrimitive {
+/// #         fn to_i64(&self) -> Option<i64>;
+/// #         fn to_u64(&self) -> Option<u64>;
+/// #     }
+/// #     impl ToPrimitive for f64 {
+/// #         fn to_i64(&self) -> Option<i64> {
+/// #             Some(*self as i64)
+/// #         }
+/// #         fn to_u64(&self) -> Option<u64> {
+/// #             Some(*self as u64)
+/// #         }
+/// #     }
+/// # }
+/// # struct Meters(f64);
+/// impl traits::ToPrimitive for Meters {
+///     #[inline]
+///     fn to_i64(&self) -> ::core::option::Option<i64> {
+///         <f64 as traits::ToPrimitive>::to_i64(&self.0)
+///     }
+///     #[inline]
+///     fn to_u64(&self) -> ::core::option::Option<u64> {
+///         <f64 as traits::ToPrimitive>::to_u64(&self.0)
+///     }
+///     // … and the same for `to_isize`, `to_i8`, `to_i16`, `to_i32`,
+///     // `to_i128`, `to_usize`, `to_u8`, `to_u16`, `to_u32`, `to_u128`,
+///     // `to_f32` and `to_f64`.
+/// }
+/// ```
 #[proc_macro_derive(ToPrimitive, attributes(abaq_traits))]
 pub fn to_primitive(input: TokenStream) -> TokenStream {
     bridge::expand(2, input)
@@ -295,6 +538,28 @@ pub fn to_primitive(input: TokenStream) -> TokenStream {
 /// `AbaqOps` is an alias of `Add`, `Sub`, `Mul`, `Div` and `Rem`, so the derive
 /// generates impls of those five traits, each with `RHS=Self` and
 /// `Output=Self`.
+///
+/// # Generated code
+///
+/// The impls name the operator traits by their absolute paths in `core::ops`,
+/// so this derive takes no `abaq_traits` attribute and writes its impls at
+/// item level, without the anonymous constant. For `struct Meters(f64);`
+/// (abridged):
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # struct Meters(f64);
+/// impl ::core::ops::Add for Meters {
+///     type Output = Self;
+///     #[inline]
+///     fn add(self, other: Self) -> Self {
+///         Meters(<f64 as ::core::ops::Add>::add(self.0, other.0))
+///     }
+/// }
+/// // … and the same impl for `Sub` (`sub`), `Mul` (`mul`), `Div` (`div`) and
+/// // `Rem` (`rem`).
+/// # assert_eq!(Meters(1.5) + Meters(2.0), Meters(3.5));
+/// ```
 #[proc_macro_derive(AbaqOps)]
 pub fn abaq_ops(input: TokenStream) -> TokenStream {
     bridge::expand(3, input)
@@ -302,6 +567,35 @@ pub fn abaq_ops(input: TokenStream) -> TokenStream {
 
 /// Derives `abaq_traits::AbaqCast` for newtypes. The inner type must already
 /// implement `AbaqCast`.
+///
+/// # Generated code
+///
+/// For `struct Meters(f64);` with `#[abaq_traits = "traits"]` (without it the
+/// trait is named through `_abaq_traits` inside the anonymous constant of the
+/// crate documentation):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait ToPrimitive {
+/// #         fn to_f64(&self) -> Option<f64>;
+/// #     }
+/// #     pub trait AbaqCast: Sized {
+/// #         fn from<T: ToPrimitive>(n: T) -> Option<Self>;
+/// #     }
+/// #     impl AbaqCast for f64 {
+/// #         fn from<T: ToPrimitive>(n: T) -> Option<Self> {
+/// #             n.to_f64()
+/// #         }
+/// #     }
+/// # }
+/// # struct Meters(f64);
+/// impl traits::AbaqCast for Meters {
+///     #[inline]
+///     fn from<T: traits::ToPrimitive>(n: T) -> ::core::option::Option<Self> {
+///         <f64 as traits::AbaqCast>::from(n).map(Meters)
+///     }
+/// }
+/// ```
 #[proc_macro_derive(AbaqCast, attributes(abaq_traits))]
 pub fn abaq_cast(input: TokenStream) -> TokenStream {
     bridge::expand(4, input)
@@ -309,6 +603,40 @@ pub fn abaq_cast(input: TokenStream) -> TokenStream {
 
 /// Derives `abaq_traits::Zero` for newtypes. The inner type must already
 /// implement `Zero`.
+///
+/// # Generated code
+///
+/// For `struct Meters(f64);` with `#[abaq_traits = "traits"]` (without it the
+/// trait is named through `_abaq_traits` inside the anonymous constant of the
+/// crate documentation):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Zero: Sized {
+/// #         fn zero() -> Self;
+/// #         fn is_zero(&self) -> bool;
+/// #     }
+/// #     impl Zero for f64 {
+/// #         fn zero() -> Self {
+/// #             0.0
+/// #         }
+/// #         fn is_zero(&self) -> bool {
+/// #             *self == 0.0
+/// #         }
+/// #     }
+/// # }
+/// # struct Meters(f64);
+/// impl traits::Zero for Meters {
+///     #[inline]
+///     fn zero() -> Self {
+///         Meters(<f64 as traits::Zero>::zero())
+///     }
+///     #[inline]
+///     fn is_zero(&self) -> bool {
+///         <f64 as traits::Zero>::is_zero(&self.0)
+///     }
+/// }
+/// ```
 #[proc_macro_derive(Zero, attributes(abaq_traits))]
 pub fn zero(input: TokenStream) -> TokenStream {
     bridge::expand(5, input)
@@ -316,6 +644,40 @@ pub fn zero(input: TokenStream) -> TokenStream {
 
 /// Derives `abaq_traits::One` for newtypes. The inner type must already
 /// implement `One`.
+///
+/// # Generated code
+///
+/// For `struct Meters(f64);` with `#[abaq_traits = "traits"]` (without it the
+/// trait is named through `_abaq_traits` inside the anonymous constant of the
+/// crate documentation):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait One: Sized {
+/// #         fn one() -> Self;
+/// #         fn is_one(&self) -> bool;
+/// #     }
+/// #     impl One for f64 {
+/// #         fn one() -> Self {
+/// #             1.0
+/// #         }
+/// #         fn is_one(&self) -> bool {
+/// #             *self == 1.0
+/// #         }
+/// #     }
+/// # }
+/// # struct Meters(f64);
+/// impl traits::One for Meters {
+///     #[inline]
+///     fn one() -> Self {
+///         Meters(<f64 as traits::One>::one())
+///     }
+///     #[inline]
+///     fn is_one(&self) -> bool {
+///         <f64 as traits::One>::is_one(&self.0)
+///     }
+/// }
+/// ```
 #[proc_macro_derive(One, attributes(abaq_traits))]
 pub fn one(input: TokenStream) -> TokenStream {
     bridge::expand(6, input)
@@ -323,6 +685,36 @@ pub fn one(input: TokenStream) -> TokenStream {
 
 /// Derives `abaq_traits::Abaq` for newtypes. The inner type must already
 /// implement `Abaq`.
+///
+/// # Generated code
+///
+/// The newtype parses as its inner type does and keeps the inner type's error.
+/// For `struct Mask(u32);` with `#[abaq_traits = "traits"]` (without it the
+/// trait is named through `_abaq_traits` inside the anonymous constant of the
+/// crate documentation):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Abaq: Sized {
+/// #         type FromStrRadixErr;
+/// #         fn from_str_radix(s: &str, radix: u32) -> Result<Self, Self::FromStrRadixErr>;
+/// #     }
+/// #     impl Abaq for u32 {
+/// #         type FromStrRadixErr = std::num::ParseIntError;
+/// #         fn from_str_radix(s: &str, radix: u32) -> Result<Self, Self::FromStrRadixErr> {
+/// #             u32::from_str_radix(s, radix)
+/// #         }
+/// #     }
+/// # }
+/// # struct Mask(u32);
+/// impl traits::Abaq for Mask {
+///     type FromStrRadixErr = <u32 as traits::Abaq>::FromStrRadixErr;
+///     #[inline]
+///     fn from_str_radix(s: &str, radix: u32) -> ::core::result::Result<Self, Self::FromStrRadixErr> {
+///         <u32 as traits::Abaq>::from_str_radix(s, radix).map(Mask)
+///     }
+/// }
+/// ```
 #[proc_macro_derive(Abaq, attributes(abaq_traits))]
 pub fn abaq(input: TokenStream) -> TokenStream {
     bridge::expand(7, input)
@@ -330,6 +722,70 @@ pub fn abaq(input: TokenStream) -> TokenStream {
 
 /// Derives `abaq_traits::Float` for newtypes. The inner type must already
 /// implement `Float`.
+///
+/// # Generated code
+///
+/// All 57 methods of the trait, each forwarding to the inner type: operands of
+/// the newtype's own type are unwrapped to the field and results of that type
+/// wrapped back. For `struct Meters(f64);` with `#[abaq_traits = "traits"]`
+/// (without it the trait is named through `_abaq_traits` inside the anonymous
+/// constant of the crate documentation), abridged to five methods:
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Float: Sized {
+/// #         fn nan() -> Self;
+/// #         fn is_nan(self) -> bool;
+/// #         fn floor(self) -> Self;
+/// #         fn powf(self, n: Self) -> Self;
+/// #         fn sin_cos(self) -> (Self, Self);
+/// #     }
+/// #     impl Float for f64 {
+/// #         fn nan() -> Self {
+/// #             f64::NAN
+/// #         }
+/// #         fn is_nan(self) -> bool {
+/// #             f64::is_nan(self)
+/// #         }
+/// #         fn floor(self) -> Self {
+/// #             f64::floor(self)
+/// #         }
+/// #         fn powf(self, n: Self) -> Self {
+/// #             f64::powf(self, n)
+/// #         }
+/// #         fn sin_cos(self) -> (Self, Self) {
+/// #             f64::sin_cos(self)
+/// #         }
+/// #     }
+/// # }
+/// # struct Meters(f64);
+/// impl traits::Float for Meters {
+///     #[inline]
+///     fn nan() -> Self {
+///         Meters(<f64 as traits::Float>::nan())
+///     }
+///     #[inline]
+///     fn is_nan(self) -> bool {
+///         <f64 as traits::Float>::is_nan(self.0)
+///     }
+///     #[inline]
+///     fn floor(self) -> Self {
+///         Meters(<f64 as traits::Float>::floor(self.0))
+///     }
+///     #[inline]
+///     fn powf(self, n: Self) -> Self {
+///         Meters(<f64 as traits::Float>::powf(self.0, n.0))
+///     }
+///     #[inline]
+///     fn sin_cos(self) -> (Self, Self) {
+///         let (x, y) = <f64 as traits::Float>::sin_cos(self.0);
+///         (Meters(x), Meters(y))
+///     }
+///     // … and 52 more in the same shapes, from `infinity` to `to_radians`
+///     // (`powi(self, n: i32)` passes its `i32` through; `classify` and
+///     // `integer_decode` return the inner type's result unchanged).
+/// }
+/// ```
 #[proc_macro_derive(Float, attributes(abaq_traits))]
 pub fn float(input: TokenStream) -> TokenStream {
     bridge::expand(8, input)
@@ -337,6 +793,64 @@ pub fn float(input: TokenStream) -> TokenStream {
 
 /// Derives `abaq_traits::Signed` for newtypes. The inner type must already
 /// implement `Signed`.
+///
+/// # Generated code
+///
+/// For `struct Meters(f64);` with `#[abaq_traits = "traits"]` (without it the
+/// trait is named through `_abaq_traits` inside the anonymous constant of the
+/// crate documentation):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Signed: Sized {
+/// #         fn abs(&self) -> Self;
+/// #         fn abs_sub(&self, other: &Self) -> Self;
+/// #         fn signum(&self) -> Self;
+/// #         fn is_positive(&self) -> bool;
+/// #         fn is_negative(&self) -> bool;
+/// #     }
+/// #     impl Signed for f64 {
+/// #         fn abs(&self) -> Self {
+/// #             f64::abs(*self)
+/// #         }
+/// #         fn abs_sub(&self, other: &Self) -> Self {
+/// #             if *self <= *other { 0.0 } else { *self - *other }
+/// #         }
+/// #         fn signum(&self) -> Self {
+/// #             f64::signum(*self)
+/// #         }
+/// #         fn is_positive(&self) -> bool {
+/// #             *self > 0.0
+/// #         }
+/// #         fn is_negative(&self) -> bool {
+/// #             *self < 0.0
+/// #         }
+/// #     }
+/// # }
+/// # struct Meters(f64);
+/// impl traits::Signed for Meters {
+///     #[inline]
+///     fn abs(&self) -> Self {
+///         Meters(<f64 as traits::Signed>::abs(&self.0))
+///     }
+///     #[inline]
+///     fn abs_sub(&self, other: &Self) -> Self {
+///         Meters(<f64 as traits::Signed>::abs_sub(&self.0, &other.0))
+///     }
+///     #[inline]
+///     fn signum(&self) -> Self {
+///         Meters(<f64 as traits::Signed>::signum(&self.0))
+///     }
+///     #[inline]
+///     fn is_positive(&self) -> bool {
+///         <f64 as traits::Signed>::is_positive(&self.0)
+///     }
+///     #[inline]
+///     fn is_negative(&self) -> bool {
+///         <f64 as traits::Signed>::is_negative(&self.0)
+///     }
+/// }
+/// ```
 #[proc_macro_derive(Signed, attributes(abaq_traits))]
 pub fn signed(input: TokenStream) -> TokenStream {
     bridge::expand(9, input)
@@ -344,6 +858,26 @@ pub fn signed(input: TokenStream) -> TokenStream {
 
 /// Derives `abaq_traits::Unsigned`. The inner type must already implement
 /// `Unsigned`.
+///
+/// `Unsigned` is a marker without methods, so the impl is empty: nothing in it
+/// forwards to a field, the compiler does not check the inner type, and the
+/// derive accepts every item shape, a newtype as well as any other struct, an
+/// enum or a union. A type that can hold negative values should not derive
+/// it.
+///
+/// # Generated code
+///
+/// For `struct Count(u32);` with `#[abaq_traits = "traits"]` (without it the
+/// trait is named through `_abaq_traits` inside the anonymous constant of the
+/// crate documentation):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Unsigned {}
+/// # }
+/// # struct Count(u32);
+/// impl traits::Unsigned for Count {}
+/// ```
 #[proc_macro_derive(Unsigned, attributes(abaq_traits))]
 pub fn unsigned(input: TokenStream) -> TokenStream {
     bridge::expand(10, input)

@@ -127,6 +127,7 @@ int usage_error(const std::string& message) {
 }
 
 bool on_path(const char* program) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): the tool runs on one thread
     const char* path = std::getenv("PATH");
     if (path == nullptr) return false;
     std::stringstream dirs(path);
@@ -154,7 +155,7 @@ std::string format(const std::string& code) {
             std::string("rustfmt --edition 2021 --emit stdout --quiet ") + name + " 2>/dev/null";
         if (FILE* pipe = popen(command.c_str(), "r")) {
             char buffer[4096];
-            std::size_t n;
+            std::size_t n = 0;
             while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) formatted.append(buffer, n);
             status = pclose(pipe);
         }
@@ -475,7 +476,7 @@ int main(int argc, char** argv) {
         }
     }
     const bool from_stdin = options.file.empty() || options.file == "-";
-    if (operands.empty() && isatty(STDIN_FILENO))
+    if (operands.empty() && isatty(STDIN_FILENO) != 0)
         return usage_error("no input: name a FILE or pipe the source in");
 
     std::string text;

@@ -17,7 +17,7 @@ const TokenTree* string_value(const TokenStream& value) {
     const TokenStream* v = &value;
     while (v->size() == 1 && (*v)[0].is_group(Delimiter::None)) v = &(*v)[0].inner;
     if (v->size() != 1 || !(*v)[0].is_literal()) return nullptr;
-    return &(*v)[0];
+    return &v->front();
 }
 
 }  // namespace

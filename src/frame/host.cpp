@@ -22,6 +22,7 @@ namespace {
 
 // The text host keeps its last message per thread, so that one host serves
 // many threads at once.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): per thread, by design
 thread_local std::string text_host_message;
 
 // A C callback: nothing may unwind out of it. Without memory for its

@@ -101,7 +101,7 @@ class Lexer {
 
     bool ident_start_at(std::size_t at) const noexcept {
         if (at >= src_.size()) return false;
-        std::size_t len;
+        std::size_t len = 0;
         char32_t c = code_point_at(at, len);
         return c == '_' || unicode::is_xid_start(c);
     }
@@ -109,7 +109,7 @@ class Lexer {
     // Consumes XID_Continue characters from pos_.
     void skip_ident_continue() {
         while (pos_ < src_.size()) {
-            std::size_t len;
+            std::size_t len = 0;
             char32_t c = code_point_at(pos_, len);
             if (!unicode::is_xid_continue(c)) break;
             pos_ += len;
@@ -123,7 +123,7 @@ class Lexer {
             return true;
         }
         if (static_cast<unsigned char>(c) >= 0x80) {
-            std::size_t len;
+            std::size_t len = 0;
             char32_t cp = code_point_at(pos_, len);
             if (cp == 0x85 || cp == 0x200E || cp == 0x200F || cp == 0x2028 || cp == 0x2029) {
                 pos_ += len;
@@ -147,7 +147,7 @@ class Lexer {
         if (is_digit(c)) return number();
         if (ident_start_at(pos_)) return word();
         if (is_punct_char(c)) return punct();
-        std::size_t len;
+        std::size_t len = 0;
         code_point_at(pos_, len);
         fail("unknown start of token: `" + std::string(src_.substr(pos_, len)) + "`", pos_);
     }
@@ -180,7 +180,7 @@ class Lexer {
         char c = peek();
         ++pos_;
         char next = peek();
-        bool joint;
+        bool joint = false;
         if (mode_ == LexMode::Template) {
             joint = (c == ':' && next == ':') || (c == '-' && next == '>') ||
                     (c == '=' && next == '>') || (c == '=' && next == '=');
@@ -229,7 +229,7 @@ class Lexer {
     }
 
     void skip_ident_continue_from_start() {
-        std::size_t len;
+        std::size_t len = 0;
         code_point_at(pos_, len);
         pos_ += len;
         skip_ident_continue();
@@ -293,7 +293,7 @@ class Lexer {
             pos_ += 2;
             while (pos_ < src_.size() && src_[pos_] != '\'' && src_[pos_] != '\n') ++pos_;
         } else if (pos_ < src_.size()) {
-            std::size_t len;
+            std::size_t len = 0;
             code_point_at(pos_, len);
             pos_ += len;
         }
@@ -305,7 +305,7 @@ class Lexer {
     void quote_mark() {
         std::size_t start = pos_;
         if (peek(1) == '\\') return char_literal(start);
-        std::size_t len;
+        std::size_t len = 0;
         if (pos_ + 1 >= src_.size()) fail("unterminated character literal", start);
         code_point_at(pos_ + 1, len);
         if (pos_ + 1 + len < src_.size() && src_[pos_ + 1 + len] == '\'')
@@ -514,7 +514,7 @@ bool string_literal_value(std::string_view lit, std::string& value) {
             case '\'': value += '\''; break;
             case '"': value += '"'; break;
             case 'x': {
-                unsigned hi, lo;
+                unsigned hi = 0, lo = 0;
                 if (i + 2 >= body.size()) return false;
                 if (!hex_value(body[i + 1], hi) || !hex_value(body[i + 2], lo)) return false;
                 unsigned v = hi * 16 + lo;
@@ -530,7 +530,7 @@ bool string_literal_value(std::string_view lit, std::string& value) {
                 std::size_t digits = 0;
                 for (; j < body.size() && body[j] != '}'; ++j) {
                     if (body[j] == '_' && digits > 0) continue;
-                    unsigned v;
+                    unsigned v = 0;
                     if (!hex_value(body[j], v) || ++digits > 6) return false;
                     cp = cp * 16 + v;
                 }

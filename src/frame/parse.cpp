@@ -39,33 +39,35 @@ class Cursor {
 
     bool peek_punct(char c, std::size_t ahead = 0) const noexcept {
         const TokenTree* t = peek(ahead);
-        return t && t->is_punct(c);
+        return t != nullptr && t->is_punct(c);
     }
     bool peek_ident(std::string_view s, std::size_t ahead = 0) const noexcept {
         const TokenTree* t = peek(ahead);
-        return t && t->is_ident(s);
+        return t != nullptr && t->is_ident(s);
     }
     bool peek_any_ident(std::size_t ahead = 0) const noexcept {
         const TokenTree* t = peek(ahead);
-        return t && t->is_ident();
+        return t != nullptr && t->is_ident();
     }
     bool peek_group(Delimiter d, std::size_t ahead = 0) const noexcept {
         const TokenTree* t = peek(ahead);
-        return t && t->is_group(d);
+        return t != nullptr && t->is_group(d);
     }
     // `::` as two joined colons.
     bool peek_path_sep(std::size_t ahead = 0) const noexcept {
         const TokenTree* t = peek(ahead);
-        return t && t->is_punct(':') && t->spacing == Spacing::Joint && peek_punct(':', ahead + 1);
+        return t != nullptr && t->is_punct(':') && t->spacing == Spacing::Joint &&
+               peek_punct(':', ahead + 1);
     }
     // `->` as a joined `-` and `>`.
     bool peek_arrow() const noexcept {
         const TokenTree* t = peek();
-        return t && t->is_punct('-') && t->spacing == Spacing::Joint && peek_punct('>', 1);
+        return t != nullptr && t->is_punct('-') && t->spacing == Spacing::Joint &&
+               peek_punct('>', 1);
     }
     bool peek_lifetime(std::size_t ahead = 0) const noexcept {
         const TokenTree* t = peek(ahead);
-        return t && t->is_punct('\'') && peek_any_ident(ahead + 1);
+        return t != nullptr && t->is_punct('\'') && peek_any_ident(ahead + 1);
     }
 
     bool eat_punct(char c) {
@@ -90,7 +92,7 @@ class Cursor {
         if (!peek_any_ident()) fail("expected identifier");
         return next();
     }
-    void expect_end(std::string_view what) {
+    void expect_end(std::string_view what) const {
         if (!at_end()) fail("unexpected token after " + std::string(what));
     }
 
@@ -170,9 +172,9 @@ class Parser {
     struct Depth {
         explicit Depth(Parser& p, const Cursor& c) : p_(p) {
             if (++p_.depth_ > max_depth) {
-                Failure f{ParseError{std::string(messages::nesting_too_deep), c.end_span()}};
-                if (const TokenTree* t = c.peek()) f.error.span = t->span;
-                throw f;
+                const TokenTree* t = c.peek();
+                throw Failure{ParseError{std::string(messages::nesting_too_deep),
+                                         t != nullptr ? t->span : c.end_span()}};
             }
         }
         ~Depth() { --p_.depth_; }
@@ -455,8 +457,8 @@ class Parser {
 
     static bool const_argument_start(const Cursor& c) {
         const TokenTree* t = c.peek();
-        return t && (t->is_literal() || t->is_group(Delimiter::Brace) || t->is_punct('-') ||
-                     t->is_ident("true") || t->is_ident("false"));
+        return t != nullptr && (t->is_literal() || t->is_group(Delimiter::Brace) ||
+                                t->is_punct('-') || t->is_ident("true") || t->is_ident("false"));
     }
 
     // A const generic argument or default: a literal, `-literal`, a block, or a path.

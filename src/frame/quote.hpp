@@ -42,8 +42,8 @@ class Fragment {
     TokenStream* movable() const noexcept { return movable_; }
 
   private:
-    const TokenTree* data_;
-    std::size_t size_;
+    const TokenTree* data_ = nullptr;
+    std::size_t size_ = 0;
     TokenStream* movable_ = nullptr;
 };
 

@@ -43,7 +43,7 @@ void render_into(std::string& out, const TokenStream& tokens, Style style, bool 
         glue = false;
         switch (t.kind) {
             case TokenTree::Kind::Ident: out += t.display(); break;
-            case TokenTree::Kind::Literal: out += t.text; break;
+            case TokenTree::Kind::Literal:
             case TokenTree::Kind::Punct: out += t.text; break;
             case TokenTree::Kind::Group: {
                 if (style == Style::Source && t.delimiter == Delimiter::None) {
