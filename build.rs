@@ -21,16 +21,27 @@ use std::fs;
 use std::path::{Path, PathBuf};
 use std::process::{Child, Command, Output, Stdio};
 
-/// Optimisation level of the core, the same for every profile. Cargo's
-/// `OPT_LEVEL` is deliberately not followed: the core runs inside the compiler
-/// during debug and release builds of a user's crate alike (cargo builds build
-/// scripts and proc macros with the same settings in both), so its level is a
-/// trade between the time to compile it once and the time it spends expanding
-/// derives, and that trade is the same in both profiles. `-Og` compiles
-/// fastest of all levels (faster than `-O0`, whose unoptimised templates make
-/// far more code), and expands about half as fast as `-O1`: a crate needs
-/// thousands of derive invocations before `-O1`'s longer build pays off.
+/// Optimisation level of the core when cargo builds the crate unoptimised,
+/// which is what it does by default for proc macros in every profile (their
+/// `build-override` opt-level is 0 in dev and release alike). The core runs
+/// inside the compiler, so its level is a trade between the time to compile
+/// it once and the time it spends expanding derives. `-Og` compiles fastest
+/// of all levels (faster than `-O0`, whose unoptimised templates make far more
+/// code), and expands about half as fast as `-O1`.
 const CORE_OPT_LEVEL: &str = "-Og";
+
+/// The core's optimisation level for cargo's `OPT_LEVEL`. A user who asks for
+/// optimised build-time code (`[profile.*.build-override] opt-level = 3`) has
+/// chosen faster expansion over a faster clean build, and the core follows:
+/// `-O1` for every optimised level, because `-O2` and `-O3` make the core no
+/// faster (measured with bench/core_driver.cpp) and take longer to compile.
+fn core_opt_level(opt_level: Option<&str>) -> &'static str {
+    match opt_level {
+        Some("1") | Some("2") | Some("3") => "-O1",
+        Some("s") | Some("z") => "-Os",
+        _ => CORE_OPT_LEVEL,
+    }
+}
 
 /// Upper bound on the number of unity translation units (further bounded by
 /// the number of sources and by `NUM_JOBS`).
@@ -101,7 +112,8 @@ fn main() {
     let units = write_unity_files(&out_dir, &sources, unit_count);
 
     let mut flags: Vec<String> = CORE_FLAGS.iter().map(|f| f.to_string()).collect();
-    flags.push(CORE_OPT_LEVEL.to_string());
+    let opt_level = env::var("OPT_LEVEL").ok();
+    flags.push(core_opt_level(opt_level.as_deref()).to_string());
     flags.push(format!("-I{}", src_dir.display()));
     flags.extend(user_flags.iter().cloned());
 

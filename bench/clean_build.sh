@@ -3,6 +3,7 @@
 # run: a small crate that uses one derive (and abaq_traits), built from
 # scratch with `cargo build` and `cargo build --release`, depending on
 #   ours   abaq-derive (this repository, by path);
+#   ours_opt  the same with `[profile.*.build-override] opt-level = 3`;
 #   empty  an empty proc-macro crate made here, whose derive returns nothing;
 #   syn    a proc-macro crate on syn (default features, "derive" included),
 #          quote and proc-macro2, taken from Debian's packages through a cargo
@@ -64,7 +65,7 @@ pub fn one() -> Option<u8> {
 }
 '
 
-# user_crate NAME DEPENDENCY-LINE
+# user_crate NAME DEPENDENCY-LINE [MANIFEST-TEXT]
 user_crate() {
     mkdir -p "$DIR/$1/src"
     cat >"$DIR/$1/Cargo.toml" <<EOF
@@ -76,7 +77,7 @@ edition = "2021"
 [dependencies]
 $2
 abaq_traits = { path = "$REPO/abaq_traits" }
-
+${3:-}
 [workspace]
 EOF
     printf '%s' "$USER_LIB" >"$DIR/$1/src/lib.rs"
@@ -112,7 +113,16 @@ pub fn from_primitive(_input: TokenStream) -> TokenStream {
 '
 user_crate user_ours "abaq-derive = { path = \"$REPO\" }"
 user_crate user_empty "abaq-derive = { path = \"../empty_derive\", package = \"empty_derive\" }"
-CRATES="user_ours user_empty"
+# ours_opt: the same crate asking for optimised build-time code, which makes
+# build.rs compile the core at -O1 (faster expansion, slower clean build).
+user_crate user_ours_opt "abaq-derive = { path = \"$REPO\" }" '
+[profile.dev.build-override]
+opt-level = 3
+
+[profile.release.build-override]
+opt-level = 3
+'
+CRATES="user_ours user_ours_opt user_empty"
 if [ "$SYN" = 1 ]; then
     proc_macro_crate syn_derive 'syn = { version = "1", features = ["derive"] }
 quote = "1"

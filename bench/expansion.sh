@@ -5,6 +5,7 @@
 #          (abaq-expand --no-format), without derives;
 #   floor  a tiny proc macro that formats the very same text from the item's
 #          name and returns it through one TokenStream::from_str call.
+# and, as a further variant, ours built optimised (opt).
 # For every workload and variant, rustc runs to the end of macro expansion
 # (-Z unpretty=expanded) under -Z time-passes; the cost is parse_crate +
 # expand_crate. Overhead per invocation = (variant - hand) / invocations.
@@ -42,6 +43,11 @@ DRIVER=$(core_driver "$OPT")
 log "building the derive crate and the trait library"
 OURS=$(build_derive_deps "$REPO/Cargo.toml" "$BENCH_WORK/cargo" -p abaq-derive -p abaq_traits)
 TRAITS="--extern abaq_traits=$BENCH_WORK/cargo/debug/libabaq_traits.rlib -L dependency=$BENCH_WORK/cargo/debug/deps"
+# opt: the derive crate built optimised, as a user's
+# `[profile.dev.build-override] opt-level = 3` builds it (build.rs then
+# compiles the core at -O1).
+log "building the derive crate optimised"
+OURS_OPT=$(CARGO_PROFILE_DEV_OPT_LEVEL=3 build_derive_deps "$REPO/Cargo.toml" "$BENCH_WORK/cargo_opt" -p abaq-derive | sed 's/ -L .*//')
 
 # The probe: the adapter timed piece by piece from inside the compiler.
 if [ "${BENCH_PROBE:-1}" = 1 ]; then
@@ -67,14 +73,17 @@ m = json.load(open(sys.argv[1]))
 print(m["invocations"], " ".join(m["derives"]))' "$dir/meta.json")
     floor=$(build_derive_deps "$dir/floor/Cargo.toml" "$dir/floor_target" | sed 's/ -L .*//')
     for run in $(seq "$RUNS"); do
-        for v in hand ours floor; do
+        for v in hand ours floor opt; do
             case $v in
                 hand) ext=$TRAITS ;;
                 ours) ext=$OURS ;;
+                opt) ext="$OURS_OPT $TRAITS" ;;
                 floor) ext="$floor $TRAITS" ;;
             esac
+            src=$dir/$v.rs
+            [ $v = opt ] && src=$dir/ours.rs
             # shellcheck disable=SC2086
-            read -r parse expand wall rss < <(rustc_passes "$dir/$v.rs" $ext)
+            read -r parse expand wall rss < <(rustc_passes "$src" $ext)
             echo "$w $v $run $inv $parse $expand $wall $rss" >>"$RESULTS"
         done
     done
@@ -94,4 +103,5 @@ done
 
 echo
 echo "core compiled at $OPT; adapters compiled as cargo builds proc macros (dev profile); $RUNS runs, medians"
-python3 "$BENCH_DIR/report.py" expansion "$RESULTS" "$PROBES" ""
+echo "(opt = the derive crate and its core built optimised: build-override opt-level 3, core at -O1)"
+python3 "$BENCH_DIR/report.py" expansion "$RESULTS" "$PROBES" "opt"

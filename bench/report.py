@@ -80,8 +80,8 @@ def clean(raw, timings, sweep):
         profile, crate, t, user, system = line.split()
         wall[(profile, crate)].append(float(t))
         cpu[(profile, crate)].append(float(user) + float(system))
-    crates = sorted({c for _, c in wall}, key=lambda c: ["user_ours", "user_empty", "user_syn"].index(c))
-    names = {"user_ours": "ours", "user_empty": "empty", "user_syn": "syn"}
+    crates = sorted({c for _, c in wall}, key=lambda c: ["user_ours", "user_ours_opt", "user_empty", "user_syn"].index(c))
+    names = {"user_ours": "ours", "user_ours_opt": "ours opt3", "user_empty": "empty", "user_syn": "syn"}
     header = ["profile"] + ["%s s" % names[c] for c in crates] + ["ours/empty"]
     if "user_syn" in crates:
         header.append("ours/syn")

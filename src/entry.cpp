@@ -1,6 +1,5 @@
 #include "entry.hpp"
 
-#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -96,6 +95,25 @@ struct ResultStorage {
     std::string message;
 };
 
+// Owns the storage until it is handed to the result.
+class StorageOwner {
+  public:
+    explicit StorageOwner(ResultStorage* storage) noexcept : storage_(storage) {}
+    StorageOwner(const StorageOwner&) = delete;
+    StorageOwner& operator=(const StorageOwner&) = delete;
+    ~StorageOwner() { delete storage_; }
+
+    ResultStorage* operator->() const noexcept { return storage_; }
+    ResultStorage* release() noexcept {
+        ResultStorage* storage = storage_;
+        storage_ = nullptr;
+        return storage;
+    }
+
+  private:
+    ResultStorage* storage_;
+};
+
 void set_abort(abaq_result* result, const char* message, std::size_t len) {
     result->status = ABAQ_ABORT;
     result->tokens = abaq_stream{nullptr, 0, nullptr, 0};
@@ -110,7 +128,7 @@ extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input, co
     if (result == nullptr) return;
     *result = abaq_result{};
     try {
-        auto storage = std::make_unique<ResultStorage>();
+        StorageOwner storage{new ResultStorage};
         abaq::Expansion expansion;
         abaq::TokenStream tokens;
         abaq::ParseError error;

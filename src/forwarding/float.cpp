@@ -1,7 +1,6 @@
 // `Float`: the whole floating-point trait for a newtype, every method
 // forwarded to the field's type. The 57 methods come from one table; each
 // row names its method and its shape, and a shape is one template.
-#include <iterator>
 #include <string_view>
 #include <utility>
 

@@ -1,7 +1,5 @@
 #include "frame/quote.hpp"
 
-#include <algorithm>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -32,6 +30,18 @@ TokenStream mark_placeholders(TokenStream tokens) {
     return out;
 }
 
+bool contains(const std::vector<std::string>& names, std::string_view name) {
+    for (const std::string& n : names)
+        if (n == name) return true;
+    return false;
+}
+
+std::size_t occurrences(const std::vector<std::string>& names, std::string_view name) {
+    std::size_t count = 0;
+    for (const std::string& n : names) count += n == name ? 1 : 0;
+    return count;
+}
+
 const Fragment* find(std::initializer_list<Arg> args, std::string_view name) {
     for (const Arg& a : args)
         if (a.name == name) return &a.value;
@@ -46,9 +56,9 @@ void expand_into(TokenStream& out, const TokenStream& tmpl, std::initializer_lis
             if (value == nullptr)
                 throw std::logic_error("template placeholder without argument: #" + t.text);
             TokenStream* movable = value->movable();
-            if (movable != nullptr && std::count(names.begin(), names.end(), t.text) == 1) {
-                out.insert(out.end(), std::make_move_iterator(movable->begin()),
-                           std::make_move_iterator(movable->end()));
+            if (movable != nullptr && occurrences(names, t.text) == 1) {
+                out.reserve(out.size() + movable->size());
+                for (TokenTree& moved : *movable) out.push_back(std::move(moved));
                 movable->clear();
             } else {
                 out.insert(out.end(), value->begin(), value->end());
@@ -83,7 +93,7 @@ Template::Template(std::string_view text) {
 
 void Template::expand(TokenStream& out, std::initializer_list<Arg> args) const {
     for (const Arg& a : args) {
-        if (std::find(names_.begin(), names_.end(), a.name) == names_.end())
+        if (!contains(names_, a.name))
             throw std::logic_error("template argument without placeholder: " + std::string(a.name));
     }
     expand_into(out, tokens_, args, names_);

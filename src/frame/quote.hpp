@@ -10,11 +10,11 @@
 // tokens are copied as they are, keeping their spans.
 #pragma once
 
-#include <concepts>
 #include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "frame/token.hpp"
@@ -32,10 +32,9 @@ class Fragment {
         : data_(stream.data()), size_(stream.size()), movable_(&stream) {}
     // Anything that emits its own tokens (such as the trait-crate path record).
     template <class T>
-    requires requires(const T& t) {
-        { t.to_tokens() } -> std::same_as<const TokenTree&>;
-    }
-    Fragment(const T& value) noexcept : Fragment(value.to_tokens()) {}
+    requires std::is_same_v<decltype(std::declval<const T&>().to_tokens()), const TokenTree&>
+    Fragment(const T& value)
+    noexcept : Fragment(value.to_tokens()) {}
 
     const TokenTree* begin() const noexcept { return data_; }
     const TokenTree* end() const noexcept { return data_ + size_; }

@@ -79,6 +79,21 @@ RecordsStatus from_records(const abaq_stream& input, TokenStream& out, ParseErro
 
 namespace {
 
+// One record per tree and two per group; the text holds every token's text.
+void measure(const TokenStream& tokens, std::size_t& records, std::size_t& text) {
+    for (const TokenTree& t : tokens) {
+        ++records;
+        if (t.from_input) continue;
+        if (t.kind == TokenTree::Kind::Group) {
+            ++records;
+            measure(t.inner, records, text);
+        } else {
+            text += t.text.size();
+        }
+    }
+}
+
+// Appends one record; the caller has reserved room for it and its text.
 void put(std::vector<abaq_record>& records, std::string& text, std::uint8_t kind, std::uint8_t aux,
          SpanId span, std::string_view s) {
     abaq_record r{};
@@ -87,13 +102,12 @@ void put(std::vector<abaq_record>& records, std::string& text, std::uint8_t kind
     r.span = span;
     r.text_offset = static_cast<std::uint32_t>(text.size());
     r.text_len = static_cast<std::uint32_t>(s.size());
-    text.append(s);
+    if (!s.empty()) text.append(s);
     records.push_back(r);
 }
 
-}  // namespace
-
-void to_records(const TokenStream& tokens, std::vector<abaq_record>& records, std::string& text) {
+void append_records(const TokenStream& tokens, std::vector<abaq_record>& records,
+                    std::string& text) {
     for (const TokenTree& t : tokens) {
         if (t.from_input) {
             put(records, text, ABAQ_INPUT_TREE, 0, t.span, {});
@@ -113,11 +127,22 @@ void to_records(const TokenStream& tokens, std::vector<abaq_record>& records, st
             case TokenTree::Kind::Group:
                 put(records, text, ABAQ_GROUP_OPEN, static_cast<std::uint8_t>(t.delimiter), t.span,
                     {});
-                to_records(t.inner, records, text);
+                append_records(t.inner, records, text);
                 put(records, text, ABAQ_GROUP_CLOSE, 0, t.span, {});
                 break;
         }
     }
+}
+
+}  // namespace
+
+void to_records(const TokenStream& tokens, std::vector<abaq_record>& records, std::string& text) {
+    std::size_t record_count = 0;
+    std::size_t text_size = 0;
+    measure(tokens, record_count, text_size);
+    records.reserve(records.size() + record_count);
+    text.reserve(text.size() + text_size);
+    append_records(tokens, records, text);
 }
 
 }  // namespace abaq
