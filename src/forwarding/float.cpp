@@ -3,6 +3,7 @@
 // row names its method and its shape, and a shape is one template.
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
@@ -148,6 +149,20 @@ const Template& shape_template(Shape shape) {
     return a;
 }
 
+// The return types of the shape-B rows, lexed on first use and then shared
+// by every invocation (index: the row).
+const std::vector<TokenStream>& return_types() {
+    static const std::vector<TokenStream> lexed = [] {
+        std::vector<TokenStream> out;
+        out.reserve(std::size(methods));
+        for (const Method& m : methods)
+            out.push_back(m.shape == Shape::B ? lex(m.extra, LexMode::Template).tokens
+                                              : TokenStream{});
+        return out;
+    }();
+    return lexed;
+}
+
 }  // namespace
 
 TokenStream float_(const DeriveInput& item, const Host& host) {
@@ -160,15 +175,18 @@ TokenStream float_(const DeriveInput& item, const Host& host) {
     const Type inner = require_newtype(item.data);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
 
+    const std::vector<TokenStream>& returns = return_types();
     TokenStream body;
-    for (const Method& m : methods) {
+    for (std::size_t row = 0; row < std::size(methods); ++row) {
+        const Method& m = methods[row];
         const Template& shape = shape_template(m.shape);
         const TokenTree name = TokenTree::ident(m.name);
         switch (m.shape) {
             case Shape::B: {
-                const TokenStream ret = lex(m.extra, LexMode::Template).tokens;
-                shape.expand(
-                    body, {{"Method", name}, {"Ret", ret}, {"Inner", inner.tokens}, {"P", traits}});
+                shape.expand(body, {{"Method", name},
+                                    {"Ret", returns[row]},
+                                    {"Inner", inner.tokens},
+                                    {"P", traits}});
                 break;
             }
             case Shape::D:
