@@ -1,0 +1,386 @@
+// The `# Generated code` blocks of the derive pages in src/lib.rs against
+// what the generators write: a page that shows code the derive no longer
+// produces (a renamed method, another path, another argument) fails here.
+// Tokens are compared by their texts; spans and spacing do not count.
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support.hpp"
+
+#ifndef ABAQ_SOURCE_DIR
+#error "ABAQ_SOURCE_DIR must name the source tree (set by CMakeLists.txt)"
+#endif
+
+namespace abaq {
+namespace {
+
+// One fenced block under a page's `# Generated code` heading.
+struct DocBlock {
+    std::size_t line = 0;  // of the opening fence, 1-based
+    std::string prose;     // the text between the previous block (or the heading) and this one
+    std::string shown;     // the lines rustdoc shows
+    std::string hidden;    // the `# ` lines, without the `#`
+};
+
+struct DerivePage {
+    std::string name;  // as in `#[proc_macro_derive(NAME`
+    std::size_t line = 0;
+    std::vector<DocBlock> blocks;
+};
+
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+std::string_view trim_start(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    return s;
+}
+
+// rustdoc hides a code line that is `#` alone or starts with `# `.
+bool hidden_line(std::string_view line) {
+    line = trim_start(line);
+    return line == "#" || starts_with(line, "# ");
+}
+
+// The blocks under `# Generated code` in one doc comment (lines without `///`).
+std::vector<DocBlock> generated_code_blocks(const std::vector<std::string>& doc,
+                                            std::size_t first_line) {
+    std::vector<DocBlock> blocks;
+    bool in_section = false, in_code = false;
+    DocBlock* block = nullptr;  // the open block, when it is kept
+    std::string prose;
+    for (std::size_t i = 0; i < doc.size(); ++i) {
+        std::string_view line = doc[i];
+        if (in_code) {
+            if (trim_start(line) == "```") {
+                in_code = false;
+                block = nullptr;
+            } else if (block && hidden_line(line)) {
+                // The code without its marker, as the doctest compiles it.
+                block->hidden.append(trim_start(line).substr(1)).push_back('\n');
+            } else if (block) {
+                block->shown.append(line).push_back('\n');
+            }
+        } else if (starts_with(trim_start(line), "```")) {
+            in_code = true;
+            if (in_section) {
+                block = &blocks.emplace_back(DocBlock{first_line + i, prose, {}, {}});
+                prose.clear();
+            }
+        } else if (starts_with(line, "# ")) {
+            in_section = line == "# Generated code";
+        } else if (in_section) {
+            prose.append(line).push_back(' ');
+        }
+    }
+    return blocks;
+}
+
+std::vector<DerivePage> derive_pages() {
+    std::ifstream file(ABAQ_SOURCE_DIR "/src/lib.rs");
+    EXPECT_TRUE(file.good()) << "cannot read " << ABAQ_SOURCE_DIR "/src/lib.rs";
+    std::vector<DerivePage> pages;
+    std::vector<std::string> doc;
+    std::size_t doc_start = 0, number = 0;
+    for (std::string text; std::getline(file, text);) {
+        ++number;
+        std::string_view line = trim_start(text);
+        if (starts_with(line, "///")) {
+            if (doc.empty()) doc_start = number;
+            line.remove_prefix(3);
+            if (starts_with(line, " ")) line.remove_prefix(1);
+            doc.emplace_back(line);
+            continue;
+        }
+        constexpr std::string_view marker = "#[proc_macro_derive(";
+        if (starts_with(line, marker)) {
+            line.remove_prefix(marker.size());
+            std::string name(line.substr(0, line.find_first_of(",)")));
+            pages.push_back({name, number, generated_code_blocks(doc, doc_start)});
+        }
+        doc.clear();
+    }
+    return pages;
+}
+
+// The texts of `tokens`, depth-first, a group as its delimiters around its contents.
+void flatten(const TokenStream& tokens, std::vector<std::string>& out) {
+    for (const TokenTree& t : tokens) {
+        if (!t.is_group()) {
+            out.push_back(t.is_ident() ? t.display() : t.text);
+            continue;
+        }
+        static constexpr std::string_view open[] = {"(", "{", "[", "«"};
+        static constexpr std::string_view close[] = {")", "}", "]", "»"};
+        auto d = static_cast<std::size_t>(t.delimiter);
+        out.emplace_back(open[d]);
+        flatten(t.inner, out);
+        out.emplace_back(close[d]);
+    }
+}
+
+std::vector<std::string> texts(const TokenStream& tokens) {
+    std::vector<std::string> out;
+    flatten(tokens, out);
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& words, std::size_t from = 0,
+                   std::size_t to = std::string::npos) {
+    std::string out;
+    for (std::size_t i = from; i < words.size() && i < to; ++i) {
+        if (!out.empty()) out += ' ';
+        out += words[i];
+    }
+    return out;
+}
+
+std::string joined(const TokenStream& tokens) {
+    return joined(texts(tokens));
+}
+
+bool same(const TokenStream& a, const TokenStream& b) {
+    return texts(a) == texts(b);
+}
+
+// The items of a stream (top-level items, or the members of an impl): each
+// ends at a `;` or at a brace group that no `;` follows; attributes stay with
+// the item after them.
+std::vector<TokenStream> items(const TokenStream& tokens) {
+    std::vector<TokenStream> out(1);
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        out.back().push_back(tokens[i]);
+        bool brace_end = tokens[i].is_group(Delimiter::Brace) &&
+                         !(i + 1 < tokens.size() && tokens[i + 1].is_punct(';'));
+        if (tokens[i].is_punct(';') || brace_end) out.emplace_back();
+    }
+    if (out.back().empty()) out.pop_back();
+    return out;
+}
+
+bool is_impl(const TokenStream& item) {
+    std::size_t i = 0;
+    while (i + 1 < item.size() && item[i].is_punct('#') && item[i + 1].is_group()) i += 2;
+    return i < item.size() && item[i].is_ident("impl") && item.back().is_group(Delimiter::Brace);
+}
+
+// The rule for abridged blocks. Every shown item must be a whole item of the
+// output, in the output's order: equal token for token, or, for an impl, with
+// the same header (everything before its braces) and members that are each a
+// whole member of the output's impl, token for token, again in order. So an
+// extract may leave out whole items and whole members, nothing else: a
+// renamed method, another path, an argument changed or a member moved fails.
+bool is_subsequence(const std::vector<TokenStream>& shown, const std::vector<TokenStream>& of,
+                    bool (*match)(const TokenStream&, const TokenStream&)) {
+    // Taking the first output item that matches is never worse than a later one.
+    std::size_t j = 0;
+    for (const TokenStream& s : shown) {
+        while (j < of.size() && !match(s, of[j])) ++j;
+        if (j == of.size()) return false;
+        ++j;
+    }
+    return true;
+}
+
+bool extract_of(const TokenStream& shown, const TokenStream& item) {
+    if (same(shown, item)) return true;
+    if (!is_impl(shown) || !is_impl(item)) return false;
+    if (!same(TokenStream(shown.begin(), shown.end() - 1),
+              TokenStream(item.begin(), item.end() - 1)))
+        return false;
+    return is_subsequence(items(shown.back().inner), items(item.back().inner), same);
+}
+
+bool abridged_from(const TokenStream& shown, const TokenStream& output) {
+    return is_subsequence(items(shown), items(output), extract_of);
+}
+
+// For a failure message: the first shown item, or member of an impl, that the
+// rule above finds no place for.
+std::string first_misfit(const TokenStream& shown, const TokenStream& output) {
+    std::vector<TokenStream> of = items(output);
+    std::size_t j = 0;
+    for (const TokenStream& s : items(shown)) {
+        std::size_t k = j;
+        while (k < of.size() && !extract_of(s, of[k])) ++k;
+        if (k < of.size()) {
+            j = k + 1;
+            continue;
+        }
+        TokenStream header(s.begin(), s.end() - (s.empty() ? 0 : 1));
+        for (k = j; is_impl(s) && k < of.size(); ++k) {
+            if (!is_impl(of[k]) || !same(header, TokenStream(of[k].begin(), of[k].end() - 1)))
+                continue;
+            std::vector<TokenStream> members = items(of[k].back().inner);
+            std::size_t m = 0;
+            for (const TokenStream& member : items(s.back().inner)) {
+                while (m < members.size() && !same(member, members[m])) ++m;
+                if (m == members.size())
+                    return "member not in the generated impl, or out of order: " + joined(member);
+                ++m;
+            }
+        }
+        return "item not in the output, or out of order: " + joined(s);
+    }
+    return "none";
+}
+
+// Where two token sequences part, with some context, for a failure message.
+std::string first_difference(const std::vector<std::string>& shown,
+                             const std::vector<std::string>& output) {
+    std::size_t i = 0;
+    while (i < shown.size() && i < output.size() && shown[i] == output[i]) ++i;
+    std::size_t from = i < 8 ? 0 : i - 8;
+    std::ostringstream out;
+    out << "first difference at token " << i << "\n  documented: … " << joined(shown, from, i + 8)
+        << "\n  generated:  … " << joined(output, from, i + 8);
+    return out.str();
+}
+
+TokenStream lexed(std::string_view code) {
+    LexResult r = lex(code, LexMode::Template);
+    EXPECT_TRUE(r.ok) << r.error << " at byte " << r.offset << " of:\n" << code;
+    return r.tokens;
+}
+
+// The blocks of each page, in page order, with the item each one is written
+// for (as its prose states) and, for an extract, why the block is not the
+// whole output.
+struct Case {
+    std::string_view derive;
+    std::string_view item;
+    std::string_view abridged;  // empty: the block is the derive's whole output
+    bool traits = true;         // the item carries `#[abaq_traits = "traits"]`
+};
+
+constexpr std::string_view color = "enum Color { Red, Blue, Green = 42, }";
+constexpr std::string_view meters = "struct Meters(f64);";
+
+constexpr Case cases[] = {
+    {"FromPrimitive", color, {}},
+    {"FromPrimitive", meters, "14 conversions of one shape, 2 shown"},
+    {"ToPrimitive", color, {}},
+    {"ToPrimitive", meters, "14 conversions of one shape, 2 shown"},
+    // The operator traits are named through `::core::ops`; the derive takes
+    // no helper attribute.
+    {"AbaqOps", meters, "5 impls of one shape, 1 shown", false},
+    {"AbaqCast", meters, {}},
+    {"Zero", meters, {}},
+    {"One", meters, {}},
+    {"Abaq", "struct Mask(u32);", {}},
+    {"Float", meters, "57 methods, 1 of each of 5 shapes shown"},
+    {"Signed", meters, {}},
+    {"Unsigned", "struct Count(u32);", {}},
+};
+
+std::string derive_input(const Case& c) {
+    return c.traits ? "#[abaq_traits = \"traits\"] " + std::string(c.item) : std::string(c.item);
+}
+
+TEST(DocBlocks, EveryDerivePageShowsGeneratedCode) {
+    std::vector<DerivePage> pages = derive_pages();
+    std::map<std::string, std::size_t> documented;
+    for (const DerivePage& page : pages) {
+        SCOPED_TRACE("src/lib.rs:" + std::to_string(page.line) + " " + page.name);
+        EXPECT_NE(derive_number(page.name), 0U) << "a page for a derive the core does not know";
+        EXPECT_FALSE(page.blocks.empty()) << "no code block under `# Generated code`";
+        documented[page.name] = page.blocks.size();
+    }
+    std::map<std::string, std::size_t> listed;
+    for (const Case& c : cases) ++listed[std::string(c.derive)];
+    for (std::uint32_t n = 1; n <= derive_count; ++n) {
+        std::string name(derive_name(n));
+        EXPECT_TRUE(documented.count(name)) << "no page for " << name;
+        EXPECT_EQ(documented[name], listed[name])
+            << "blocks of " << name << " on its page and here";
+    }
+}
+
+TEST(DocBlocks, BlocksMatchTheGenerators) {
+    std::map<std::string, std::vector<DocBlock>> blocks;
+    for (DerivePage& page : derive_pages()) blocks[page.name] = std::move(page.blocks);
+    std::map<std::string, std::size_t> next;
+    for (const Case& c : cases) {
+        std::vector<DocBlock>& page = blocks[std::string(c.derive)];
+        std::size_t index = next[std::string(c.derive)]++;
+        ASSERT_LT(index, page.size()) << c.derive << " has fewer blocks than listed";
+        const DocBlock& doc = page[index];
+        SCOPED_TRACE("src/lib.rs:" + std::to_string(doc.line) + " " + std::string(c.derive) +
+                     " block " + std::to_string(index + 1));
+
+        // The table's item is the one the block's hidden lines declare, and
+        // the prose calls the block abridged exactly when it is an extract.
+        std::string hidden = joined(lexed(doc.hidden)), item = joined(lexed(c.item));
+        EXPECT_NE(hidden.find(item), std::string::npos)
+            << "the hidden lines do not declare " << c.item << ":\n"
+            << doc.hidden;
+        EXPECT_EQ(doc.prose.find("abridged") != std::string::npos, !c.abridged.empty())
+            << "prose: " << doc.prose;
+
+        std::uint32_t number = derive_number(c.derive);
+        ASSERT_NE(number, 0U);
+        Expansion e = test::run(static_cast<Derive>(number), derive_input(c));
+        ASSERT_FALSE(e.aborted) << e.message;
+        TokenStream shown = lexed(doc.shown);
+        ASSERT_FALSE(shown.empty()) << "the block shows no code";
+        if (c.abridged.empty()) {
+            EXPECT_TRUE(same(shown, e.tokens)) << first_difference(texts(shown), texts(e.tokens));
+        } else {
+            EXPECT_TRUE(abridged_from(shown, e.tokens))
+                << "the block is not an in-order extract of whole items and members of the "
+                   "output\n  "
+                << first_misfit(shown, e.tokens) << "\n  generated: " << joined(e.tokens);
+        }
+    }
+}
+
+// The extract rule itself, on the newtype's `FromPrimitive` output.
+TEST(DocBlocks, ExtractRule) {
+    constexpr std::string_view head = "impl traits::FromPrimitive for Meters {";
+    constexpr std::string_view i64_member =
+        "#[inline] fn from_i64(n: i64) -> ::core::option::Option<Self> {"
+        "    <f64 as traits::FromPrimitive>::from_i64(n).map(Meters) }";
+    constexpr std::string_view u8_member =
+        "#[inline] fn from_u8(n: u8) -> ::core::option::Option<Self> {"
+        "    <f64 as traits::FromPrimitive>::from_u8(n).map(Meters) }";
+    struct Extract {
+        std::string code;
+        bool valid;
+    };
+    const std::string h(head), a(i64_member), b(u8_member);
+    const Extract extracts[] = {
+        {h + a + b + "}", true},
+        {h + b + "}", true},
+        {h + "}", true},
+        {h + b + a + "}", false},  // members out of order
+        {h + a + a + "}", false},  // one member shown twice
+        {"impl traits::ToPrimitive for Meters {" + a + "}", false},
+        {h + "#[inline] fn from_i64(n: i64) -> ::core::option::Option<Self> {"
+             "    <f64 as traits::FromPrimitive>::from_u64(n).map(Meters) }}",
+         false},
+        {h + "#[inline] fn from_i64(n: i64) -> ::core::option::Option<Self> {"
+             "    <f64 as traits::FromPrimitive>::from_i64(n) }}",
+         false},
+        {h + "fn from_i64(n: i64) -> ::core::option::Option<Self> {"
+             "    <f64 as traits::FromPrimitive>::from_i64(n).map(Meters) }}",
+         false},
+        {h + a + "}" + h + a + "}", false},  // the impl twice
+    };
+    Expansion e =
+        test::run(Derive::FromPrimitive, "#[abaq_traits = \"traits\"] struct Meters(f64);");
+    ASSERT_FALSE(e.aborted) << e.message;
+    for (const Extract& x : extracts) {
+        SCOPED_TRACE(x.code);
+        EXPECT_EQ(abridged_from(lexed(x.code), e.tokens), x.valid);
+    }
+}
+
+}  // namespace
+}  // namespace abaq
