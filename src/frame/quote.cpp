@@ -42,6 +42,15 @@ std::size_t occurrences(const std::vector<std::string>& names, std::string_view 
     return count;
 }
 
+// Makes room for `extra` more trees, growing geometrically: a stream that
+// many expansions append to is not reallocated by each of them.
+void grow(TokenStream& out, std::size_t extra) {
+    if (out.capacity() - out.size() >= extra) return;
+    const std::size_t doubled = out.capacity() * 2;
+    const std::size_t needed = out.size() + extra;
+    out.reserve(doubled > needed ? doubled : needed);
+}
+
 const Fragment* find(std::initializer_list<Arg> args, std::string_view name) {
     for (const Arg& a : args)
         if (a.name == name) return &a.value;
@@ -57,8 +66,13 @@ void expand_into(TokenStream& out, const TokenStream& tmpl, std::initializer_lis
                 throw std::logic_error("template placeholder without argument: #" + t.text);
             TokenStream* movable = value->movable();
             if (movable != nullptr && occurrences(names, t.text) == 1) {
-                out.reserve(out.size() + movable->size());
-                for (TokenTree& moved : *movable) out.push_back(std::move(moved));
+                if (out.empty()) {
+                    // The stream becomes the start of `out`: its buffer is taken over.
+                    out = std::move(*movable);
+                } else {
+                    grow(out, movable->size());
+                    for (TokenTree& moved : *movable) out.push_back(std::move(moved));
+                }
                 movable->clear();
             } else {
                 out.insert(out.end(), value->begin(), value->end());
@@ -96,6 +110,7 @@ void Template::expand(TokenStream& out, std::initializer_list<Arg> args) const {
         if (!contains(names_, a.name))
             throw std::logic_error("template argument without placeholder: " + std::string(a.name));
     }
+    grow(out, tokens_.size());
     expand_into(out, tokens_, args, names_);
 }
 
