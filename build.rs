@@ -31,8 +31,8 @@ use std::process::{Child, Command, Output, Stdio};
 const CORE_OPT_LEVEL: &str = "-Og";
 
 /// The core's optimisation level for cargo's `OPT_LEVEL`. A user who asks for
-/// optimised build-time code (`[profile.dev.package.abaq-derive] opt-level =
-/// 3`, or the same under `[profile.*.build-override]`) has
+/// optimised build-time code (`opt-level = 3` in
+/// `[profile.dev.package.abaq-derive]` or `[profile.*.build-override]`) has
 /// chosen faster expansion over a faster clean build, and the core follows:
 /// `-O1` for every optimised level, because `-O2` and `-O3` make the core no
 /// faster (measured with bench/core_driver.cpp) and take longer to compile.
