@@ -30,12 +30,6 @@ TokenStream mark_placeholders(TokenStream tokens) {
     return out;
 }
 
-bool contains(const std::vector<std::string>& names, std::string_view name) {
-    for (const std::string& n : names)
-        if (n == name) return true;
-    return false;
-}
-
 std::size_t occurrences(const std::vector<std::string>& names, std::string_view name) {
     std::size_t count = 0;
     for (const std::string& n : names) count += n == name ? 1 : 0;
@@ -107,7 +101,7 @@ Template::Template(std::string_view text) {
 
 void Template::expand(TokenStream& out, std::initializer_list<Arg> args) const {
     for (const Arg& a : args) {
-        if (!contains(names_, a.name))
+        if (occurrences(names_, a.name) == 0)
             throw std::logic_error("template argument without placeholder: " + std::string(a.name));
     }
     grow(out, tokens_.size());

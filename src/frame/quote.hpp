@@ -15,11 +15,17 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "frame/token.hpp"
 
 namespace abaq {
+
+// A value that emits its own tokens (such as the trait-crate path record).
+template <class T>
+concept EmitsTokens =
+    std::is_same_v<decltype(std::declval<const T&>().to_tokens()), const TokenTree&>;
 
 // A run of tokens to interpolate.
 class Fragment {
@@ -30,11 +36,8 @@ class Fragment {
     // once in the template, its trees are moved instead of copied.
     Fragment(TokenStream&& stream) noexcept
         : data_(stream.data()), size_(stream.size()), movable_(&stream) {}
-    // Anything that emits its own tokens (such as the trait-crate path record).
-    template <class T>
-    requires std::is_same_v<decltype(std::declval<const T&>().to_tokens()), const TokenTree&>
-    Fragment(const T& value)
-    noexcept : Fragment(value.to_tokens()) {}
+    template <EmitsTokens T>
+    Fragment(const T& value) noexcept : Fragment(value.to_tokens()) {}
 
     const TokenTree* begin() const noexcept { return data_; }
     const TokenTree* end() const noexcept { return data_ + size_; }
