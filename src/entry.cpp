@@ -1,21 +1,16 @@
 #include "entry.hpp"
 
-#include <new>
-#include <stdexcept>
-#include <string>
-#include <utility>
-
 #include "abaq_derive.h"
 #include "frame/abort.hpp"
-#include "frame/records.hpp"
+#include "frame/tape.hpp"
 
 namespace abaq {
 namespace {
 
-using DeriveFn = TokenStream (*)(const DeriveInput&, const Host&);
+using DeriveFn = void (*)(const Item&, const Host&, Out&);
 
 struct DeriveEntry {
-    std::string_view name;
+    Str name;
     DeriveFn run;
 };
 
@@ -33,145 +28,99 @@ constexpr DeriveEntry derive_table[derive_count] = {
     {"Unsigned", &derives::unsigned_},
 };
 
-std::string unknown_derive(std::uint32_t n) {
-    return "unknown derive number " + std::to_string(n);
+// What an invocation leaves to the host until abaq_derive_free.
+struct Storage {
+    Out out;
+    Text message;
+};
+
+// The road of one invocation (see entry.hpp). An abort leaves its message in
+// `storage.message` and returns false.
+bool run(std::uint32_t derive, const abaq_stream& input, const Host& host, Storage& storage) {
+    if (derive_name(derive).empty()) {
+        storage.message << "unknown derive number " << derive;
+        return false;
+    }
+    Tape tape;
+    ParseError error;
+    switch (read_tape(input, tape, error)) {
+        case TapeStatus::Ok: break;
+        case TapeStatus::TooDeep: compile_error(storage.out, error); return true;
+        case TapeStatus::Malformed: storage.message = static_cast<Text&&>(error.message); return false;
+    }
+    try {
+        Item item;
+        if (!parse_item(tape, item, error)) {
+            compile_error(storage.out, error);
+            return true;
+        }
+        derive_table[derive - 1].run(item, host, storage.out);
+        return true;
+    } catch (Abort& abort) {
+        storage.message = static_cast<Text&&>(abort.message);
+    } catch (InternalError& fault) {
+        storage.message << "internal error in abaq-derive: " << fault.message.str();
+    } catch (const std::bad_alloc&) {
+        storage.message.clear();
+        storage.message << "out of memory";
+    }
+    return false;
+}
+
+void set_abort(abaq_result* result, Str message) {
+    result->status = ABAQ_ABORT;
+    result->tokens = abaq_stream{nullptr, 0, nullptr, 0};
+    result->message = message.ptr;
+    result->message_len = message.len;
 }
 
 }  // namespace
 
-std::string_view derive_name(std::uint32_t n) noexcept {
-    return n >= 1 && n <= derive_count ? derive_table[n - 1].name : std::string_view{};
+Str derive_name(std::uint32_t n) noexcept {
+    return n >= 1 && n <= derive_count ? derive_table[n - 1].name : Str();
 }
 
-std::uint32_t derive_number(std::string_view name) noexcept {
+std::uint32_t derive_number(Str name) noexcept {
     for (std::uint32_t i = 0; i < derive_count; ++i)
         if (derive_table[i].name == name) return i + 1;
     return 0;
 }
 
-Expansion expand(std::uint32_t derive, const TokenStream& input, const Host& host) noexcept {
-    Expansion result;
-    try {
-        if (derive_name(derive).empty()) abort_with(unknown_derive(derive));
-        ParseResult parsed = parse_derive_input(input);
-        if (!parsed.item) {
-            result.tokens = compile_error(parsed.error);
-            return result;
-        }
-        result.tokens = derive_table[derive - 1].run(*parsed.item, host);
-    } catch (Abort& abort) {
-        result.tokens.clear();
-        result.aborted = true;
-        result.message = std::move(abort.message);
-    } catch (const std::bad_alloc&) {
-        result.tokens.clear();
-        result.aborted = true;
-        result.message = "out of memory";  // short enough not to allocate
-    } catch (...) {
-        result.tokens.clear();
-        result.aborted = true;
-        try {
-            try {
-                throw;
-            } catch (const std::exception& e) {
-                result.message = std::string("internal error in abaq-derive: ") + e.what();
-            } catch (...) {
-                result.message = "internal error in abaq-derive";
-            }
-        } catch (...) {
-            result.message = "internal error";
-        }
-    }
-    return result;
-}
-
 }  // namespace abaq
-
-namespace {
-
-struct ResultStorage {
-    std::vector<abaq_record> records;
-    std::string text;
-    std::string message;
-};
-
-// Owns the storage until it is handed to the result.
-class StorageOwner {
-  public:
-    explicit StorageOwner(ResultStorage* storage) noexcept : storage_(storage) {}
-    StorageOwner(const StorageOwner&) = delete;
-    StorageOwner& operator=(const StorageOwner&) = delete;
-    ~StorageOwner() { delete storage_; }
-
-    ResultStorage* operator->() const noexcept { return storage_; }
-    ResultStorage* release() noexcept {
-        ResultStorage* storage = storage_;
-        storage_ = nullptr;
-        return storage;
-    }
-
-  private:
-    ResultStorage* storage_;
-};
-
-void set_abort(abaq_result* result, const char* message, std::size_t len) {
-    result->status = ABAQ_ABORT;
-    result->tokens = abaq_stream{nullptr, 0, nullptr, 0};
-    result->message = message;
-    result->message_len = len;
-}
-
-}  // namespace
 
 extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input, const abaq_host* host,
                                    abaq_result* result) {
     if (result == nullptr) return;
     *result = abaq_result{};
+    abaq::Storage* storage = nullptr;
     try {
-        StorageOwner storage{new ResultStorage};
-        abaq::Expansion expansion;
-        abaq::TokenStream tokens;
-        abaq::ParseError error;
+        storage = new abaq::Storage;
         static const abaq_stream empty{nullptr, 0, nullptr, 0};
-        // An unknown derive is refused before the input is looked at.
-        auto status = abaq::derive_name(derive).empty()
-                          ? abaq::RecordsStatus::Ok
-                          : abaq::from_records(input ? *input : empty, tokens, error);
-        switch (status) {
-            case abaq::RecordsStatus::Ok:
-                expansion = abaq::expand(derive, tokens, abaq::Host(host));
-                break;
-            case abaq::RecordsStatus::TooDeep: expansion.tokens = abaq::compile_error(error); break;
-            case abaq::RecordsStatus::Malformed:
-                expansion.aborted = true;
-                expansion.message = std::move(error.message);
-                break;
-        }
-        if (expansion.aborted) {
-            storage->message = std::move(expansion.message);
-            set_abort(result, storage->message.data(), storage->message.size());
-        } else {
-            abaq::to_records(expansion.tokens, storage->records, storage->text);
+        if (abaq::run(derive, input != nullptr ? *input : empty, abaq::Host(host), *storage)) {
+            const abaq::Out& out = storage->out;
             result->status = ABAQ_OK;
-            result->tokens = abaq_stream{storage->records.data(), storage->records.size(),
-                                         storage->text.data(), storage->text.size()};
+            result->tokens =
+                abaq_stream{out.records().data(), out.size(), out.text().data(), out.text().size()};
+        } else {
+            storage->out.clear();
+            abaq::set_abort(result, storage->message.str());
         }
-        result->internal = storage.release();
+        result->internal = storage;
     } catch (const std::bad_alloc&) {
-        static constexpr char out_of_memory[] = "abaq-derive ran out of memory";
+        delete storage;
         *result = abaq_result{};
-        set_abort(result, out_of_memory, sizeof out_of_memory - 1);
+        abaq::set_abort(result, "abaq-derive ran out of memory");
     } catch (...) {
         // Only allocation is expected to fail out here; whatever else does is
         // reported as what it is, with a text that needs no memory.
-        static constexpr char internal_error[] = "internal error in abaq-derive";
+        delete storage;
         *result = abaq_result{};
-        set_abort(result, internal_error, sizeof internal_error - 1);
+        abaq::set_abort(result, "internal error in abaq-derive");
     }
 }
 
 extern "C" void abaq_derive_free(abaq_result* result) {
     if (result == nullptr) return;
-    delete static_cast<ResultStorage*>(result->internal);
+    delete static_cast<abaq::Storage*>(result->internal);
     *result = abaq_result{};
 }

@@ -1,10 +1,17 @@
-// The entry of the core: one derive's road from the item's tokens to the
-// generated tokens or an abort message.
+// The entry of the core: one derive's road from the item's records to the
+// generated records or an abort message. The C entry (abaq_derive.h) runs it:
+//
+//   records --read_tape--> Tape --parse_item--> Item --derive--> Out
+//
+// A tape that is too deep or an item that does not parse ends in the
+// compile-error tokens of `compile_error`; an abort (abort.hpp) anywhere on
+// the road ends the invocation with its message, and nothing written to the
+// output is kept.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
+#include "frame/base.hpp"
 #include "frame/host.hpp"
 #include "frame/item.hpp"
 #include "frame/token.hpp"
@@ -27,34 +34,25 @@ enum class Derive : std::uint32_t {
 inline constexpr std::uint32_t derive_count = 10;
 
 // Name of derive `n` (1-based), or an empty view.
-std::string_view derive_name(std::uint32_t n) noexcept;
+Str derive_name(std::uint32_t n) noexcept;
 // Number of the derive called `name`, or 0.
-std::uint32_t derive_number(std::string_view name) noexcept;
+std::uint32_t derive_number(Str name) noexcept;
 
-struct Expansion {
-    bool aborted = false;
-    TokenStream tokens;   // output; for a parse failure the compile-error tokens
-    std::string message;  // when aborted
-};
-
-// Runs derive `derive` on `input`. Never throws: every exception becomes an
-// abort with a message.
-Expansion expand(std::uint32_t derive, const TokenStream& input, const Host& host) noexcept;
-
-// The derives. Each takes the parsed item and runs the rest of its road
-// (trait-crate path, newtype recognition, generation, wrapper); each may
-// abort. Keyword clashes get a trailing underscore.
+// The derives. Each takes the parsed item, runs the rest of its road
+// (trait-crate path, newtype recognition, generation, wrapper) and writes the
+// generated code to `out`; each may abort. Keyword clashes get a trailing
+// underscore.
 namespace derives {
-TokenStream from_primitive(const DeriveInput& item, const Host& host);
-TokenStream to_primitive(const DeriveInput& item, const Host& host);
-TokenStream abaq_ops(const DeriveInput& item, const Host& host);
-TokenStream abaq_cast(const DeriveInput& item, const Host& host);
-TokenStream zero(const DeriveInput& item, const Host& host);
-TokenStream one(const DeriveInput& item, const Host& host);
-TokenStream abaq(const DeriveInput& item, const Host& host);
-TokenStream float_(const DeriveInput& item, const Host& host);
-TokenStream signed_(const DeriveInput& item, const Host& host);
-TokenStream unsigned_(const DeriveInput& item, const Host& host);
+void from_primitive(const Item& item, const Host& host, Out& out);
+void to_primitive(const Item& item, const Host& host, Out& out);
+void abaq_ops(const Item& item, const Host& host, Out& out);
+void abaq_cast(const Item& item, const Host& host, Out& out);
+void zero(const Item& item, const Host& host, Out& out);
+void one(const Item& item, const Host& host, Out& out);
+void abaq(const Item& item, const Host& host, Out& out);
+void float_(const Item& item, const Host& host, Out& out);
+void signed_(const Item& item, const Host& host, Out& out);
+void unsigned_(const Item& item, const Host& host, Out& out);
 }  // namespace derives
 
 }  // namespace abaq

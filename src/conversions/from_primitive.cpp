@@ -1,23 +1,17 @@
 // `FromPrimitive`: a newtype forwards the fourteen conversions to its field;
 // a unit-only enum matches the number against each variant's value.
-#include <optional>
-#include <string>
-#include <utility>
-
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
-#include "frame/abort.hpp"
-#include "frame/messages.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
 namespace abaq::derives {
 namespace {
 
-constexpr std::string_view trait_name = "FromPrimitive";
+constexpr Str trait_name = "FromPrimitive";
 
-TokenStream newtype_form(const DeriveInput& item, const AbaqTraits& traits, const Type& inner) {
+void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& out) {
     static const Template method{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
@@ -30,25 +24,26 @@ TokenStream newtype_form(const DeriveInput& item, const AbaqTraits& traits, cons
         }
     )"};
 
-    TokenStream methods;
-    for (std::string_view prim : conversions::primitives) {
-        method.expand(methods, {{"method", TokenTree::ident("from_" + std::string(prim))},
-                                {"prim", TokenTree::ident(prim)},
-                                {"Inner", inner.tokens},
-                                {"P", traits},
-                                {"Name", item.ident}});
-    }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
+    auto methods = [&](Out& o) {
+        for (const conversions::Primitive& prim : conversions::primitives) {
+            method.expand(o, {{"method", Ident{prim.from}},
+                              {"prim", Ident{prim.type}},
+                              {"Inner", inner},
+                              {"P", traits},
+                              {"Name", item.name()}});
+        }
+    };
+    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
 }
 
-TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
+void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     // The comparison is made in i128, which holds every value of both
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
     static const Template clause{R"(
         if n as i128 == #Name::#Variant as i128 {
             ::core::option::Option::Some(#Name::#Variant)
-        }
+        } else
     )"};
     static const Template method{R"(
         #[allow(trivial_numeric_casts)]
@@ -65,39 +60,39 @@ TokenStream enum_form(const DeriveInput& item, const AbaqTraits& traits) {
         }
     )"};
 
-    TokenStream chain;  // `if … else if … else`, one clause per variant
-    for (const Variant& variant : item.data.variants) {
-        if (variant.fields.kind != Fields::Kind::Unit) {
-            abort_with(
-                messages::not_unitary(trait_name, item.ident.display(), variant.ident.display()));
+    // `if … else if … else`, one clause per variant.
+    auto chain = [&](Out& o) {
+        for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+            const std::uint32_t variant = item.variants[v].ident;
+            clause.expand(o, {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
         }
-        clause.expand(chain, {{"Name", item.ident}, {"Variant", variant.ident}});
-        chain.push_back(TokenTree::ident("else"));
-    }
+    };
     // With no clause the parameter is never read.
-    const TokenTree param = TokenTree::ident(chain.empty() ? "_" : "n");
-
-    TokenStream methods;
-    for (std::string_view prim : conversions::required_primitives) {
-        method.expand(methods, {{"method", TokenTree::ident("from_" + std::string(prim))},
-                                {"param", param},
-                                {"prim", TokenTree::ident(prim)},
-                                {"chain", chain}});
-    }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
+    const Ident param{item.data.variants.size() == 0 ? Str("_") : Str("n")};
+    auto methods = [&](Out& o) {
+        for (const conversions::Primitive* prim : conversions::required_primitives) {
+            method.expand(o, {{"method", Ident{prim->from}},
+                              {"param", param},
+                              {"prim", Ident{prim->type}},
+                              {"chain", emit(chain)}});
+        }
+    };
+    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
 }
 
 }  // namespace
 
-TokenStream from_primitive(const DeriveInput& item, const Host& host) {
+void from_primitive(const Item& item, const Host& host, Out& out) {
     const AbaqTraits traits = AbaqTraits::new_(item, host);
-    if (std::optional<Type> inner = newtype_inner(item.data)) {
-        return traits.wrap(newtype_form(item, traits, *inner));
+    Trees inner;
+    if (newtype_inner(item, inner)) {
+        traits.wrap(out, emit([&](Out& o) { newtype_form(item, traits, inner, o); }));
+    } else if (item.data.kind == Data::Kind::Enum) {
+        conversions::require_unit_variants(item, trait_name);
+        traits.wrap(out, emit([&](Out& o) { enum_form(item, traits, o); }));
+    } else {
+        conversions::neither(item, trait_name);
     }
-    if (item.data.kind == Data::Kind::Enum) {
-        return traits.wrap(enum_form(item, traits));
-    }
-    abort_with(messages::neither(trait_name, item.ident.display()));
 }
 
 }  // namespace abaq::derives

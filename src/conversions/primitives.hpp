@@ -2,17 +2,37 @@
 // methods: `from_i64` … `from_f64` and `to_i64` … `to_f64` follow this list.
 #pragma once
 
-#include <string_view>
+#include "frame/base.hpp"
+#include "frame/item.hpp"
+#include "frame/token.hpp"
 
 namespace abaq::conversions {
 
-inline constexpr std::string_view primitives[14] = {
-    "i64",   "u64", "isize", "i8",  "i16",  "i32", "i128",
-    "usize", "u8",  "u16",   "u32", "u128", "f32", "f64",
+struct Primitive {
+    Str type;  // `i64`
+    Str from;  // `from_i64`
+    Str to;    // `to_i64`
+};
+
+inline constexpr Primitive primitives[14] = {
+    {"i64", "from_i64", "to_i64"},       {"u64", "from_u64", "to_u64"},
+    {"isize", "from_isize", "to_isize"}, {"i8", "from_i8", "to_i8"},
+    {"i16", "from_i16", "to_i16"},       {"i32", "from_i32", "to_i32"},
+    {"i128", "from_i128", "to_i128"},    {"usize", "from_usize", "to_usize"},
+    {"u8", "from_u8", "to_u8"},          {"u16", "from_u16", "to_u16"},
+    {"u32", "from_u32", "to_u32"},       {"u128", "from_u128", "to_u128"},
+    {"f32", "from_f32", "to_f32"},       {"f64", "from_f64", "to_f64"},
 };
 
 // The two that every implementation must provide (the other methods have
 // defaults in the traits): the enum forms define exactly these.
-inline constexpr std::string_view required_primitives[2] = {primitives[0], primitives[1]};
+inline constexpr const Primitive* required_primitives[2] = {&primitives[0], &primitives[1]};
+
+// The enum forms take unit variants only: aborts with the derive's
+// not-unitary message at the first variant that has fields.
+void require_unit_variants(const Item& item, Str trait);
+
+// Aborts with the derive's neither message.
+[[noreturn]] void neither(const Item& item, Str trait);
 
 }  // namespace abaq::conversions

@@ -1,23 +1,17 @@
 // `ToPrimitive`: a newtype forwards the fourteen conversions to its field;
 // a unit-only enum maps each variant to its value.
-#include <optional>
-#include <string>
-#include <utility>
-
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
-#include "frame/abort.hpp"
-#include "frame/messages.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
 namespace abaq::derives {
 namespace {
 
-constexpr std::string_view to_trait_name = "ToPrimitive";
+constexpr Str to_trait_name = "ToPrimitive";
 
-TokenStream to_newtype_form(const DeriveInput& item, const AbaqTraits& traits, const Type& inner) {
+void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& out) {
     static const Template method{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
@@ -30,17 +24,18 @@ TokenStream to_newtype_form(const DeriveInput& item, const AbaqTraits& traits, c
         }
     )"};
 
-    TokenStream methods;
-    for (std::string_view prim : conversions::primitives) {
-        method.expand(methods, {{"method", TokenTree::ident("to_" + std::string(prim))},
-                                {"prim", TokenTree::ident(prim)},
-                                {"Inner", inner.tokens},
-                                {"P", traits}});
-    }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
+    auto methods = [&](Out& o) {
+        for (const conversions::Primitive& prim : conversions::primitives) {
+            method.expand(o, {{"method", Ident{prim.to}},
+                              {"prim", Ident{prim.type}},
+                              {"Inner", inner},
+                              {"P", traits}});
+        }
+    };
+    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
 }
 
-TokenStream to_enum_form(const DeriveInput& item, const AbaqTraits& traits) {
+void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     static const Template arm{"#Name::#Variant => #Name::#Variant as i128,"};
     // Every variant's value fits in i128 (for the 64-bit and narrower
     // representations); the checked conversion turns a value outside the
@@ -64,39 +59,42 @@ TokenStream to_enum_form(const DeriveInput& item, const AbaqTraits& traits) {
         }
     )"};
 
-    TokenStream arms;
-    for (const Variant& variant : item.data.variants) {
-        if (variant.fields.kind != Fields::Kind::Unit) {
-            abort_with(messages::not_unitary(to_trait_name, item.ident.display(),
-                                             variant.ident.display()));
+    auto arms = [&](Out& o) {
+        for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+            const std::uint32_t variant = item.variants[v].ident;
+            arm.expand(o, {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
         }
-        arm.expand(arms, {{"Name", item.ident}, {"Variant", variant.ident}});
-    }
-
-    TokenStream methods;
-    for (std::string_view prim : conversions::required_primitives) {
-        const TokenTree prim_ident = TokenTree::ident(prim);
-        // An enum without variants has no value: the empty match is the body.
-        TokenStream body =
-            arms.empty() ? empty_match({}) : checked({{"prim", prim_ident}, {"arms", arms}});
-        method.expand(methods, {{"method", TokenTree::ident("to_" + std::string(prim))},
-                                {"prim", prim_ident},
-                                {"body", std::move(body)}});
-    }
-    return impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(methods)}});
+    };
+    auto methods = [&](Out& o) {
+        for (const conversions::Primitive* prim : conversions::required_primitives) {
+            const Ident type{prim->type};
+            // An enum without variants has no value: the empty match is the body.
+            auto body = [&](Out& b) {
+                if (item.data.variants.size() == 0) {
+                    empty_match.expand(b, {});
+                } else {
+                    checked.expand(b, {{"prim", type}, {"arms", emit(arms)}});
+                }
+            };
+            method.expand(o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
+        }
+    };
+    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
 }
 
 }  // namespace
 
-TokenStream to_primitive(const DeriveInput& item, const Host& host) {
+void to_primitive(const Item& item, const Host& host, Out& out) {
     const AbaqTraits traits = AbaqTraits::new_(item, host);
-    if (std::optional<Type> inner = newtype_inner(item.data)) {
-        return traits.wrap(to_newtype_form(item, traits, *inner));
+    Trees inner;
+    if (newtype_inner(item, inner)) {
+        traits.wrap(out, emit([&](Out& o) { to_newtype_form(item, traits, inner, o); }));
+    } else if (item.data.kind == Data::Kind::Enum) {
+        conversions::require_unit_variants(item, to_trait_name);
+        traits.wrap(out, emit([&](Out& o) { to_enum_form(item, traits, o); }));
+    } else {
+        conversions::neither(item, to_trait_name);
     }
-    if (item.data.kind == Data::Kind::Enum) {
-        return traits.wrap(to_enum_form(item, traits));
-    }
-    abort_with(messages::neither(to_trait_name, item.ident.display()));
 }
 
 }  // namespace abaq::derives

@@ -7,7 +7,7 @@
 
 namespace abaq::derives {
 
-TokenStream abaq(const DeriveInput& item, const Host& host) {
+void abaq(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
         impl #P::Abaq for #Name {
             type FromStrRadixErr = <#Inner as #P::Abaq>::FromStrRadixErr;
@@ -18,9 +18,11 @@ TokenStream abaq(const DeriveInput& item, const Host& host) {
         }
     )"};
 
-    const Type inner = require_newtype(item.data);
+    const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
-    return traits.wrap(impl({{"P", traits}, {"Name", item.ident}, {"Inner", inner.tokens}}));
+    traits.wrap(out, emit([&](Out& o) {
+        impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"Inner", inner}});
+    }));
 }
 
 }  // namespace abaq::derives

@@ -1,8 +1,6 @@
 // `AbaqOps`: the five arithmetic operators of the core library for a newtype,
 // each forwarded to the field. The traits are named by their absolute paths,
 // so no trait-crate path is read and nothing is wrapped.
-#include <string_view>
-
 #include "entry.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
@@ -11,8 +9,8 @@ namespace abaq::derives {
 namespace {
 
 struct Operator {
-    std::string_view trait;
-    std::string_view method;
+    Str trait;
+    Str method;
 };
 
 constexpr Operator operators[] = {
@@ -21,7 +19,7 @@ constexpr Operator operators[] = {
 
 }  // namespace
 
-TokenStream abaq_ops(const DeriveInput& item, const Host&) {
+void abaq_ops(const Item& item, const Host&, Out& out) {
     static const Template impl{R"(
         impl ::core::ops::#Trait for #Name {
             type Output = Self;
@@ -32,15 +30,13 @@ TokenStream abaq_ops(const DeriveInput& item, const Host&) {
         }
     )"};
 
-    const Type inner = require_newtype(item.data);
-    TokenStream out;
+    const Trees inner = require_newtype(item);
     for (const Operator& op : operators) {
-        impl.expand(out, {{"Trait", TokenTree::ident(op.trait)},
-                          {"Name", item.ident},
-                          {"method", TokenTree::ident(op.method)},
-                          {"Inner", inner.tokens}});
+        impl.expand(out, {{"Trait", Ident{op.trait}},
+                          {"Name", item.name()},
+                          {"method", Ident{op.method}},
+                          {"Inner", inner}});
     }
-    return out;
 }
 
 }  // namespace abaq::derives

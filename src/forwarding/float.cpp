@@ -7,7 +7,7 @@
 
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
-#include "frame/lexer.hpp"
+#include "text/lexer.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -25,11 +25,11 @@ enum class Shape {
 };
 
 struct Method {
-    std::string_view name;
+    Str name;
     Shape shape;
     // Shape B: the return type, as Rust text. Shape D: the second
     // parameter's name. Otherwise empty.
-    std::string_view extra = {};
+    Str extra = {};
 };
 
 constexpr Method methods[] = {
@@ -91,7 +91,7 @@ constexpr Method methods[] = {
     {"to_degrees", Shape::C},
     {"to_radians", Shape::C},
 };
-static_assert(std::size(methods) == 57);
+static_assert(sizeof methods / sizeof methods[0] == 57);
 
 const Template& shape_template(Shape shape) {
     static const Template a{R"(
@@ -149,62 +149,58 @@ const Template& shape_template(Shape shape) {
     return a;
 }
 
-// The return types of the shape-B rows, lexed on first use and then shared
-// by every invocation (index: the row).
-const std::vector<TokenStream>& return_types() {
-    static const std::vector<TokenStream> lexed = [] {
-        std::vector<TokenStream> out;
-        out.reserve(std::size(methods));
-        for (const Method& m : methods)
-            out.push_back(m.shape == Shape::B ? lex(m.extra, LexMode::Template).tokens
-                                              : TokenStream{});
-        return out;
-    }();
-    return lexed;
+// The return types of the shape-B rows, each lexed once.
+const Template& return_type(Str text) {
+    static const Template boolean{"bool"};
+    static const Template category{"::core::num::FpCategory"};
+    static const Template decoded{"(u64, i16, i8)"};
+    if (text == "bool") return boolean;
+    if (text == "::core::num::FpCategory") return category;
+    return decoded;
 }
 
 }  // namespace
 
-TokenStream float_(const DeriveInput& item, const Host& host) {
+void float_(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
         impl #P::Float for #Name {
             #methods
         }
     )"};
 
-    const Type inner = require_newtype(item.data);
+    const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
 
-    const std::vector<TokenStream>& returns = return_types();
-    TokenStream body;
-    for (std::size_t row = 0; row < std::size(methods); ++row) {
-        const Method& m = methods[row];
-        const Template& shape = shape_template(m.shape);
-        const TokenTree name = TokenTree::ident(m.name);
-        switch (m.shape) {
-            case Shape::B: {
-                shape.expand(body, {{"Method", name},
-                                    {"Ret", returns[row]},
-                                    {"Inner", inner.tokens},
-                                    {"P", traits}});
-                break;
+    auto body = [&](Out& o) {
+        for (const Method& m : methods) {
+            const Template& shape = shape_template(m.shape);
+            const Ident name{m.name};
+            switch (m.shape) {
+                case Shape::B:
+                    shape.expand(o, {{"Method", name},
+                                     {"Ret", return_type(m.extra)},
+                                     {"Inner", inner},
+                                     {"P", traits}});
+                    break;
+                case Shape::D:
+                    shape.expand(o, {{"Method", name},
+                                     {"Arg", Ident{m.extra}},
+                                     {"Name", item.name()},
+                                     {"Inner", inner},
+                                     {"P", traits}});
+                    break;
+                default:
+                    shape.expand(o, {{"Method", name},
+                                     {"Name", item.name()},
+                                     {"Inner", inner},
+                                     {"P", traits}});
+                    break;
             }
-            case Shape::D:
-                shape.expand(body, {{"Method", name},
-                                    {"Arg", TokenTree::ident(m.extra)},
-                                    {"Name", item.ident},
-                                    {"Inner", inner.tokens},
-                                    {"P", traits}});
-                break;
-            default:
-                shape.expand(body, {{"Method", name},
-                                    {"Name", item.ident},
-                                    {"Inner", inner.tokens},
-                                    {"P", traits}});
-                break;
         }
-    }
-    return traits.wrap(impl({{"P", traits}, {"Name", item.ident}, {"methods", std::move(body)}}));
+    };
+    traits.wrap(out, emit([&](Out& o) {
+        impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"methods", emit(body)}});
+    }));
 }
 
 }  // namespace abaq::derives

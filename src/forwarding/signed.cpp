@@ -7,7 +7,7 @@
 
 namespace abaq::derives {
 
-TokenStream signed_(const DeriveInput& item, const Host& host) {
+void signed_(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
         impl #P::Signed for #Name {
             #[inline]
@@ -33,17 +33,19 @@ TokenStream signed_(const DeriveInput& item, const Host& host) {
         }
     )"};
 
-    const Type inner = require_newtype(item.data);
+    const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
-    return traits.wrap(impl({{"P", traits}, {"Name", item.ident}, {"Inner", inner.tokens}}));
+    traits.wrap(out, emit([&](Out& o) {
+        impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"Inner", inner}});
+    }));
 }
 
-TokenStream unsigned_(const DeriveInput& item, const Host& host) {
+void unsigned_(const Item& item, const Host& host, Out& out) {
     static const Template impl{"impl #P::Unsigned for #Name {}"};
 
     // No shape check: every item can carry the marker.
     const AbaqTraits traits = AbaqTraits::new_(item, host);
-    return traits.wrap(impl({{"P", traits}, {"Name", item.ident}}));
+    traits.wrap(out, emit([&](Out& o) { impl.expand(o, {{"P", traits}, {"Name", item.name()}}); }));
 }
 
 }  // namespace abaq::derives

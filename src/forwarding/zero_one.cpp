@@ -1,7 +1,5 @@
 // `Zero` and `One`: the additive and the multiplicative identity of a newtype,
 // forwarded to its field. One generator; the two traits differ only in names.
-#include <string_view>
-
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
 #include "frame/newtype.hpp"
@@ -11,9 +9,9 @@ namespace abaq::derives {
 namespace {
 
 struct Identity {
-    std::string_view trait;        // `Zero`
-    std::string_view constructor;  // `zero`
-    std::string_view predicate;    // `is_zero`
+    Str trait;        // `Zero`
+    Str constructor;  // `zero`
+    Str predicate;    // `is_zero`
 };
 
 enum class Which { Zero, One };
@@ -23,7 +21,7 @@ constexpr Identity identities[] = {
     {"One", "one", "is_one"},
 };
 
-TokenStream identity(const DeriveInput& item, const Host& host, Which which) {
+void identity(const Item& item, const Host& host, Which which, Out& out) {
     static const Template impl{R"(
         impl #P::#Trait for #Name {
             #[inline]
@@ -37,25 +35,27 @@ TokenStream identity(const DeriveInput& item, const Host& host, Which which) {
         }
     )"};
 
-    const Type inner = require_newtype(item.data);
+    const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
     const Identity& names = identities[static_cast<int>(which)];
-    return traits.wrap(impl({{"P", traits},
-                             {"Trait", TokenTree::ident(names.trait)},
-                             {"Name", item.ident},
-                             {"constructor", TokenTree::ident(names.constructor)},
-                             {"Inner", inner.tokens},
-                             {"predicate", TokenTree::ident(names.predicate)}}));
+    traits.wrap(out, emit([&](Out& o) {
+        impl.expand(o, {{"P", traits},
+                        {"Trait", Ident{names.trait}},
+                        {"Name", item.name()},
+                        {"constructor", Ident{names.constructor}},
+                        {"Inner", inner},
+                        {"predicate", Ident{names.predicate}}});
+    }));
 }
 
 }  // namespace
 
-TokenStream zero(const DeriveInput& item, const Host& host) {
-    return identity(item, host, Which::Zero);
+void zero(const Item& item, const Host& host, Out& out) {
+    identity(item, host, Which::Zero, out);
 }
 
-TokenStream one(const DeriveInput& item, const Host& host) {
-    return identity(item, host, Which::One);
+void one(const Item& item, const Host& host, Out& out) {
+    identity(item, host, Which::One, out);
 }
 
 }  // namespace abaq::derives

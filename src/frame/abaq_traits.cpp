@@ -1,53 +1,54 @@
 #include "frame/abaq_traits.hpp"
 
-#include <string>
-#include <utility>
-
 #include "frame/abort.hpp"
-#include "frame/lexer.hpp"
+#include "frame/literal.hpp"
 #include "frame/messages.hpp"
-#include "frame/quote.hpp"
 
 namespace abaq {
 namespace {
 
 // The literal of `#[abaq_traits = "…"]`: exactly one string literal token,
 // looking through invisible groups left by macro fragments.
-const TokenTree* string_value(const TokenStream& value) {
-    const TokenStream* v = &value;
-    while (v->size() == 1 && (*v)[0].is_group(Delimiter::None)) v = &(*v)[0].inner;
-    if (v->size() != 1 || !(*v)[0].is_literal()) return nullptr;
-    return &v->front();
+std::uint32_t string_value(const Tape& tape, Range value) {
+    while (!value.empty() && tape.after(value.begin) == value.end &&
+           tape.is_group(value.begin, ABAQ_NONE))
+        value = tape.inner(value.begin);
+    if (value.empty() || tape.after(value.begin) != value.end || !tape.is_literal(value.begin))
+        return no_token;
+    return value.begin;
 }
 
 }  // namespace
 
-AbaqTraits AbaqTraits::new_(const DeriveInput& item, const Host& host) {
-    for (const Attribute& attr : item.attrs) {
-        if (!attr.path_is("abaq_traits")) continue;
-        const TokenTree* literal =
-            attr.form == Attribute::Form::NameValue ? string_value(attr.args) : nullptr;
-        std::string text;
-        if (literal == nullptr || !string_literal_value(literal->text, text))
-            abort_with(std::string(messages::attribute_not_a_str));
-        if (std::optional<std::string> rejected = host.make_ident(text, literal->span))
-            abort_with(std::move(*rejected));
+AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
+    const Tape& tape = *item.tape;
+    for (std::uint32_t a = item.attrs.begin; a < item.attrs.end; ++a) {
+        const Attribute& attr = item.attributes[a];
+        if (!path_is(tape, attr, "abaq_traits")) continue;
+        const std::uint32_t literal =
+            attr.form == Attribute::Form::NameValue ? string_value(tape, attr.args) : no_token;
         AbaqTraits traits;
-        traits.ident = TokenTree::ident(text, literal->span);
+        if (literal == no_token || !string_literal_value(tape.text(literal), traits.value))
+            abort_with(messages::attribute_not_a_str);
+        Str rejected;
+        if (!host.make_ident(traits.value.str(), tape.span(literal), rejected))
+            abort_with(rejected);
+        traits.ident = Ident{traits.value.str(), tape.span(literal)};
         traits.explicit_ = true;
         return traits;
     }
-    AbaqTraits traits;
-    traits.ident = TokenTree::ident("_abaq_traits");
-    return traits;
+    return AbaqTraits{};
 }
 
-TokenStream AbaqTraits::wrap(TokenStream output) const {
-    if (explicit_) return output;
-    return anon_const_trick(std::move(output));
+void AbaqTraits::wrap(Out& out, Value output) const {
+    if (explicit_) {
+        output.write(out);
+    } else {
+        anon_const_trick(out, output);
+    }
 }
 
-TokenStream anon_const_trick(TokenStream output) {
+void anon_const_trick(Out& out, Value output) {
     static const Template wrapper{R"(
         #[allow(non_upper_case_globals, unused_qualifications)]
         const _: () = {
@@ -57,8 +58,7 @@ TokenStream anon_const_trick(TokenStream output) {
             #body
         };
     )"};
-    // Moved, not copied, into the block: it may be large (an enum with many variants).
-    return wrapper({{"body", std::move(output)}});
+    wrapper.expand(out, {{"body", output}});
 }
 
 }  // namespace abaq

@@ -2,29 +2,33 @@
 // the anonymous-const wrapper that makes the default one resolve.
 #pragma once
 
+#include "frame/base.hpp"
 #include "frame/host.hpp"
 #include "frame/item.hpp"
+#include "frame/quote.hpp"
 #include "frame/token.hpp"
 
 namespace abaq {
 
 struct AbaqTraits {
-    TokenTree ident;         // the path identifier
+    Ident ident{"_abaq_traits", call_site};  // the path identifier
     bool explicit_ = false;  // set when `ident` came from `#[abaq_traits = "..."]`
+    Text value;              // the text of an explicit `ident`
 
     // Reads the item's outer attributes: the first `abaq_traits` attribute
     // decides. Aborts on a malformed one, or when the host rejects its value
     // as an identifier.
-    static AbaqTraits new_(const DeriveInput& item, const Host& host);
+    static AbaqTraits new_(const Item& item, const Host& host);
 
     // The emission of the path identifier into a template.
-    const TokenTree& to_tokens() const noexcept { return ident; }
+    Ident to_tokens() const noexcept { return ident; }
 
-    // Default path: `anon_const_trick(output)`; explicit path: `output` as is.
-    TokenStream wrap(TokenStream output) const;
+    // Writes `output`: inside `anon_const_trick` for the default path, as it
+    // is for an explicit one.
+    void wrap(Out& out, Value output) const;
 };
 
 // `#[allow(...)] const _: () = { extern crate abaq_traits as _abaq_traits; «output» };`
-TokenStream anon_const_trick(TokenStream output);
+void anon_const_trick(Out& out, Value output);
 
 }  // namespace abaq

@@ -1,11 +1,8 @@
 // What the core asks of its host during an invocation.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
 #include "abaq_derive.h"
+#include "frame/base.hpp"
 #include "frame/token.hpp"
 
 namespace abaq {
@@ -15,16 +12,12 @@ class Host {
     explicit Host(const abaq_host* host) noexcept : host_(host) {}
 
     // Asks the host to make an identifier from `text` at the span of input
-    // tree `span`: nothing when it accepts, else the host's reason.
-    std::optional<std::string> make_ident(std::string_view text, SpanId span) const;
+    // tree `span`. True when it accepts; otherwise false, with the host's
+    // reason in `reason` (owned by the host until its next callback).
+    bool make_ident(Str text, SpanId span, Str& reason) const;
 
   private:
     const abaq_host* host_;
 };
-
-// A host of the core's own: it accepts exactly the texts that are Rust
-// identifiers (keywords included, raw identifiers not) and otherwise answers
-// with `messages::invalid_identifier`. Used by the expander, tests and fuzzer.
-const abaq_host* text_host() noexcept;
 
 }  // namespace abaq

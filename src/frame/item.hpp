@@ -1,102 +1,113 @@
 // The item model: what the parser makes of the item that carries a derive.
-// The derives read the attributes, the identifier and the data; visibility
-// and generics are parsed (so that every item the compiler accepts is
-// consumed) but kept only as tokens.
+// It holds indices and ranges into the input tape (token.hpp), nothing
+// copied. The derives read the attributes, the identifier and the data;
+// visibility and generics are parsed (so that every item the compiler
+// accepts is consumed) and kept as ranges.
+//
+// Attributes, fields and variants of the whole item live in three arrays of
+// the `Item`; an owner names its run of them by an `Index` range.
 #pragma once
 
-#include <cstddef>
-#include <optional>
-#include <string>
-#include <vector>
+#include <cstdint>
 
+#include "frame/base.hpp"
 #include "frame/token.hpp"
 
 namespace abaq {
 
+// A run of elements of one of the item's arrays.
+struct Index {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    std::uint32_t size() const noexcept { return end - begin; }
+};
+
 struct Attribute {
-    enum class Form {
+    enum class Form : std::uint8_t {
         Path,       // #[path]
         List,       // #[path(...)], #[path[...]], #[path{...}]
         NameValue,  // #[path = value]
         Other,      // any other tokens after the path
     };
-    TokenTree pound;   // the `#`
-    TokenStream path;  // the path's tokens
+    std::uint32_t pound = 0;  // the `#`
+    Range path;               // the path's tokens
     Form form = Form::Path;
-    TokenStream args;  // List: the delimited group; NameValue: the value; Other: the rest
-    // The path is exactly the one identifier `name`: no leading `::`, one
-    // segment, no generic arguments, not raw.
-    bool path_is(std::string_view name) const noexcept;
-};
-
-struct Type {
-    TokenStream tokens;  // the type as written, spans kept
+    Range args;  // List: the delimited group; NameValue: the value; Other: the rest
 };
 
 struct Field {
-    std::vector<Attribute> attrs;
-    TokenStream vis;
-    std::optional<TokenTree> ident;  // named fields only
-    Type ty;
+    Index attrs;
+    Range vis;
+    std::uint32_t ident = no_token;  // named fields only
+    Range ty;                        // the type as written
 };
 
 struct Fields {
-    enum class Kind { Named, Unnamed, Unit };
+    enum class Kind : std::uint8_t { Named, Unnamed, Unit };
     Kind kind = Kind::Unit;
-    std::vector<Field> fields;
-    std::size_t size() const noexcept { return fields.size(); }
+    Index fields;
+    std::uint32_t size() const noexcept { return fields.size(); }
 };
 
 struct Variant {
-    std::vector<Attribute> attrs;
-    TokenStream vis;
-    TokenTree ident;
+    Index attrs;
+    Range vis;
+    std::uint32_t ident = 0;
     Fields fields;
-    std::optional<TokenStream> discriminant;
+    bool has_discriminant = false;
+    Range discriminant;
 };
 
 struct Data {
-    enum class Kind { Struct, Enum, Union };
+    enum class Kind : std::uint8_t { Struct, Enum, Union };
     Kind kind = Kind::Struct;
-    Fields fields;                  // struct (any kind) and union (named)
-    std::vector<Variant> variants;  // enum
+    Fields fields;   // struct (any kind) and union (named)
+    Index variants;  // enum
 };
 
 struct Generics {
-    TokenStream params;        // between `<` and `>`, without them
-    TokenStream where_clause;  // after `where`, without it
+    Range params;        // between `<` and `>`, without them
+    Range where_clause;  // after `where`, without it
 };
 
-struct DeriveInput {
-    std::vector<Attribute> attrs;
-    TokenStream vis;
-    TokenTree keyword;  // `struct`, `enum` or `union`
-    TokenTree ident;
+struct Item {
+    const Tape* tape = nullptr;
+    Index attrs;
+    Range vis;
+    std::uint32_t keyword = 0;  // `struct`, `enum` or `union`
+    std::uint32_t ident = 0;
     Generics generics;
     Data data;
+
+    Buf<Attribute> attributes;
+    Buf<Field> fields;
+    Buf<Variant> variants;
+
+    // The item's identifier, for templates.
+    Trees name() const noexcept { return Trees{tape, Range{ident, ident + 1}}; }
+    // The trees of `r`, for templates.
+    Trees trees(Range r) const noexcept { return Trees{tape, r}; }
 };
 
+// The path is exactly the one identifier `name`: no leading `::`, one
+// segment, no generic arguments, not raw.
+bool path_is(const Tape& tape, const Attribute& attr, Str name) noexcept;
+
+// Identifier `i` as Rust displays it (`r#` prefixed when raw), for messages.
+void display(Text& out, const Tape& tape, std::uint32_t i);
+
 struct ParseError {
-    std::string message;
+    Text message;
     SpanId span = call_site;  // the token where parsing failed
 };
 
-struct ParseResult {
-    std::optional<DeriveInput> item;  // set on success
-    ParseError error;                 // otherwise
-};
-
-// Parses the whole stream as a derive input (struct, enum or union with its
+// Parses the whole tape as a derive input (struct, enum or union with its
 // attributes, visibility and generics); trailing tokens are an error.
-ParseResult parse_derive_input(const TokenStream& input);
+// Returns false and fills `error` when the input is not such an item.
+bool parse_item(const Tape& tape, Item& item, ParseError& error);
 
 // The compile-error tokens for a parse failure:
 // `::core::compile_error! { "message" }`, every token at the error's span.
-TokenStream compile_error(const ParseError& error);
-
-// A compact dump of the item model for tests, e.g.
-// `enum Color { Red, Blue, Green = 42 }` or `struct S(pub f64);`: the model's
-// parts in source order, each token stream as `to_source` writes it.
-std::string dump(const DeriveInput& item);
+void compile_error(Out& out, const ParseError& error);
 
 }  // namespace abaq

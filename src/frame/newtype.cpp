@@ -5,25 +5,26 @@
 
 namespace abaq {
 
-std::optional<Type> newtype_inner(const Data& data) {
-    if (data.kind != Data::Kind::Struct) return std::nullopt;
-    const Fields& fields = data.fields;
+bool newtype_inner(const Item& item, Trees& inner) {
+    if (item.data.kind != Data::Kind::Struct) return false;
+    const Fields& fields = item.data.fields;
     switch (fields.kind) {
         case Fields::Kind::Unnamed:
-            if (fields.size() == 1) return fields.fields[0].ty;
-            return std::nullopt;
+            if (fields.size() != 1) return false;
+            inner = item.trees(item.fields[fields.fields.begin].ty);
+            return true;
         case Fields::Kind::Named:
-            if (fields.size() == 1) abort_with(std::string(messages::named_field_newtype));
-            return std::nullopt;
-        case Fields::Kind::Unit: return std::nullopt;
+            if (fields.size() == 1) abort_with(messages::named_field_newtype);
+            return false;
+        case Fields::Kind::Unit: return false;
     }
-    return std::nullopt;
+    return false;
 }
 
-Type require_newtype(const Data& data) {
-    std::optional<Type> inner = newtype_inner(data);
-    if (!inner) abort_with(std::string(messages::not_a_newtype));
-    return std::move(*inner);
+Trees require_newtype(const Item& item) {
+    Trees inner;
+    if (!newtype_inner(item, inner)) abort_with(messages::not_a_newtype);
+    return inner;
 }
 
 }  // namespace abaq

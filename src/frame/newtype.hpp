@@ -2,18 +2,16 @@
 // struct with exactly one field.
 #pragma once
 
-#include <optional>
-
 #include "frame/item.hpp"
 
 namespace abaq {
 
-// A copy of the single unnamed field's type, or nothing. Aborts with
+// The single unnamed field's type, or false. Aborts with
 // `messages::named_field_newtype` for a struct with exactly one named field.
-std::optional<Type> newtype_inner(const Data& data);
+bool newtype_inner(const Item& item, Trees& inner);
 
 // For derives that need a newtype: the field type, or the abort
 // `messages::not_a_newtype`.
-Type require_newtype(const Data& data);
+Trees require_newtype(const Item& item);
 
 }  // namespace abaq

@@ -1,10 +1,8 @@
 // The item parser: consumes a whole struct, enum or union as the compiler
-// hands it to a derive. Types, bounds and expressions are walked with enough
-// structure to find where they end (a `,` inside `<…>` or after `as` does not
-// end a field type or a discriminant); groups are taken whole.
-#include <string>
-#include <utility>
-
+// hands it to a derive, walking the input tape. Types, bounds and
+// expressions are walked with enough structure to find where they end (a `,`
+// inside `<…>` or after `as` does not end a field type or a discriminant);
+// groups are stepped over whole.
 #include "frame/item.hpp"
 #include "frame/messages.hpp"
 
@@ -21,113 +19,137 @@ struct Failure {
 
 class Cursor {
   public:
-    Cursor(const TokenStream& tokens, SpanId end_span) : tokens_(&tokens), end_span_(end_span) {}
+    // Walks the trees of `range`; `end_span` is where a failure at the end
+    // of the range points (the enclosing group, or the call site).
+    Cursor(const Tape& tape, Range range, SpanId end_span) noexcept
+        : t_(tape), pos_(range.begin), end_(range.end), end_span_(end_span) {}
 
-    bool at_end() const noexcept { return pos_ >= tokens_->size(); }
-    const TokenTree* peek(std::size_t ahead = 0) const noexcept {
-        return pos_ + ahead < tokens_->size() ? &(*tokens_)[pos_ + ahead] : nullptr;
+    const Tape& tape() const noexcept { return t_; }
+    bool at_end() const noexcept { return pos_ >= end_; }
+    // The index of the tree `ahead` trees on, or no_token.
+    std::uint32_t peek(int ahead = 0) const noexcept {
+        std::uint32_t i = pos_;
+        for (; ahead > 0 && i < end_; --ahead) i = t_.after(i);
+        return i < end_ ? i : no_token;
     }
-    const TokenTree& next() {
+    std::uint32_t next() {
         if (at_end()) fail("unexpected end of input");
-        return (*tokens_)[pos_++];
+        const std::uint32_t i = pos_;
+        pos_ = t_.after(pos_);
+        return i;
     }
-    std::size_t position() const noexcept { return pos_; }
-    TokenStream slice(std::size_t from) const {
-        return TokenStream(tokens_->begin() + static_cast<std::ptrdiff_t>(from),
-                           tokens_->begin() + static_cast<std::ptrdiff_t>(pos_));
-    }
+    std::uint32_t position() const noexcept { return pos_; }
+    Range slice(std::uint32_t from) const noexcept { return Range{from, pos_}; }
 
-    bool peek_punct(char c, std::size_t ahead = 0) const noexcept {
-        const TokenTree* t = peek(ahead);
-        return t != nullptr && t->is_punct(c);
+    bool peek_punct(char c, int ahead = 0) const noexcept {
+        const std::uint32_t i = peek(ahead);
+        return i != no_token && t_.is_punct(i, c);
     }
-    bool peek_ident(std::string_view s, std::size_t ahead = 0) const noexcept {
-        const TokenTree* t = peek(ahead);
-        return t != nullptr && t->is_ident(s);
+    bool peek_ident(Str s, int ahead = 0) const noexcept {
+        const std::uint32_t i = peek(ahead);
+        return i != no_token && t_.is_ident(i, s);
     }
-    bool peek_any_ident(std::size_t ahead = 0) const noexcept {
-        const TokenTree* t = peek(ahead);
-        return t != nullptr && t->is_ident();
+    bool peek_any_ident(int ahead = 0) const noexcept {
+        const std::uint32_t i = peek(ahead);
+        return i != no_token && t_.is_ident(i);
     }
-    bool peek_group(Delimiter d, std::size_t ahead = 0) const noexcept {
-        const TokenTree* t = peek(ahead);
-        return t != nullptr && t->is_group(d);
+    bool peek_literal() const noexcept {
+        const std::uint32_t i = peek();
+        return i != no_token && t_.is_literal(i);
+    }
+    bool peek_group(abaq_delimiter d, int ahead = 0) const noexcept {
+        const std::uint32_t i = peek(ahead);
+        return i != no_token && t_.is_group(i, d);
     }
     // `::` as two joined colons.
-    bool peek_path_sep(std::size_t ahead = 0) const noexcept {
-        const TokenTree* t = peek(ahead);
-        return t != nullptr && t->is_punct(':') && t->spacing == Spacing::Joint &&
-               peek_punct(':', ahead + 1);
+    bool peek_path_sep(int ahead = 0) const noexcept {
+        const std::uint32_t i = peek(ahead);
+        return i != no_token && t_.is_punct(i, ':') && t_.joint(i) && peek_punct(':', ahead + 1);
     }
     // `->` as a joined `-` and `>`.
     bool peek_arrow() const noexcept {
-        const TokenTree* t = peek();
-        return t != nullptr && t->is_punct('-') && t->spacing == Spacing::Joint &&
-               peek_punct('>', 1);
+        const std::uint32_t i = peek();
+        return i != no_token && t_.is_punct(i, '-') && t_.joint(i) && peek_punct('>', 1);
     }
-    bool peek_lifetime(std::size_t ahead = 0) const noexcept {
-        const TokenTree* t = peek(ahead);
-        return t != nullptr && t->is_punct('\'') && peek_any_ident(ahead + 1);
+    bool peek_lifetime(int ahead = 0) const noexcept {
+        const std::uint32_t i = peek(ahead);
+        return i != no_token && t_.is_punct(i, '\'') && peek_any_ident(ahead + 1);
     }
 
     bool eat_punct(char c) {
         if (!peek_punct(c)) return false;
-        ++pos_;
+        next();
         return true;
     }
-    bool eat_ident(std::string_view s) {
+    bool eat_ident(Str s) {
         if (!peek_ident(s)) return false;
-        ++pos_;
+        next();
         return true;
     }
     bool eat_path_sep() {
         if (!peek_path_sep()) return false;
-        pos_ += 2;
+        next();
+        next();
         return true;
     }
     void expect_punct(char c) {
-        if (!eat_punct(c)) fail(std::string("expected `") + c + "`");
+        if (!eat_punct(c)) {
+            Text m;
+            m << "expected `" << c << '`';
+            fail(static_cast<Text&&>(m));
+        }
     }
-    const TokenTree& expect_ident() {
+    std::uint32_t expect_ident() {
         if (!peek_any_ident()) fail("expected identifier");
         return next();
     }
-    void expect_end(std::string_view what) const {
-        if (!at_end()) fail("unexpected token after " + std::string(what));
+    void expect_end(Str what) const {
+        if (!at_end()) {
+            Text m;
+            m << "unexpected token after " << what;
+            fail(static_cast<Text&&>(m));
+        }
     }
 
-    [[noreturn]] void fail(std::string message) const {
-        const TokenTree* t = peek();
-        if (t) {
-            message += ", found ";
-            message += describe(*t);
+    [[noreturn]] void fail(Str message) const { fail(Text(message)); }
+    [[noreturn]] void fail(Text&& message) const {
+        const std::uint32_t i = peek();
+        if (i != no_token) {
+            message << ", found ";
+            describe(message, i);
         }
-        throw Failure{ParseError{std::move(message), t ? t->span : end_span_}};
+        throw Failure{ParseError{static_cast<Text&&>(message), i != no_token ? t_.span(i) : end_span_}};
     }
 
-    static std::string describe(const TokenTree& t) {
-        switch (t.kind) {
-            case TokenTree::Kind::Group:
-                return t.delimiter == Delimiter::Parenthesis ? "`(`"
-                       : t.delimiter == Delimiter::Bracket   ? "`[`"
-                       : t.delimiter == Delimiter::Brace     ? "`{`"
-                                                             : "a group";
-            default: return "`" + t.display() + "`";
+    void describe(Text& out, std::uint32_t i) const {
+        if (t_.is_group(i)) {
+            switch (t_.delimiter(i)) {
+                case ABAQ_PARENTHESIS: out << "`(`"; return;
+                case ABAQ_BRACKET: out << "`[`"; return;
+                case ABAQ_BRACE: out << "`{`"; return;
+                default: out << "a group"; return;
+            }
         }
+        out << '`';
+        display(out, t_, i);
+        out << '`';
     }
 
     SpanId end_span() const noexcept { return end_span_; }
 
   private:
-    const TokenStream* tokens_;
+    const Tape& t_;
+    std::uint32_t pos_;
+    std::uint32_t end_;
     SpanId end_span_;
-    std::size_t pos_ = 0;
 };
 
 class Parser {
   public:
-    DeriveInput item(Cursor& c) {
-        DeriveInput input;
+    explicit Parser(Item& item) noexcept : item_(item), t_(*item.tape) {}
+
+    void item(Cursor& c) {
+        Item& input = item_;
         input.attrs = attributes(c);
         input.vis = visibility(c, false);
         if (c.peek_ident("struct") || c.peek_ident("enum") ||
@@ -138,15 +160,15 @@ class Parser {
         }
         input.ident = c.expect_ident();
         input.generics.params = generic_params(c);
-        if (input.keyword.is_ident("struct")) {
+        if (t_.is_ident(input.keyword, "struct")) {
             input.data.kind = Data::Kind::Struct;
-            if (c.peek_group(Delimiter::Parenthesis)) {
+            if (c.peek_group(ABAQ_PARENTHESIS)) {
                 input.data.fields = unnamed_fields(c.next());
                 input.generics.where_clause = where_clause(c);
                 c.expect_punct(';');
             } else {
                 input.generics.where_clause = where_clause(c);
-                if (c.peek_group(Delimiter::Brace)) {
+                if (c.peek_group(ABAQ_BRACE)) {
                     input.data.fields = named_fields(c.next());
                 } else if (c.eat_punct(';')) {
                     input.data.fields.kind = Fields::Kind::Unit;
@@ -155,26 +177,26 @@ class Parser {
                 }
             }
         } else {
-            input.data.kind = input.keyword.is_ident("enum") ? Data::Kind::Enum : Data::Kind::Union;
+            input.data.kind =
+                t_.is_ident(input.keyword, "enum") ? Data::Kind::Enum : Data::Kind::Union;
             input.generics.where_clause = where_clause(c);
-            if (!c.peek_group(Delimiter::Brace)) c.fail("expected `{`");
-            const TokenTree& body = c.next();
+            if (!c.peek_group(ABAQ_BRACE)) c.fail("expected `{`");
+            const std::uint32_t body = c.next();
             if (input.data.kind == Data::Kind::Enum)
                 input.data.variants = variants(body);
             else
                 input.data.fields = named_fields(body);
         }
         c.expect_end("the item");
-        return input;
     }
 
   private:
     struct Depth {
         explicit Depth(Parser& p, const Cursor& c) : p_(p) {
             if (++p_.depth_ > max_depth) {
-                const TokenTree* t = c.peek();
-                throw Failure{ParseError{std::string(messages::nesting_too_deep),
-                                         t != nullptr ? t->span : c.end_span()}};
+                const std::uint32_t i = c.peek();
+                throw Failure{ParseError{Text(messages::nesting_too_deep),
+                                         i != no_token ? c.tape().span(i) : c.end_span()}};
             }
         }
         ~Depth() { --p_.depth_; }
@@ -183,69 +205,64 @@ class Parser {
         Parser& p_;
     };
 
+    Cursor inside(std::uint32_t group) const noexcept {
+        return Cursor(t_, t_.inner(group), t_.span(group));
+    }
+
     // ---- attributes and visibility -------------------------------------
 
-    std::vector<Attribute> attributes(Cursor& c) {
-        std::vector<Attribute> attrs;
+    Index attributes(Cursor& c) {
+        Index attrs;
+        attrs.begin = attrs.end = static_cast<std::uint32_t>(item_.attributes.size());
         while (c.peek_punct('#')) {
             if (c.peek_punct('!', 1)) c.fail("an inner attribute is not permitted here");
-            if (!c.peek_group(Delimiter::Bracket, 1)) c.fail("expected `[` after `#`");
+            if (!c.peek_group(ABAQ_BRACKET, 1)) c.fail("expected `[` after `#`");
             Attribute attr;
             attr.pound = c.next();
-            const TokenTree& body = c.next();
-            attribute_body(attr, body);
-            attrs.push_back(std::move(attr));
+            attribute_body(attr, c.next());
+            item_.attributes.push(attr);
+            ++attrs.end;
         }
         return attrs;
     }
 
-    void attribute_body(Attribute& attr, const TokenTree& group) {
+    void attribute_body(Attribute& attr, std::uint32_t group) {
         // A `#[$m]` with a `$m:meta` fragment may arrive as an invisible group.
-        const TokenStream* inner = &group.inner;
-        while (inner->size() == 1 && (*inner)[0].is_group(Delimiter::None))
-            inner = &(*inner)[0].inner;
-        Cursor c(*inner, group.span);
-        std::size_t start = c.position();
+        Range inner = t_.inner(group);
+        while (!inner.empty() && t_.after(inner.begin) == inner.end &&
+               t_.is_group(inner.begin, ABAQ_NONE))
+            inner = t_.inner(inner.begin);
+        Cursor c(t_, inner, t_.span(group));
+        const std::uint32_t start = c.position();
+        c.eat_path_sep();
+        if (!c.peek_any_ident()) {
+            attr.path = Range{};
+            attr.form = Attribute::Form::Other;
+            attr.args = inner;
+            return;
+        }
         // The path: `::`? segment (`::` segment)*, any identifier as a
         // segment. Generic arguments, which the compiler does not allow here,
         // are kept in the path, so that it is not mistaken for a plain one.
-        auto segment = [&c] {
-            c.next();
-            if (c.peek_path_sep() && c.peek_punct('<', 2)) c.eat_path_sep();
-            if (!c.peek_punct('<')) return;
-            int depth = 0;
-            do {
-                const TokenTree& t = c.next();
-                if (t.is_punct('<')) ++depth;
-                if (t.is_punct('>')) --depth;
-            } while (depth > 0 && !c.at_end());
-        };
-        c.eat_path_sep();
-        if (c.peek_any_ident()) {
-            segment();
-            while (c.peek_path_sep() && c.peek_any_ident(2)) {
-                c.eat_path_sep();
-                segment();
-            }
-            attr.path = c.slice(start);
-        } else {
-            attr.path.clear();
-            attr.form = Attribute::Form::Other;
-            attr.args = *inner;
-            return;
+        attribute_path_segment(c);
+        while (c.peek_path_sep() && c.peek_any_ident(2)) {
+            c.eat_path_sep();
+            attribute_path_segment(c);
         }
-        std::size_t rest = c.position();
+        attr.path = c.slice(start);
+        const std::uint32_t rest = c.position();
+        const std::uint32_t first = c.peek();
         if (c.at_end()) {
             attr.form = Attribute::Form::Path;
-        } else if (c.peek()->is_group() && c.peek()->delimiter != Delimiter::None &&
-                   c.peek(1) == nullptr) {
+        } else if (t_.is_group(first) && t_.delimiter(first) != ABAQ_NONE &&
+                   c.peek(1) == no_token) {
             attr.form = Attribute::Form::List;
             c.next();
             attr.args = c.slice(rest);
-        } else if (c.peek_punct('=') && c.peek(1) != nullptr) {
+        } else if (c.peek_punct('=') && c.peek(1) != no_token) {
             attr.form = Attribute::Form::NameValue;
             c.next();
-            std::size_t value = c.position();
+            const std::uint32_t value = c.position();
             while (!c.at_end()) c.next();
             attr.args = c.slice(value);
         } else {
@@ -255,22 +272,35 @@ class Parser {
         }
     }
 
+    static void attribute_path_segment(Cursor& c) {
+        c.next();
+        if (c.peek_path_sep() && c.peek_punct('<', 2)) c.eat_path_sep();
+        if (!c.peek_punct('<')) return;
+        int depth = 0;
+        do {
+            const std::uint32_t i = c.next();
+            if (c.tape().is_punct(i, '<')) ++depth;
+            if (c.tape().is_punct(i, '>')) --depth;
+        } while (depth > 0 && !c.at_end());
+    }
+
     // `pub`, `pub(crate)`, `pub(self)`, `pub(super)`, `pub(in path)`. In a
     // tuple field, `pub (T)` is `pub` and a parenthesised type unless the
     // group holds one of those restrictions.
-    TokenStream visibility(Cursor& c, bool tuple_field) {
-        std::size_t start = c.position();
-        if (c.peek_group(Delimiter::None) && invisible_visibility(*c.peek())) {
+    Range visibility(Cursor& c, bool tuple_field) {
+        const std::uint32_t start = c.position();
+        if (c.peek_group(ABAQ_NONE) && invisible_visibility(c.peek())) {
             c.next();
             return c.slice(start);
         }
-        if (!c.eat_ident("pub")) return {};
-        if (c.peek_group(Delimiter::Parenthesis)) {
-            const TokenStream& inner = c.peek()->inner;
-            bool restriction =
-                (inner.size() == 1 && (inner[0].is_ident("crate") || inner[0].is_ident("self") ||
-                                       inner[0].is_ident("super"))) ||
-                (!inner.empty() && inner[0].is_ident("in"));
+        if (!c.eat_ident("pub")) return Range{start, start};
+        if (c.peek_group(ABAQ_PARENTHESIS)) {
+            const Range inner = t_.inner(c.peek());
+            const bool one = !inner.empty() && t_.after(inner.begin) == inner.end;
+            const bool restriction =
+                (one && (t_.is_ident(inner.begin, "crate") || t_.is_ident(inner.begin, "self") ||
+                         t_.is_ident(inner.begin, "super"))) ||
+                (!inner.empty() && t_.is_ident(inner.begin, "in"));
             if (restriction) {
                 c.next();
             } else if (!tuple_field) {
@@ -281,15 +311,16 @@ class Parser {
     }
 
     // An invisible group from a `$vis:vis` fragment: empty, or a visibility.
-    static bool invisible_visibility(const TokenTree& group) {
-        return group.inner.empty() || group.inner[0].is_ident("pub");
+    bool invisible_visibility(std::uint32_t group) const noexcept {
+        const Range inner = t_.inner(group);
+        return inner.empty() || t_.is_ident(inner.begin, "pub");
     }
 
     // ---- generics -------------------------------------------------------
 
-    TokenStream generic_params(Cursor& c) {
-        if (!c.eat_punct('<')) return {};
-        std::size_t start = c.position();
+    Range generic_params(Cursor& c) {
+        if (!c.eat_punct('<')) return Range{c.position(), c.position()};
+        const std::uint32_t start = c.position();
         while (!c.peek_punct('>')) {
             attributes(c);
             if (c.peek_lifetime()) {
@@ -309,15 +340,15 @@ class Parser {
             }
             if (!c.eat_punct(',')) break;
         }
-        TokenStream params = c.slice(start);
+        const Range params = c.slice(start);
         c.expect_punct('>');
         return params;
     }
 
-    TokenStream where_clause(Cursor& c) {
-        if (!c.eat_ident("where")) return {};
-        std::size_t start = c.position();
-        while (!c.at_end() && !c.peek_group(Delimiter::Brace) && !c.peek_punct(';')) {
+    Range where_clause(Cursor& c) {
+        if (!c.eat_ident("where")) return Range{c.position(), c.position()};
+        const std::uint32_t start = c.position();
+        while (!c.at_end() && !c.peek_group(ABAQ_BRACE) && !c.peek_punct(';')) {
             if (c.peek_lifetime()) {
                 lifetime(c);
                 c.expect_punct(':');
@@ -333,13 +364,13 @@ class Parser {
         return c.slice(start);
     }
 
-    void lifetime(Cursor& c) {
+    static void lifetime(Cursor& c) {
         if (!c.peek_lifetime()) c.fail("expected lifetime");
         c.next();
         c.next();
     }
 
-    void lifetime_bounds(Cursor& c) {
+    static void lifetime_bounds(Cursor& c) {
         while (c.peek_lifetime()) {
             lifetime(c);
             if (!c.eat_punct('+')) break;
@@ -360,7 +391,7 @@ class Parser {
         while (true) {
             if (c.peek_lifetime()) {
                 lifetime(c);
-            } else if (c.peek_group(Delimiter::Parenthesis)) {
+            } else if (c.peek_group(ABAQ_PARENTHESIS)) {
                 c.next();
             } else if (c.peek_ident("use") && c.peek_punct('<', 1)) {
                 c.next();
@@ -406,7 +437,7 @@ class Parser {
         } else if (c.peek_path_sep() && c.peek_punct('<', 2)) {
             c.eat_path_sep();
             generic_arguments(c);
-        } else if (c.peek_group(Delimiter::Parenthesis)) {
+        } else if (c.peek_group(ABAQ_PARENTHESIS)) {
             c.next();
             if (c.peek_arrow()) {
                 c.next();
@@ -456,17 +487,19 @@ class Parser {
     }
 
     static bool const_argument_start(const Cursor& c) {
-        const TokenTree* t = c.peek();
-        return t != nullptr && (t->is_literal() || t->is_group(Delimiter::Brace) ||
-                                t->is_punct('-') || t->is_ident("true") || t->is_ident("false"));
+        const std::uint32_t i = c.peek();
+        const Tape& t = c.tape();
+        return i != no_token && (t.is_literal(i) || t.is_group(i, ABAQ_BRACE) ||
+                                 t.is_punct(i, '-') || t.is_ident(i, "true") ||
+                                 t.is_ident(i, "false"));
     }
 
     // A const generic argument or default: a literal, `-literal`, a block, or a path.
     void const_argument(Cursor& c) {
         if (c.eat_punct('-')) {
-            if (!c.peek() || !c.peek()->is_literal()) c.fail("expected literal after `-`");
+            if (!c.peek_literal()) c.fail("expected literal after `-`");
             c.next();
-        } else if (c.peek() && (c.peek()->is_literal() || c.peek()->is_group(Delimiter::Brace))) {
+        } else if (c.peek_literal() || c.peek_group(ABAQ_BRACE)) {
             c.next();
         } else {
             path(c);
@@ -475,40 +508,40 @@ class Parser {
 
     void type(Cursor& c, bool allow_plus) {
         Depth guard(*this, c);
-        const TokenTree* t = c.peek();
-        if (!t) c.fail("expected type");
-        if (t->is_group()) {
-            if (t->delimiter == Delimiter::Brace) c.fail("expected type");
+        const std::uint32_t i = c.peek();
+        if (i == no_token) c.fail("expected type");
+        if (t_.is_group(i)) {
+            if (t_.delimiter(i) == ABAQ_BRACE) c.fail("expected type");
             c.next();
             return;
         }
-        if (t->is_punct('!') || t->is_ident("_")) {
+        if (t_.is_punct(i, '!') || t_.is_ident(i, "_")) {
             c.next();
             return;
         }
-        if (t->is_punct('*')) {
+        if (t_.is_punct(i, '*')) {
             c.next();
             if (!c.eat_ident("const") && !c.eat_ident("mut"))
                 c.fail("expected `mut` or `const` after `*`");
             type(c, false);
             return;
         }
-        if (t->is_punct('&')) {
+        if (t_.is_punct(i, '&')) {
             c.next();
             if (c.peek_lifetime()) lifetime(c);
             c.eat_ident("mut");
             type(c, false);
             return;
         }
-        if (t->is_punct('<')) {
+        if (t_.is_punct(i, '<')) {
             qualified_path(c);
             return;
         }
-        if (t->is_ident("fn") || t->is_ident("unsafe") || t->is_ident("extern")) {
+        if (t_.is_ident(i, "fn") || t_.is_ident(i, "unsafe") || t_.is_ident(i, "extern")) {
             fn_pointer(c);
             return;
         }
-        if (t->is_ident("for")) {
+        if (t_.is_ident(i, "for")) {
             higher_ranked(c);
             if (c.peek_ident("fn") || c.peek_ident("unsafe") || c.peek_ident("extern")) {
                 fn_pointer(c);
@@ -517,16 +550,16 @@ class Parser {
             }
             return;
         }
-        if ((t->is_ident("impl") || t->is_ident("dyn")) && !c.peek_path_sep(1)) {
+        if ((t_.is_ident(i, "impl") || t_.is_ident(i, "dyn")) && !c.peek_path_sep(1)) {
             c.next();
             bounds(c, allow_plus);
             return;
         }
-        if (t->is_punct('?')) {  // a bare trait object starting with `?Sized`
+        if (t_.is_punct(i, '?')) {  // a bare trait object starting with `?Sized`
             bounds(c, allow_plus);
             return;
         }
-        if (t->is_ident() || c.peek_path_sep()) {
+        if (t_.is_ident(i) || c.peek_path_sep()) {
             path(c);
             type_after_path(c, allow_plus);
             return;
@@ -537,8 +570,9 @@ class Parser {
     // After a type's path: a macro's arguments (`m!(…)`), or more bounds of
     // a bare trait object (`Tr + Send`).
     void type_after_path(Cursor& c, bool allow_plus) {
-        if (c.peek_punct('!') && c.peek(1) && c.peek(1)->is_group() &&
-            c.peek(1)->delimiter != Delimiter::None) {
+        const std::uint32_t args = c.peek(1);
+        if (c.peek_punct('!') && args != no_token && t_.is_group(args) &&
+            t_.delimiter(args) != ABAQ_NONE) {
             c.next();  // a macro in type position
             c.next();
             return;
@@ -569,10 +603,10 @@ class Parser {
     void fn_pointer(Cursor& c) {
         c.eat_ident("unsafe");
         if (c.eat_ident("extern")) {
-            if (c.peek() && c.peek()->is_literal()) c.next();
+            if (c.peek_literal()) c.next();
         }
         if (!c.eat_ident("fn")) c.fail("expected `fn`");
-        if (!c.peek_group(Delimiter::Parenthesis)) c.fail("expected `(`");
+        if (!c.peek_group(ABAQ_PARENTHESIS)) c.fail("expected `(`");
         c.next();
         if (c.peek_arrow()) {
             c.next();
@@ -589,21 +623,21 @@ class Parser {
         Depth guard(*this, c);
         bool operand = false;  // the last thing walked can end an operand
         while (!c.at_end() && !c.peek_punct(',')) {
-            const TokenTree* t = c.peek();
+            const std::uint32_t i = c.peek();
             if (c.peek_path_sep() && c.peek_punct('<', 2)) {
                 c.eat_path_sep();
                 generic_arguments(c);
                 operand = true;
-            } else if (t->is_ident("as")) {
+            } else if (t_.is_ident(i, "as")) {
                 c.next();
                 type(c, false);
                 operand = true;
-            } else if (!operand && t->is_punct('<')) {
+            } else if (!operand && t_.is_punct(i, '<')) {
                 qualified_path(c);
                 operand = true;
-            } else if (!operand && t->is_punct('|')) {
+            } else if (!operand && t_.is_punct(i, '|')) {
                 c.next();
-                if (t->spacing == Spacing::Joint && c.peek_punct('|')) {
+                if (t_.joint(i) && c.peek_punct('|')) {
                     c.next();  // `||`: a closure without parameters
                 } else {
                     while (!c.at_end() && !c.peek_punct('|')) c.next();
@@ -621,126 +655,150 @@ class Parser {
                 // its second `<` must not start a qualified path, nor its second
                 // `|` a closure. Other joint punctuation stays apart (`-<T as
                 // Tr>::N` negates a qualified path).
-                if (t->is_punct()) {
+                if (t_.is_punct(i)) {
                     char before = '\0';
-                    const TokenTree* last = t;
-                    while (last->spacing == Spacing::Joint && c.peek() && c.peek()->is_punct() &&
-                           operator_continues(before, last->punct_char(), c.peek()->punct_char())) {
-                        before = last->punct_char();
-                        last = &c.next();
+                    std::uint32_t last = i;
+                    while (t_.joint(last) && c.peek() != no_token && t_.is_punct(c.peek()) &&
+                           operator_continues(before, t_.punct_char(last),
+                                              t_.punct_char(c.peek()))) {
+                        before = t_.punct_char(last);
+                        last = c.next();
                     }
                 }
-                operand = t->is_ident() || t->is_literal() || t->is_group() || t->is_punct('?');
-                if (t->is_ident() && keyword_before_operand(*t)) operand = false;
+                operand = t_.is_ident(i) || t_.is_literal(i) || t_.is_group(i) ||
+                          t_.is_punct(i, '?');
+                if (t_.is_ident(i) && keyword_before_operand(i)) operand = false;
             }
         }
+    }
+
+    static bool one_of(Str set, char c) noexcept {
+        for (char s : set)
+            if (s == c) return true;
+        return false;
     }
 
     // Whether `next` continues an operator whose last two characters are
     // `before` (or nothing) and `last`.
     static bool operator_continues(char before, char last, char next) {
         if (next == '=') {  // `<=`, `==`, `+=`, `<<=`, `..=`, …, but not `<==`
-            return before == '\0'
-                       ? std::string_view("<>=!+-*/%^&|").find(last) != std::string_view::npos
-                       : (before == last && (last == '<' || last == '>' || last == '.'));
+            return before == '\0' ? one_of("<>=!+-*/%^&|", last)
+                                  : (before == last && (last == '<' || last == '>' || last == '.'));
         }
         if (before != '\0') return before == '.' && last == '.' && next == '.';  // `...`
-        if (next == last) return std::string_view("<>&|.:").find(last) != std::string_view::npos;
+        if (next == last) return one_of("<>&|.:", last);
         return next == '>' && (last == '-' || last == '=');  // `->`, `=>`
     }
 
-    static bool keyword_before_operand(const TokenTree& t) {
-        static constexpr std::string_view words[] = {
+    bool keyword_before_operand(std::uint32_t i) const {
+        static constexpr Str words[] = {
             "return", "break", "in",  "if",     "else",  "match", "while", "for",   "let",   "move",
             "box",    "mut",   "ref", "unsafe", "async", "await", "yield", "const", "static"};
-        for (std::string_view w : words)
-            if (t.is_ident(w)) return true;
+        for (Str w : words)
+            if (t_.is_ident(i, w)) return true;
         return false;
     }
 
     // ---- fields and variants ---------------------------------------------
 
-    Fields named_fields(const TokenTree& group) {
+    Fields named_fields(std::uint32_t group) {
         Fields fields;
         fields.kind = Fields::Kind::Named;
-        Cursor c(group.inner, group.span);
+        Cursor c = inside(group);
+        Buf<Field> list;  // pushed in order once complete: nested attributes come first
         while (!c.at_end()) {
             Field field;
             field.attrs = attributes(c);
             field.vis = visibility(c, false);
             field.ident = c.expect_ident();
             c.expect_punct(':');
-            std::size_t start = c.position();
+            const std::uint32_t start = c.position();
             type(c, true);
-            field.ty.tokens = c.slice(start);
-            fields.fields.push_back(std::move(field));
+            field.ty = c.slice(start);
+            list.push(field);
             if (!c.eat_punct(',')) break;
         }
         c.expect_end("the fields");
-        return fields;
+        return store(fields, list);
     }
 
-    Fields unnamed_fields(const TokenTree& group) {
+    Fields unnamed_fields(std::uint32_t group) {
         Fields fields;
         fields.kind = Fields::Kind::Unnamed;
-        Cursor c(group.inner, group.span);
+        Cursor c = inside(group);
+        Buf<Field> list;
         while (!c.at_end()) {
             Field field;
             field.attrs = attributes(c);
             field.vis = visibility(c, true);
-            std::size_t start = c.position();
+            const std::uint32_t start = c.position();
             type(c, true);
-            field.ty.tokens = c.slice(start);
-            fields.fields.push_back(std::move(field));
+            field.ty = c.slice(start);
+            list.push(field);
             if (!c.eat_punct(',')) break;
         }
         c.expect_end("the fields");
+        return store(fields, list);
+    }
+
+    Fields store(Fields fields, const Buf<Field>& list) {
+        fields.fields.begin = static_cast<std::uint32_t>(item_.fields.size());
+        item_.fields.append(list.data(), list.size());
+        fields.fields.end = static_cast<std::uint32_t>(item_.fields.size());
         return fields;
     }
 
-    std::vector<Variant> variants(const TokenTree& group) {
-        std::vector<Variant> out;
-        Cursor c(group.inner, group.span);
+    Index variants(std::uint32_t group) {
+        Cursor c = inside(group);
+        Buf<Variant> list;
         while (!c.at_end()) {
             Variant v;
             v.attrs = attributes(c);
             v.vis = visibility(c, false);
             v.ident = c.expect_ident();
-            if (c.peek_group(Delimiter::Parenthesis)) {
+            if (c.peek_group(ABAQ_PARENTHESIS)) {
                 v.fields = unnamed_fields(c.next());
-            } else if (c.peek_group(Delimiter::Brace)) {
+            } else if (c.peek_group(ABAQ_BRACE)) {
                 v.fields = named_fields(c.next());
             } else {
                 v.fields.kind = Fields::Kind::Unit;
             }
             if (c.eat_punct('=')) {
-                std::size_t start = c.position();
+                const std::uint32_t start = c.position();
                 if (c.at_end() || c.peek_punct(',')) c.fail("expected expression");
                 expression(c);
+                v.has_discriminant = true;
                 v.discriminant = c.slice(start);
             }
-            out.push_back(std::move(v));
+            list.push(v);
             if (!c.eat_punct(',')) break;
         }
         c.expect_end("the variants");
+        Index out;
+        out.begin = static_cast<std::uint32_t>(item_.variants.size());
+        item_.variants.append(list.data(), list.size());
+        out.end = static_cast<std::uint32_t>(item_.variants.size());
         return out;
     }
 
+    Item& item_;
+    const Tape& t_;
     int depth_ = 0;
 };
 
 }  // namespace
 
-ParseResult parse_derive_input(const TokenStream& input) {
-    ParseResult result;
+bool parse_item(const Tape& tape, Item& item, ParseError& error) {
+    item.tape = &tape;
     try {
-        Cursor c(input, call_site);
-        Parser parser;
-        result.item = parser.item(c);
-    } catch (const Failure& failure) {
-        result.error = failure.error;
+        Cursor c(tape, tape.all(), call_site);
+        Parser parser(item);
+        parser.item(c);
+    } catch (Failure& failure) {
+        error = static_cast<ParseError&&>(failure.error);
+        return false;
     }
-    return result;
+    return true;
 }
 
 }  // namespace abaq

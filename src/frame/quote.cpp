@@ -1,117 +1,146 @@
 #include "frame/quote.hpp"
 
-#include <stdexcept>
-#include <string>
-#include <utility>
-#include <vector>
-
-#include "frame/lexer.hpp"
+#include "frame/abort.hpp"
 
 namespace abaq {
 namespace {
 
-// Turns `#` + identifier into a placeholder (an identifier marked
-// `from_input`, which no lexed template token otherwise is).
-TokenStream mark_placeholders(TokenStream tokens) {
-    TokenStream out;
-    out.reserve(tokens.size());
-    for (std::size_t i = 0; i < tokens.size(); ++i) {
-        TokenTree& t = tokens[i];
-        if (t.is_punct('#') && i + 1 < tokens.size() && tokens[i + 1].is_ident()) {
-            TokenTree placeholder = std::move(tokens[i + 1]);
-            placeholder.from_input = true;
-            out.push_back(std::move(placeholder));
-            ++i;
-            continue;
-        }
-        if (t.is_group()) t.inner = mark_placeholders(std::move(t.inner));
-        out.push_back(std::move(t));
-    }
-    return out;
+bool is_word_start(char c) noexcept {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-
-std::size_t occurrences(const std::vector<std::string>& names, std::string_view name) {
-    std::size_t count = 0;
-    for (const std::string& n : names) count += n == name ? 1 : 0;
-    return count;
+bool is_word_char(char c) noexcept {
+    return is_word_start(c) || (c >= '0' && c <= '9');
 }
-
-// Makes room for `extra` more trees, growing geometrically: a stream that
-// many expansions append to is not reallocated by each of them.
-void grow(TokenStream& out, std::size_t extra) {
-    if (out.capacity() - out.size() >= extra) return;
-    const std::size_t doubled = out.capacity() * 2;
-    const std::size_t needed = out.size() + extra;
-    out.reserve(doubled > needed ? doubled : needed);
+bool is_space(char c) noexcept {
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
 }
-
-const Fragment* find(std::initializer_list<Arg> args, std::string_view name) {
-    for (const Arg& a : args)
-        if (a.name == name) return &a.value;
-    return nullptr;
-}
-
-void expand_into(TokenStream& out, const TokenStream& tmpl, std::initializer_list<Arg> args,
-                 const std::vector<std::string>& names) {
-    for (const TokenTree& t : tmpl) {
-        if (t.from_input) {
-            const Fragment* value = find(args, t.text);
-            if (value == nullptr)
-                throw std::logic_error("template placeholder without argument: #" + t.text);
-            TokenStream* movable = value->movable();
-            if (movable != nullptr && occurrences(names, t.text) == 1) {
-                if (out.empty()) {
-                    // The stream becomes the start of `out`: its buffer is taken over.
-                    out = std::move(*movable);
-                } else {
-                    grow(out, movable->size());
-                    for (TokenTree& moved : *movable) out.push_back(std::move(moved));
-                }
-                movable->clear();
-            } else {
-                out.insert(out.end(), value->begin(), value->end());
-            }
-        } else if (t.is_group()) {
-            TokenTree group = TokenTree::group(t.delimiter, {}, t.span);
-            group.inner.reserve(t.inner.size());
-            expand_into(group.inner, t.inner, args, names);
-            out.push_back(std::move(group));
-        } else {
-            out.push_back(t);
-        }
-    }
+bool is_punct_char(char c) noexcept {
+    for (char p : Str("=<>!~+-*/%^&|@.,;:#$?"))
+        if (c == p) return true;
+    return false;
 }
 
 }  // namespace
 
-Template::Template(std::string_view text) {
-    LexResult lexed = lex(text, LexMode::Template);
-    if (!lexed.ok) throw std::logic_error("template does not lex: " + lexed.error);
-    tokens_ = mark_placeholders(std::move(lexed.tokens));
-    std::vector<const TokenStream*> pending{&tokens_};
-    while (!pending.empty()) {
-        const TokenStream* stream = pending.back();
-        pending.pop_back();
-        for (const TokenTree& t : *stream) {
-            if (t.from_input) names_.push_back(t.text);
-            if (t.is_group()) pending.push_back(&t.inner);
+Template::Template(Str text) {
+    // Templates are the core's own code: words, punctuation, groups and
+    // unsuffixed integers are all they hold.
+    Text problem;
+    std::uint8_t opens[32];  // NOLINT(cppcoreguidelines-avoid-c-arrays): delimiters of open groups
+    int depth = 0;
+    std::size_t i = 0;
+    auto put = [this](std::uint8_t kind, std::uint8_t aux, Str t, std::uint8_t slot) {
+        records_.push(Record{kind, aux, slot, t});
+        text_size_ += t.len;
+    };
+    while (i < text.len && problem.size() == 0) {
+        const char c = text[i];
+        if (is_space(c)) {
+            ++i;
+        } else if (is_word_start(c)) {
+            std::size_t start = i;
+            while (i < text.len && is_word_char(text[i])) ++i;
+            put(ABAQ_IDENT, 0, text.sub(start, i - start), no_slot);
+        } else if (c >= '0' && c <= '9') {
+            std::size_t start = i;
+            while (i < text.len && is_word_char(text[i])) ++i;
+            put(ABAQ_LITERAL, 0, text.sub(start, i - start), no_slot);
+        } else if (c == '#' && i + 1 < text.len && is_word_start(text[i + 1])) {
+            std::size_t start = ++i;
+            while (i < text.len && is_word_char(text[i])) ++i;
+            const Str name = text.sub(start, i - start);
+            int slot = 0;
+            while (slot < slots_ && names_[slot] != name) ++slot;
+            if (slot == slots_) {
+                if (slots_ == max_slots) {
+                    problem << "too many placeholders";
+                    break;
+                }
+                names_[slots_++] = name;
+            }
+            records_.push(Record{ABAQ_INPUT_TREE, 0, static_cast<std::uint8_t>(slot), name});
+        } else if (c == '(' || c == '[' || c == '{') {
+            const std::uint8_t d = c == '(' ? ABAQ_PARENTHESIS : c == '[' ? ABAQ_BRACKET : ABAQ_BRACE;
+            if (depth == 32) {
+                problem << "nested too deeply";
+                break;
+            }
+            opens[depth++] = d;
+            put(ABAQ_GROUP_OPEN, d, Str(), no_slot);
+            ++i;
+        } else if (c == ')' || c == ']' || c == '}') {
+            const std::uint8_t d = c == ')' ? ABAQ_PARENTHESIS : c == ']' ? ABAQ_BRACKET : ABAQ_BRACE;
+            if (depth == 0 || opens[depth - 1] != d) {
+                problem << "unbalanced `" << c << '`';
+                break;
+            }
+            --depth;
+            put(ABAQ_GROUP_CLOSE, 0, Str(), no_slot);
+            ++i;
+        } else if (is_punct_char(c)) {
+            const char next = i + 1 < text.len ? text[i + 1] : '\0';
+            const bool pair = (c == ':' && next == ':') || (c == '-' && next == '>') ||
+                              (c == '=' && next == '>') || (c == '=' && next == '=');
+            put(ABAQ_PUNCT, pair ? ABAQ_JOINT : ABAQ_ALONE, text.sub(i, 1), no_slot);
+            if (pair) put(ABAQ_PUNCT, ABAQ_ALONE, text.sub(i + 1, 1), no_slot);
+            i += pair ? 2 : 1;
+        } else {
+            problem << "unexpected `" << c << '`';
         }
     }
-}
-
-void Template::expand(TokenStream& out, std::initializer_list<Arg> args) const {
-    for (const Arg& a : args) {
-        if (occurrences(names_, a.name) == 0)
-            throw std::logic_error("template argument without placeholder: " + std::string(a.name));
+    if (problem.size() == 0 && depth != 0) problem << "unclosed group";
+    if (problem.size() != 0) {
+        Text message;
+        message << "template does not lex: " << problem.str();
+        internal_error(static_cast<Text&&>(message));
     }
-    grow(out, tokens_.size());
-    expand_into(out, tokens_, args, names_);
 }
 
-TokenStream Template::operator()(std::initializer_list<Arg> args) const {
-    TokenStream out;
-    expand(out, args);
-    return out;
+void Value::write(Out& out) const {
+    switch (kind_) {
+        case Kind::Trees: out.trees(trees_); break;
+        case Kind::Ident: out.ident(ident_); break;
+        case Kind::Sub: sub_->expand(out, {}); break;
+        case Kind::Writer: writer_(context_, out); break;
+    }
+}
+
+void Template::expand(Out& out, std::initializer_list<Arg> args) const {
+    // Slot s takes the argument of the same name; arguments written in the
+    // order of first appearance are found at once.
+    const Value* values[max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): one per slot
+    const Arg* given = args.begin();
+    const int count = static_cast<int>(args.size());
+    for (int s = 0; s < slots_; ++s) {
+        const Arg* found = s < count && given[s].name == names_[s] ? &given[s] : nullptr;
+        for (int a = 0; found == nullptr && a < count; ++a)
+            if (given[a].name == names_[s]) found = &given[a];
+        if (found == nullptr) {
+            Text message;
+            message << "template placeholder without argument: #" << names_[s];
+            internal_error(static_cast<Text&&>(message));
+        }
+        values[s] = &found->value;
+    }
+    if (count != slots_) {
+        for (const Arg& a : args) {
+            int s = 0;
+            while (s < slots_ && names_[s] != a.name) ++s;
+            if (s == slots_) {
+                Text message;
+                message << "template argument without placeholder: " << a.name;
+                internal_error(static_cast<Text&&>(message));
+            }
+        }
+    }
+    out.reserve_more(records_.size(), text_size_);
+    for (const Record& r : records_) {
+        if (r.slot != no_slot) {
+            values[r.slot]->write(out);
+        } else {
+            out.put(r.kind, r.aux, call_site, r.text);
+        }
+    }
 }
 
 }  // namespace abaq

@@ -1,73 +1,99 @@
-// Quasi-quoting: a template in Rust syntax, lexed once, expanded with named
-// placeholders. `#name` is a placeholder; `#` followed by `[` (an attribute)
-// or by anything but an identifier stays a literal `#`.
+// Quasi-quoting: a template in Rust syntax, lexed once into a static array of
+// records, expanded with named placeholders straight into an `Out`. `#name`
+// is a placeholder; `#` followed by `[` (an attribute) or by anything but an
+// identifier stays a literal `#`.
 //
 //     static const Template impl{"impl #P::Zero for #Name { #body }"};
-//     TokenStream out = impl({{"P", traits}, {"Name", item.ident}, {"body", body}});
+//     impl.expand(out, {{"P", traits}, {"Name", item.ident}, {"body", emit(body)}});
 //
 // Created tokens follow the token conventions of generated code: call-site
 // spans, joint spacing only inside `::`, `->`, `=>` and `==`. Interpolated
-// tokens are copied as they are, keeping their spans.
+// input trees are written as references to the host's trees, keeping their
+// spans; a placeholder may also stand for a created identifier, another
+// template, or a function that writes the tokens itself (a loop's output).
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
-#include <string>
-#include <string_view>
-#include <type_traits>
-#include <utility>
-#include <vector>
 
+#include "frame/base.hpp"
 #include "frame/token.hpp"
 
 namespace abaq {
 
-// A value that emits its own tokens (such as the trait-crate path record).
-template <class T>
-concept EmitsTokens =
-    std::is_same_v<decltype(std::declval<const T&>().to_tokens()), const TokenTree&>;
+class Template;
 
-// A run of tokens to interpolate.
-class Fragment {
+// What a placeholder stands for.
+class Value {
   public:
-    Fragment(const TokenTree& tree) noexcept : data_(&tree), size_(1) {}
-    Fragment(const TokenStream& stream) noexcept : data_(stream.data()), size_(stream.size()) {}
-    // A stream that the expansion may take over: where its placeholder stands
-    // once in the template, its trees are moved instead of copied.
-    Fragment(TokenStream&& stream) noexcept
-        : data_(stream.data()), size_(stream.size()), movable_(&stream) {}
-    template <EmitsTokens T>
-    Fragment(const T& value) noexcept : Fragment(value.to_tokens()) {}
+    // NOLINTBEGIN(google-explicit-constructor): values convert where they are named
+    Value(Trees trees) noexcept : kind_(Kind::Trees), trees_(trees) {}
+    Value(Ident ident) noexcept : kind_(Kind::Ident), ident_(ident) {}
+    Value(const Template& sub) noexcept : kind_(Kind::Sub), sub_(&sub) {}
+    // A value that emits its own tokens (such as the trait-crate path record).
+    template <class T, class = decltype(static_cast<const T*>(nullptr)->to_tokens())>
+    Value(const T& emitter) noexcept : Value(emitter.to_tokens()) {}
+    // NOLINTEND(google-explicit-constructor)
 
-    const TokenTree* begin() const noexcept { return data_; }
-    const TokenTree* end() const noexcept { return data_ + size_; }
-    TokenStream* movable() const noexcept { return movable_; }
+    // A function that writes the tokens: `emit([&](Out& out) { … })`.
+    static Value writer(void (*fn)(const void*, Out&), const void* context) noexcept {
+        Value v(Kind::Writer);
+        v.writer_ = fn;
+        v.context_ = context;
+        return v;
+    }
+
+    void write(Out& out) const;
 
   private:
-    const TokenTree* data_ = nullptr;
-    std::size_t size_ = 0;
-    TokenStream* movable_ = nullptr;
+    enum class Kind : std::uint8_t { Trees, Ident, Sub, Writer };
+    explicit Value(Kind kind) noexcept : kind_(kind) {}
+
+    Kind kind_;
+    Trees trees_{};
+    Ident ident_{};
+    const Template* sub_ = nullptr;
+    void (*writer_)(const void*, Out&) = nullptr;
+    const void* context_ = nullptr;
 };
 
+// A placeholder's value written by `f(out)`; `f` must outlive the expansion.
+template <class F>
+Value emit(const F& f) noexcept {
+    return Value::writer([](const void* c, Out& out) { (*static_cast<const F*>(c))(out); }, &f);
+}
+
 struct Arg {
-    std::string_view name;
-    Fragment value;
+    Str name;
+    Value value;
 };
 
 class Template {
   public:
-    // Lexes `text` once. A template that does not lex is a programming
-    // error and throws std::logic_error.
-    explicit Template(std::string_view text);
+    // Lexes `text`, which must outlive the template (a string literal). A
+    // template that does not lex is a programming error, raised as an
+    // internal error.
+    explicit Template(Str text);
 
     // Appends the expansion to `out`. Every placeholder must have an argument
-    // and every argument a placeholder (std::logic_error otherwise).
-    void expand(TokenStream& out, std::initializer_list<Arg> args) const;
-    TokenStream operator()(std::initializer_list<Arg> args) const;
+    // and every argument a placeholder (an internal error otherwise).
+    void expand(Out& out, std::initializer_list<Arg> args) const;
+
+    static constexpr int max_slots = 8;
 
   private:
-    TokenStream tokens_;              // placeholders are identifiers with `from_input` set
-    std::vector<std::string> names_;  // owned: a copied template stays valid
+    struct Record {
+        std::uint8_t kind;  // abaq_record_kind; no_slot unless a placeholder
+        std::uint8_t aux;
+        std::uint8_t slot;
+        Str text;
+    };
+    static constexpr std::uint8_t no_slot = 0xFF;
+
+    Buf<Record> records_;
+    Str names_[max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): a fixed table
+    int slots_ = 0;
+    std::size_t text_size_ = 0;  // of the created tokens, to reserve at once
 };
 
 }  // namespace abaq

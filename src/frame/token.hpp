@@ -1,13 +1,30 @@
-// Token model of the core: identifiers, punctuation, literals and delimited
-// groups, each with an opaque span id. Span id 0 is the call site; any other
-// id names a tree of the input (ids count input trees depth-first from 1).
+// The core's data model: how an invocation holds tokens. Everything is flat.
+//
+// Input: the host's records (abaq_derive.h), one per token tree in depth-first
+// order, a group being an OPEN record, its contents and a CLOSE record. The
+// core reads them where the host wrote them; the `Tape` adds one index per
+// record, `after`, the index just past the record's tree (past the CLOSE of a
+// group, i + 1 otherwise), so that a walk steps over a whole group at once.
+// A token or tree of the input is its record index; a run of trees (a type,
+// a group's contents, a where clause) is a `Range` of indices. Nothing of
+// the input is copied: the item model (item.hpp) holds indices and ranges.
+//
+// Output: `Out` is the buffer the host reads, records and their texts, each
+// record appended once, in order. Created tokens carry their text and span
+// 0 (the call site) or the span of an input tree; a tree of the input is
+// written as one ABAQ_INPUT_TREE record naming it, which the host turns into
+// a clone of the tree it kept (so it comes back exactly, spans included).
+// Groups are written as OPEN, contents, CLOSE; nothing is nested in memory.
+//
+// Templates (quote.hpp) are lexed once into static arrays of records with
+// placeholder slots and expand straight into an `Out`.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
-#include <string_view>
-#include <vector>
+
+#include "abaq_derive.h"
+#include "frame/base.hpp"
 
 namespace abaq {
 
@@ -18,51 +35,135 @@ inline constexpr SpanId call_site = 0;
 // refused with an error instead of risking the compiler's stack.
 inline constexpr std::size_t max_group_depth = 512;
 
-enum class Delimiter : std::uint8_t { Parenthesis, Brace, Bracket, None };
-enum class Spacing : std::uint8_t { Alone, Joint };
-
-struct TokenTree;
-using TokenStream = std::vector<TokenTree>;
-
-struct TokenTree {
-    enum class Kind : std::uint8_t { Ident, Punct, Literal, Group };
-
-    Kind kind = Kind::Ident;
-    // A raw identifier (`r#type`); `text` holds it without the prefix.
-    bool raw = false;
-    // A tree taken from the input: it goes back to the host as a clone of
-    // input tree `span`, so it keeps its exact span and contents.
-    bool from_input = false;
-    Spacing spacing = Spacing::Alone;
-    Delimiter delimiter = Delimiter::Parenthesis;
-    SpanId span = call_site;
-    // Identifier text, the punctuation character, or the literal as written.
-    std::string text;
-    // Contents of a group.
-    TokenStream inner;
-
-    static TokenTree ident(std::string_view text, SpanId span = call_site);
-    static TokenTree punct(char c, Spacing spacing = Spacing::Alone, SpanId span = call_site);
-    static TokenTree literal(std::string_view text, SpanId span = call_site);
-    static TokenTree group(Delimiter delimiter, TokenStream inner, SpanId span = call_site);
-
-    bool is_ident() const noexcept { return kind == Kind::Ident; }
-    bool is_ident(std::string_view s) const noexcept {
-        return kind == Kind::Ident && !raw && text == s;
-    }
-    bool is_punct() const noexcept { return kind == Kind::Punct; }
-    bool is_punct(char c) const noexcept {
-        return kind == Kind::Punct && text.size() == 1 && text[0] == c;
-    }
-    bool is_literal() const noexcept { return kind == Kind::Literal; }
-    bool is_group() const noexcept { return kind == Kind::Group; }
-    bool is_group(Delimiter d) const noexcept { return kind == Kind::Group && delimiter == d; }
-    char punct_char() const noexcept { return text.empty() ? '\0' : text[0]; }
-    // The identifier as Rust displays it: `r#` prefixed when raw.
-    std::string display() const;
+// A run of input trees: record indices [begin, end), stepping by `after`.
+struct Range {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+    bool empty() const noexcept { return begin == end; }
 };
 
-// Appends the trees of `tokens` to `out`.
-void extend(TokenStream& out, const TokenStream& tokens);
+inline constexpr std::uint32_t no_token = 0xFFFFFFFFu;
+
+class Tape {
+  public:
+    // Built by `read_tape` (tape.cpp), which checks the records.
+    Tape() = default;
+
+    std::uint32_t size() const noexcept { return static_cast<std::uint32_t>(count_); }
+    Range all() const noexcept { return Range{0, size()}; }
+
+    const abaq_record& record(std::uint32_t i) const noexcept { return records_[i]; }
+    std::uint8_t kind(std::uint32_t i) const noexcept { return records_[i].kind; }
+    SpanId span(std::uint32_t i) const noexcept { return records_[i].span; }
+    Str text(std::uint32_t i) const noexcept {
+        const abaq_record& r = records_[i];
+        return r.text_len == 0 ? Str() : Str(text_ + r.text_offset, r.text_len);
+    }
+    // Index past tree `i`.
+    std::uint32_t after(std::uint32_t i) const noexcept { return after_[i]; }
+    // The contents of group `i` (an OPEN record).
+    Range inner(std::uint32_t i) const noexcept { return Range{i + 1, after_[i] - 1}; }
+
+    bool is_ident(std::uint32_t i) const noexcept {
+        return kind(i) == ABAQ_IDENT || kind(i) == ABAQ_RAW_IDENT;
+    }
+    // A plain (not raw) identifier with text `s`.
+    bool is_ident(std::uint32_t i, Str s) const noexcept {
+        return kind(i) == ABAQ_IDENT && text(i) == s;
+    }
+    bool is_raw(std::uint32_t i) const noexcept { return kind(i) == ABAQ_RAW_IDENT; }
+    bool is_punct(std::uint32_t i) const noexcept { return kind(i) == ABAQ_PUNCT; }
+    bool is_punct(std::uint32_t i, char c) const noexcept {
+        return kind(i) == ABAQ_PUNCT && records_[i].text_len == 1 && text_[records_[i].text_offset] == c;
+    }
+    char punct_char(std::uint32_t i) const noexcept { return text(i)[0]; }
+    bool joint(std::uint32_t i) const noexcept { return records_[i].aux == ABAQ_JOINT; }
+    bool is_literal(std::uint32_t i) const noexcept { return kind(i) == ABAQ_LITERAL; }
+    bool is_group(std::uint32_t i) const noexcept { return kind(i) == ABAQ_GROUP_OPEN; }
+    bool is_group(std::uint32_t i, abaq_delimiter d) const noexcept {
+        return kind(i) == ABAQ_GROUP_OPEN && records_[i].aux == d;
+    }
+    abaq_delimiter delimiter(std::uint32_t i) const noexcept {
+        return static_cast<abaq_delimiter>(records_[i].aux);
+    }
+    // The number of trees in `r`.
+    std::uint32_t count(Range r) const noexcept {
+        std::uint32_t n = 0;
+        for (std::uint32_t i = r.begin; i < r.end; i = after_[i]) ++n;
+        return n;
+    }
+
+  private:
+    friend struct TapeReader;
+    const abaq_record* records_ = nullptr;
+    std::size_t count_ = 0;
+    const char* text_ = nullptr;
+    Buf<std::uint32_t> after_;
+};
+
+// Trees of the input, with the tape they belong to: what a template
+// interpolates for the item's identifier or a field's type.
+struct Trees {
+    const Tape* tape = nullptr;
+    Range range;
+    std::uint32_t first() const noexcept { return range.begin; }
+};
+
+// A created identifier: its text (static, or owned by whoever made it) and
+// its span.
+struct Ident {
+    Str text;
+    SpanId span = call_site;
+};
+
+// The output buffer: records and the text they point into.
+class Out {
+  public:
+    void ident(Str text, SpanId span = call_site) { put(ABAQ_IDENT, 0, span, text); }
+    void punct(char c, bool joint = false, SpanId span = call_site) {
+        put(ABAQ_PUNCT, joint ? ABAQ_JOINT : ABAQ_ALONE, span, Str(&c, 1));
+    }
+    void literal(Str text, SpanId span = call_site) { put(ABAQ_LITERAL, 0, span, text); }
+    void open(abaq_delimiter d, SpanId span = call_site) {
+        put(ABAQ_GROUP_OPEN, static_cast<std::uint8_t>(d), span, Str());
+    }
+    // A CLOSE record repeats the span of its group.
+    void close(SpanId span = call_site) { put(ABAQ_GROUP_CLOSE, 0, span, Str()); }
+    // Input tree `i` of `tape`, as a clone of the host's tree.
+    void tree(const Tape& tape, std::uint32_t i) { put(ABAQ_INPUT_TREE, 0, tape.span(i), Str()); }
+    void trees(const Tape& tape, Range r) {
+        for (std::uint32_t i = r.begin; i < r.end; i = tape.after(i)) tree(tape, i);
+    }
+    void trees(Trees t) { trees(*t.tape, t.range); }
+    void ident(Ident id) { ident(id.text, id.span); }
+
+    void put(std::uint8_t kind, std::uint8_t aux, SpanId span, Str text) {
+        abaq_record r;
+        r.kind = kind;
+        r.aux = aux;
+        r.reserved = 0;
+        r.span = span;
+        r.text_offset = static_cast<std::uint32_t>(text_.size());
+        r.text_len = static_cast<std::uint32_t>(text.len);
+        records_.push(r);
+        text_.append(text.ptr, text.len);
+    }
+    void reserve_more(std::size_t records, std::size_t text) {
+        records_.reserve_more(records);
+        text_.reserve_more(text);
+    }
+
+    std::size_t size() const noexcept { return records_.size(); }
+    const Buf<abaq_record>& records() const noexcept { return records_; }
+    const Buf<char>& text() const noexcept { return text_; }
+    void clear() noexcept {
+        records_.clear();
+        text_.clear();
+    }
+
+  private:
+    Buf<abaq_record> records_;
+    Buf<char> text_;
+};
 
 }  // namespace abaq

@@ -20,7 +20,7 @@
 #include "abaq_derive.h"
 #include "entry.hpp"
 #include "frame/host.hpp"
-#include "frame/lexer.hpp"
+#include "text/lexer.hpp"
 #include "records_support.hpp"
 
 namespace {

@@ -1,6 +1,6 @@
 // The lexer: token kinds and texts of every literal form, doc comments,
 // spacing in the two modes, span ids, errors; and string literal values.
-#include "frame/lexer.hpp"
+#include "text/lexer.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "frame/messages.hpp"
-#include "frame/render.hpp"
+#include "text/render.hpp"
 
 namespace abaq {
 namespace {

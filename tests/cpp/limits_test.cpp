@@ -14,9 +14,9 @@
 #include "entry.hpp"
 #include "frame/host.hpp"
 #include "frame/item.hpp"
-#include "frame/lexer.hpp"
+#include "text/lexer.hpp"
 #include "frame/messages.hpp"
-#include "frame/render.hpp"
+#include "text/render.hpp"
 #include "records_support.hpp"
 
 namespace abaq {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/item.hpp"
+#include "item_support.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -157,83 +158,98 @@ constexpr Accepted accepted[] = {
 
 TEST(Parse, AcceptsWhatTheCompilerAccepts) {
     for (const Accepted& c : accepted) {
-        ParseResult parsed = parse_derive_input(test::input(c.source));
-        ASSERT_TRUE(parsed.item) << parsed.error.message << " in: " << c.source;
-        EXPECT_EQ(dump(*parsed.item), c.dump) << c.source;
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok) << parsed->message() << " in: " << c.source;
+        EXPECT_EQ(test::dump(*parsed), c.dump) << c.source;
     }
 }
 
-TEST(Parse, Model) {
-    DeriveInput s = test::item("#[a] pub struct S<T>(#[b] pub T, u8,) where T: Copy;");
-    EXPECT_EQ(s.data.kind, Data::Kind::Struct);
-    EXPECT_EQ(s.data.fields.kind, Fields::Kind::Unnamed);
-    ASSERT_EQ(s.data.fields.size(), 2u);
-    EXPECT_EQ(render(s.data.fields.fields[0].vis), "pub");
-    EXPECT_EQ(s.data.fields.fields[0].attrs.size(), 1u);
-    EXPECT_FALSE(s.data.fields.fields[0].ident);
-    EXPECT_EQ(render(s.generics.params), "T");
-    EXPECT_EQ(render(s.generics.where_clause), "T : Copy");
-    EXPECT_EQ(render_spans({s.ident}), "S@6");
-    EXPECT_TRUE(s.keyword.is_ident("struct"));
+// Parses `source`, which must be an item.
+std::unique_ptr<test::Parsed> item(std::string_view source) {
+    auto parsed = test::parse(source);
+    EXPECT_TRUE(parsed->ok) << parsed->message() << " in: " << source;
+    return parsed;
+}
 
-    DeriveInput e = test::item("enum E { A, B(u8), C { x: u8 }, D = 4 }");
-    EXPECT_EQ(e.data.kind, Data::Kind::Enum);
-    ASSERT_EQ(e.data.variants.size(), 4u);
+TEST(Parse, Model) {
+    auto sp = item("#[a] pub struct S<T>(#[b] pub T, u8,) where T: Copy;");
+    const test::Parsed& s = *sp;
+    EXPECT_EQ(s.item.data.kind, Data::Kind::Struct);
+    EXPECT_EQ(s.item.data.fields.kind, Fields::Kind::Unnamed);
+    ASSERT_EQ(s.item.data.fields.size(), 2u);
+    const Field& f0 = s.field(s.item.data.fields, 0);
+    EXPECT_EQ(render(s.trees(f0.vis)), "pub");
+    EXPECT_EQ(f0.attrs.size(), 1u);
+    EXPECT_EQ(f0.ident, no_token);
+    EXPECT_EQ(render(s.trees(s.item.generics.params)), "T");
+    EXPECT_EQ(render(s.trees(s.item.generics.where_clause)), "T : Copy");
+    EXPECT_EQ(render_spans(s.tree(s.item.ident)), "S@6");
+    EXPECT_TRUE(s.tape.is_ident(s.item.keyword, "struct"));
+
+    auto ep = item("enum E { A, B(u8), C { x: u8 }, D = 4 }");
+    const test::Parsed& e = *ep;
+    EXPECT_EQ(e.item.data.kind, Data::Kind::Enum);
+    ASSERT_EQ(e.item.data.variants.size(), 4u);
     const Fields::Kind kinds[] = {Fields::Kind::Unit, Fields::Kind::Unnamed, Fields::Kind::Named,
                                   Fields::Kind::Unit};
-    for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(e.data.variants[i].fields.kind, kinds[i]);
-    EXPECT_EQ(render_spans({e.data.variants[3].ident}), "D@16");
-    EXPECT_FALSE(e.data.variants[0].discriminant);
-    EXPECT_EQ(render(*e.data.variants[3].discriminant), "4");
-    EXPECT_EQ(render_spans({*e.data.variants[2].fields.fields[0].ident}), "x@12");
+    for (std::uint32_t i = 0; i < 4; ++i) EXPECT_EQ(e.variant(i).fields.kind, kinds[i]);
+    EXPECT_EQ(render_spans(e.tree(e.variant(3).ident)), "D@16");
+    EXPECT_FALSE(e.variant(0).has_discriminant);
+    EXPECT_EQ(render(e.trees(e.variant(3).discriminant)), "4");
+    EXPECT_EQ(render_spans(e.tree(e.field(e.variant(2).fields, 0).ident)), "x@12");
 
-    DeriveInput u = test::item("union U { a: u8 }");
-    EXPECT_EQ(u.data.kind, Data::Kind::Union);
-    EXPECT_EQ(u.data.fields.kind, Fields::Kind::Named);
-    EXPECT_EQ(u.data.fields.size(), 1u);
+    auto u = item("union U { a: u8 }");
+    EXPECT_EQ(u->item.data.kind, Data::Kind::Union);
+    EXPECT_EQ(u->item.data.fields.kind, Fields::Kind::Named);
+    EXPECT_EQ(u->item.data.fields.size(), 1u);
 
     // Attribute paths and forms.
-    DeriveInput a = test::item("#[x] #[x::y] #[::x] #[x(1)] #[x = 1] #[x + 1] struct S;");
+    auto ap = item("#[x] #[x::y] #[::x] #[x(1)] #[x = 1] #[x + 1] struct S;");
+    const test::Parsed& a = *ap;
     const char* paths[] = {"x", "x :~: y", ":~: x", "x", "x", "x"};
     const Attribute::Form forms[] = {Attribute::Form::Path,      Attribute::Form::Path,
                                      Attribute::Form::Path,      Attribute::Form::List,
                                      Attribute::Form::NameValue, Attribute::Form::Other};
     const bool is_x[] = {true, false, false, true, true, true};
-    ASSERT_EQ(a.attrs.size(), 6u);
-    for (std::size_t i = 0; i < 6; ++i) {
-        EXPECT_EQ(render(a.attrs[i].path), paths[i]) << i;
-        EXPECT_EQ(a.attrs[i].form, forms[i]) << i;
-        EXPECT_EQ(a.attrs[i].path_is("x"), is_x[i]) << i;
+    ASSERT_EQ(a.item.attrs.size(), 6u);
+    for (std::uint32_t i = 0; i < 6; ++i) {
+        const Attribute& attr = a.attr(a.item.attrs, i);
+        EXPECT_EQ(render(a.trees(attr.path)), paths[i]) << i;
+        EXPECT_EQ(attr.form, forms[i]) << i;
+        EXPECT_EQ(path_is(a.tape, attr, "x"), is_x[i]) << i;
     }
-    EXPECT_EQ(render(a.attrs[3].args), "( 1 )");
-    EXPECT_EQ(render(a.attrs[4].args), "1");
-    EXPECT_FALSE(test::item("#[r#x = 1] struct S;").attrs[0].path_is("x"));
-    DeriveInput g = test::item("#[x<u8> = 1] #[x::<u8>::y] struct S;");
-    EXPECT_FALSE(g.attrs[0].path_is("x"));
-    EXPECT_EQ(render(g.attrs[0].path), "x < u8 >");
-    EXPECT_EQ(g.attrs[0].form, Attribute::Form::NameValue);
-    EXPECT_EQ(render(g.attrs[1].path), "x :~:~< u8 >~:~: y");
+    EXPECT_EQ(render(a.trees(a.attr(a.item.attrs, 3).args)), "( 1 )");
+    EXPECT_EQ(render(a.trees(a.attr(a.item.attrs, 4).args)), "1");
+    auto raw = item("#[r#x = 1] struct S;");
+    EXPECT_FALSE(path_is(raw->tape, raw->attr(raw->item.attrs, 0), "x"));
+    auto gp = item("#[x<u8> = 1] #[x::<u8>::y] struct S;");
+    const test::Parsed& g = *gp;
+    EXPECT_FALSE(path_is(g.tape, g.attr(g.item.attrs, 0), "x"));
+    EXPECT_EQ(render(g.trees(g.attr(g.item.attrs, 0).path)), "x < u8 >");
+    EXPECT_EQ(g.attr(g.item.attrs, 0).form, Attribute::Form::NameValue);
+    EXPECT_EQ(render(g.trees(g.attr(g.item.attrs, 1).path)), "x :~:~< u8 >~:~: y");
 
     // `#[$m]` with a `$m:meta` fragment, its tokens in an invisible group.
     TokenStream tokens = test::input("#[m] struct S;");
     tokens[1].inner = {TokenTree::group(Delimiter::None, test::input("x = \"v\""))};
-    ParseResult fragment = parse_derive_input(tokens);
-    ASSERT_TRUE(fragment.item);
-    EXPECT_TRUE(fragment.item->attrs[0].path_is("x"));
-    EXPECT_EQ(fragment.item->attrs[0].form, Attribute::Form::NameValue);
-    EXPECT_EQ(render(fragment.item->attrs[0].args), "\"v\"");
+    auto fragment = test::parse(tokens);
+    ASSERT_TRUE(fragment->ok);
+    const Attribute& m = fragment->attr(fragment->item.attrs, 0);
+    EXPECT_TRUE(path_is(fragment->tape, m, "x"));
+    EXPECT_EQ(m.form, Attribute::Form::NameValue);
+    EXPECT_EQ(render(fragment->trees(m.args)), "\"v\"");
 }
 
 TEST(Parse, FieldTypesAreTheInputTrees) {
-    DeriveInput s = test::item("struct S(pub Vec<(u8, [i32; 2])>, #[a] T);");
-    const TokenStream& ty = s.data.fields.fields[0].ty.tokens;
+    auto s = item("struct S(pub Vec<(u8, [i32; 2])>, #[a] T);");
+    const TokenStream ty = s->trees(s->field(s->item.data.fields, 0).ty);
     EXPECT_EQ(render_spans(ty), "Vec@5 <@6 (@7 u8@8 ,@9 [@10 i32@11 ;@12 2@13 ] ) >@14~");
     for (const TokenTree& t : ty) EXPECT_TRUE(t.from_input);
     EXPECT_TRUE(ty[2].inner[2].from_input);
-    EXPECT_EQ(render_spans(s.data.fields.fields[1].ty.tokens), "T@19");
+    EXPECT_EQ(render_spans(s->trees(s->field(s->item.data.fields, 1).ty)), "T@19");
 
-    DeriveInput n = test::item("struct S { a: <T as Tr>::X }");
-    EXPECT_EQ(render_spans(n.data.fields.fields[0].ty.tokens),
+    auto n = item("struct S { a: <T as Tr>::X }");
+    EXPECT_EQ(render_spans(n->trees(n->field(n->item.data.fields, 0).ty)),
               "<@6 T@7 as@8 Tr@9 >@10~:@11~:@12 X@13");
 }
 
@@ -276,10 +292,10 @@ constexpr Rejected rejected[] = {
 
 TEST(Parse, RejectsWithTheOffendingTokensSpan) {
     for (const Rejected& c : rejected) {
-        ParseResult parsed = parse_derive_input(test::input(c.source));
-        ASSERT_FALSE(parsed.item) << c.source << " gave " << dump(*parsed.item);
-        EXPECT_EQ(parsed.error.message, c.message) << c.source;
-        EXPECT_EQ(parsed.error.span, c.span) << c.source;
+        auto parsed = test::parse(c.source);
+        ASSERT_FALSE(parsed->ok) << c.source << " gave " << test::dump(*parsed);
+        EXPECT_EQ(parsed->message(), c.message) << c.source;
+        EXPECT_EQ(parsed->error.span, c.span) << c.source;
     }
 }
 

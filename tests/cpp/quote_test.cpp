@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "frame/abaq_traits.hpp"
-#include "frame/lexer.hpp"
-#include "frame/render.hpp"
+#include "text/lexer.hpp"
+#include "text/render.hpp"
 
 namespace abaq {
 namespace {

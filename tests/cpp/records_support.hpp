@@ -13,10 +13,10 @@
 
 #include "abaq_derive.h"
 #include "frame/host.hpp"
-#include "frame/lexer.hpp"
-#include "frame/render.hpp"
+#include "text/lexer.hpp"
+#include "text/render.hpp"
 #include "frame/token.hpp"
-#include "frame/unicode.hpp"
+#include "text/unicode.hpp"
 
 namespace abaq::test {
 

@@ -1,12 +1,12 @@
 // The renderings of token streams: canonical, with spans, and as source that
 // lexes back to the same trees.
-#include "frame/render.hpp"
+#include "text/render.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string_view>
 
-#include "frame/lexer.hpp"
+#include "text/lexer.hpp"
 
 namespace abaq {
 namespace {

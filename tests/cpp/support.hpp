@@ -10,10 +10,35 @@
 #include <utility>
 
 #include "entry.hpp"
-#include "frame/host.hpp"
-#include "frame/item.hpp"
-#include "frame/lexer.hpp"
-#include "frame/render.hpp"
+#include "frame/base.hpp"
+#include "text/host.hpp"
+#include "text/lexer.hpp"
+#include "text/records.hpp"
+#include "text/render.hpp"
+
+namespace abaq {
+
+// The core's own strings in test expectations and failure reports.
+inline std::string str(Str s) {
+    return std::string(s.data() != nullptr ? s.data() : "", s.size());
+}
+inline std::string str(const Text& t) {
+    return str(t.str());
+}
+inline bool operator==(const std::string& a, Str b) {
+    return a == str(b);
+}
+inline bool operator==(const std::string& a, const Text& b) {
+    return a == str(b);
+}
+inline void PrintTo(Str s, std::ostream* os) {
+    *os << '"' << str(s) << '"';
+}
+inline void PrintTo(const Text& t, std::ostream* os) {
+    *os << '"' << str(t) << '"';
+}
+
+}  // namespace abaq
 
 namespace abaq::test {
 
@@ -24,13 +49,6 @@ inline TokenStream input(std::string_view source) {
     return lexed.tokens;
 }
 
-// Parses `source` as a derive input; fails the test when it does not parse.
-inline DeriveInput item(std::string_view source) {
-    ParseResult parsed = parse_derive_input(input(source));
-    EXPECT_TRUE(parsed.item.has_value()) << parsed.error.message << " in: " << source;
-    return parsed.item ? *parsed.item : DeriveInput{};
-}
-
 // The canonical rendering of `code` written as generated code: lexed with the
 // conventions of generated tokens, so an expected output reads like Rust.
 inline std::string expected(std::string_view code) {
@@ -39,9 +57,10 @@ inline std::string expected(std::string_view code) {
     return render(lexed.tokens);
 }
 
-// Runs derive `derive` through the core's entry on `source` with the text host.
+// Runs derive `derive` through the core's C entry on `source` with the text
+// host, as the compiler's adapter would.
 inline Expansion run(Derive derive, std::string_view source) {
-    return expand(static_cast<std::uint32_t>(derive), input(source), Host(text_host()));
+    return expand(static_cast<std::uint32_t>(derive), input(source));
 }
 
 // The rendered output of a derive that must succeed.

@@ -13,8 +13,8 @@
 
 #include "entry.hpp"
 #include "frame/host.hpp"
-#include "frame/lexer.hpp"
-#include "frame/render.hpp"
+#include "text/lexer.hpp"
+#include "text/render.hpp"
 #include "records_support.hpp"
 
 namespace abaq {

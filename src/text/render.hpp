@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "frame/token.hpp"
+#include "text/tree.hpp"
 
 namespace abaq {
 

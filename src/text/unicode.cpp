@@ -1,4 +1,4 @@
-#include "frame/unicode.hpp"
+#include "text/unicode.hpp"
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@ struct Range {
     char32_t last;
 };
 
-#include "frame/unicode_tables.inc"
+#include "text/unicode_tables.inc"
 
 template <std::size_t N>
 bool in_ranges(const Range (&ranges)[N], char32_t c) noexcept {

@@ -1,4 +1,4 @@
-#include "frame/token.hpp"
+#include "text/tree.hpp"
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/token.hpp"
+#include "text/tree.hpp"
 
 namespace abaq {
 

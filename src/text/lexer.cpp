@@ -1,9 +1,10 @@
-#include "frame/lexer.hpp"
+#include "text/lexer.hpp"
 
 #include <utility>
 
+#include "frame/literal.hpp"
 #include "frame/messages.hpp"
-#include "frame/unicode.hpp"
+#include "text/unicode.hpp"
 
 namespace abaq {
 namespace {
@@ -153,7 +154,7 @@ class Lexer {
     }
 
     void open(char c) {
-        if (stack_.size() > max_group_depth) fail(std::string(messages::nesting_too_deep), pos_);
+        if (stack_.size() > max_group_depth) fail(std::string(messages::nesting_too_deep.ptr, messages::nesting_too_deep.len), pos_);
         Frame frame;
         frame.delimiter = c == '('   ? Delimiter::Parenthesis
                           : c == '[' ? Delimiter::Bracket
@@ -430,36 +431,6 @@ class Lexer {
     std::vector<std::size_t> offsets_;
 };
 
-bool hex_value(char c, unsigned& v) noexcept {
-    if (c >= '0' && c <= '9')
-        v = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f')
-        v = static_cast<unsigned>(c - 'a' + 10);
-    else if (c >= 'A' && c <= 'F')
-        v = static_cast<unsigned>(c - 'A' + 10);
-    else
-        return false;
-    return true;
-}
-
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 }  // namespace
 
 LexResult lex(std::string_view source, LexMode mode, SpanId first_id) {
@@ -477,83 +448,11 @@ LexResult lex(std::string_view source, LexMode mode, SpanId first_id) {
     return result;
 }
 
-bool string_literal_value(std::string_view lit, std::string& value) {
-    value.clear();
-    if (lit.empty()) return false;
-    if (lit[0] == 'r') {
-        std::size_t hashes = 1;
-        while (hashes < lit.size() && lit[hashes] == '#') ++hashes;
-        hashes -= 1;
-        std::size_t open = 1 + hashes;
-        if (open >= lit.size() || lit[open] != '"') return false;
-        std::size_t close_len = 1 + hashes;
-        if (lit.size() < open + 1 + close_len) return false;
-        std::string_view tail = lit.substr(lit.size() - close_len);
-        if (tail[0] != '"' || tail.find_first_not_of('#', 1) != std::string_view::npos)
-            return false;
-        value = std::string(lit.substr(open + 1, lit.size() - close_len - open - 1));
-        return true;
-    }
-    if (lit[0] != '"' || lit.size() < 2 || lit.back() != '"') return false;
-    std::string_view body = lit.substr(1, lit.size() - 2);
-    for (std::size_t i = 0; i < body.size(); ++i) {
-        char c = body[i];
-        if (c == '"') return false;  // a suffix or a malformed literal
-        if (c != '\\') {
-            value += c;
-            continue;
-        }
-        if (++i >= body.size()) return false;
-        char e = body[i];
-        switch (e) {
-            case 'n': value += '\n'; break;
-            case 'r': value += '\r'; break;
-            case 't': value += '\t'; break;
-            case '\\': value += '\\'; break;
-            case '0': value += '\0'; break;
-            case '\'': value += '\''; break;
-            case '"': value += '"'; break;
-            case 'x': {
-                unsigned hi = 0, lo = 0;
-                if (i + 2 >= body.size()) return false;
-                if (!hex_value(body[i + 1], hi) || !hex_value(body[i + 2], lo)) return false;
-                unsigned v = hi * 16 + lo;
-                if (v > 0x7F) return false;
-                value += static_cast<char>(v);
-                i += 2;
-                break;
-            }
-            case 'u': {
-                if (i + 1 >= body.size() || body[i + 1] != '{') return false;
-                std::size_t j = i + 2;
-                char32_t cp = 0;
-                std::size_t digits = 0;
-                for (; j < body.size() && body[j] != '}'; ++j) {
-                    if (body[j] == '_' && digits > 0) continue;
-                    unsigned v = 0;
-                    if (!hex_value(body[j], v) || ++digits > 6) return false;
-                    cp = cp * 16 + v;
-                }
-                if (j >= body.size() || digits == 0) return false;
-                if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-                append_utf8(value, cp);
-                i = j;
-                break;
-            }
-            case '\n':
-            case '\r': {
-                // Line continuation: skip the newline and the whitespace after it.
-                std::size_t j = i;
-                while (j < body.size() &&
-                       (body[j] == ' ' || body[j] == '\t' || body[j] == '\n' || body[j] == '\r'))
-                    ++j;
-                i = j - 1;
-                break;
-            }
-            default: return false;
-        }
-    }
-    return true;
+bool string_literal_value(std::string_view literal, std::string& value) {
+    Text decoded;
+    const bool ok = abaq::string_literal_value(Str(literal.data(), literal.size()), decoded);
+    value.assign(decoded.str().data() != nullptr ? decoded.str().data() : "", decoded.size());
+    return ok;
 }
 
 }  // namespace abaq

@@ -1,4 +1,4 @@
-#include "frame/render.hpp"
+#include "text/render.hpp"
 
 #include <string>
 

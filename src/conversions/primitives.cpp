@@ -1,0 +1,26 @@
+#include "conversions/primitives.hpp"
+
+#include "frame/abort.hpp"
+#include "frame/messages.hpp"
+
+namespace abaq::conversions {
+
+void require_unit_variants(const Item& item, Str trait) {
+    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+        const Variant& variant = item.variants[v];
+        if (variant.fields.kind == Fields::Kind::Unit) continue;
+        Text name;
+        display(name, *item.tape, item.ident);
+        Text variant_name;
+        display(variant_name, *item.tape, variant.ident);
+        abort_with(messages::not_unitary(trait, name.str(), variant_name.str()));
+    }
+}
+
+void neither(const Item& item, Str trait) {
+    Text name;
+    display(name, *item.tape, item.ident);
+    abort_with(messages::neither(trait, name.str()));
+}
+
+}  // namespace abaq::conversions

@@ -1,0 +1,68 @@
+#include "frame/tape.hpp"
+
+#include "frame/messages.hpp"
+
+namespace abaq {
+
+struct TapeReader {
+    static TapeStatus read(const abaq_stream& input, Tape& tape, ParseError& error) {
+        auto malformed = [&error](Str what) {
+            error.message.clear();
+            error.message << "malformed token records from the host: " << what;
+            error.span = call_site;
+            return TapeStatus::Malformed;
+        };
+        if (input.record_count != 0 && input.records == nullptr) return malformed("no records");
+        if (input.record_count >= no_token) return malformed("too many records");
+        const std::uint32_t count = static_cast<std::uint32_t>(input.record_count);
+        tape.records_ = input.records;
+        tape.count_ = count;
+        tape.text_ = input.text;
+        Buf<std::uint32_t>& after = tape.after_;
+        after.clear();
+        after.reserve_more(count);
+        Buf<std::uint32_t> open;  // indices of the groups open at this point
+        for (std::uint32_t i = 0; i < count; ++i) {
+            const abaq_record& r = input.records[i];
+            if (static_cast<std::size_t>(r.text_offset) + r.text_len > input.text_len ||
+                (r.text_len != 0 && input.text == nullptr))
+                return malformed("text out of bounds");
+            after.push(i + 1);
+            switch (r.kind) {
+                case ABAQ_IDENT:
+                case ABAQ_RAW_IDENT:
+                    if (r.text_len == 0) return malformed("empty identifier");
+                    break;
+                case ABAQ_PUNCT:
+                    if (r.text_len != 1) return malformed("punctuation must be one character");
+                    break;
+                case ABAQ_LITERAL:
+                    if (r.text_len == 0) return malformed("empty literal");
+                    break;
+                case ABAQ_GROUP_OPEN:
+                    if (r.aux > ABAQ_NONE) return malformed("unknown delimiter");
+                    if (open.size() >= max_group_depth) {
+                        error.message = Text(messages::nesting_too_deep);
+                        error.span = r.span;
+                        return TapeStatus::TooDeep;
+                    }
+                    open.push(i);
+                    break;
+                case ABAQ_GROUP_CLOSE:
+                    if (open.empty()) return malformed("unbalanced group close");
+                    after[open.back()] = i + 1;
+                    open.pop();
+                    break;
+                default: return malformed("unknown record kind");
+            }
+        }
+        if (!open.empty()) return malformed("unclosed group");
+        return TapeStatus::Ok;
+    }
+};
+
+TapeStatus read_tape(const abaq_stream& input, Tape& tape, ParseError& error) {
+    return TapeReader::read(input, tape, error);
+}
+
+}  // namespace abaq

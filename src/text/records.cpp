@@ -1,0 +1,111 @@
+#include "text/records.hpp"
+
+#include <utility>
+
+namespace abaq {
+namespace {
+
+void flatten_into(InputRecords& in, const TokenStream& tokens) {
+    for (const TokenTree& t : tokens) {
+        const std::uint32_t id = ++in.count;
+        in.trees.push_back(t);
+        switch (t.kind) {
+            case TokenTree::Kind::Ident:
+                in.put(t.raw ? ABAQ_RAW_IDENT : ABAQ_IDENT, 0, id, t.text);
+                break;
+            case TokenTree::Kind::Punct:
+                in.put(ABAQ_PUNCT, t.spacing == Spacing::Joint ? ABAQ_JOINT : ABAQ_ALONE, id,
+                       t.text);
+                break;
+            case TokenTree::Kind::Literal: in.put(ABAQ_LITERAL, 0, id, t.text); break;
+            case TokenTree::Kind::Group:
+                in.put(ABAQ_GROUP_OPEN, static_cast<std::uint8_t>(t.delimiter), id, {});
+                flatten_into(in, t.inner);
+                in.put(ABAQ_GROUP_CLOSE, 0, id, {});
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+void InputRecords::put(std::uint8_t kind, std::uint8_t aux, std::uint32_t span,
+                       std::string_view s) {
+    abaq_record r{};
+    r.kind = kind;
+    r.aux = aux;
+    r.span = span;
+    r.text_offset = static_cast<std::uint32_t>(text.size());
+    r.text_len = static_cast<std::uint32_t>(s.size());
+    text.append(s);
+    records.push_back(r);
+}
+
+InputRecords flatten(const TokenStream& tokens) {
+    InputRecords in;
+    flatten_into(in, tokens);
+    return in;
+}
+
+TokenStream rebuild(const abaq_result& result, const InputRecords& in) {
+    std::vector<TokenStream> stack(1);
+    std::vector<const abaq_record*> opens;
+    const abaq_stream& out = result.tokens;
+    for (std::size_t i = 0; i < out.record_count; ++i) {
+        const abaq_record& r = out.records[i];
+        std::string_view text(r.text_len ? out.text + r.text_offset : "", r.text_len);
+        TokenTree t;
+        switch (r.kind) {
+            case ABAQ_IDENT:
+            case ABAQ_RAW_IDENT:
+                t = TokenTree::ident(text, r.span);
+                t.raw = r.kind == ABAQ_RAW_IDENT;
+                break;
+            case ABAQ_PUNCT:
+                t = TokenTree::punct(text.empty() ? '?' : text[0],
+                                     r.aux == ABAQ_JOINT ? Spacing::Joint : Spacing::Alone, r.span);
+                break;
+            case ABAQ_LITERAL: t = TokenTree::literal(text, r.span); break;
+            case ABAQ_GROUP_OPEN:
+                opens.push_back(&r);
+                stack.emplace_back();
+                continue;
+            case ABAQ_GROUP_CLOSE: {
+                TokenStream inner = std::move(stack.back());
+                stack.pop_back();
+                t = TokenTree::group(static_cast<Delimiter>(opens.back()->aux), std::move(inner),
+                                     opens.back()->span);
+                opens.pop_back();
+                break;
+            }
+            default:  // ABAQ_INPUT_TREE
+                if (r.span - 1 < in.trees.size()) {
+                    t = in.trees[r.span - 1];
+                } else {  // written without trees: a stand-in that names the tree
+                    t = TokenTree::ident("input_tree_" + std::to_string(r.span), r.span);
+                }
+                t.from_input = true;
+                break;
+        }
+        stack.back().push_back(std::move(t));
+    }
+    return std::move(stack.front());
+}
+
+Expansion expand(std::uint32_t derive, const TokenStream& input, const abaq_host* host) {
+    const InputRecords in = flatten(input);
+    const abaq_stream stream = in.stream();
+    abaq_result result;
+    abaq_derive_expand(derive, &stream, host, &result);
+    Expansion e;
+    if (result.status == ABAQ_ABORT) {
+        e.aborted = true;
+        e.message.assign(result.message, result.message_len);
+    } else {
+        e.tokens = rebuild(result, in);
+    }
+    abaq_derive_free(&result);
+    return e;
+}
+
+}  // namespace abaq

@@ -1,0 +1,53 @@
+// The host's side of the C boundary for the text side (expander, tests,
+// fuzzer): flattening trees into input records the way the Rust adapter
+// does, and rebuilding the core's answer into trees.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "abaq_derive.h"
+#include "text/host.hpp"
+#include "text/tree.hpp"
+
+namespace abaq {
+
+// An input stream in record form, with every input tree kept under its id
+// (tree k at index k - 1), as the adapter keeps its `TokenTree`s. Records
+// written directly (tests' RecordWriter) keep no trees.
+struct InputRecords {
+    std::vector<abaq_record> records;
+    std::string text;
+    std::uint32_t count = 0;  // input trees, numbered 1..count
+    std::vector<TokenTree> trees;
+
+    abaq_stream stream() const {
+        return abaq_stream{records.data(), records.size(), text.data(), text.size()};
+    }
+    // Appends one record whose text is `text`.
+    void put(std::uint8_t kind, std::uint8_t aux, std::uint32_t span, std::string_view text);
+};
+
+// Flattens `tokens` depth-first, numbering the trees from 1 in that order
+// (the numbering of the adapter, and of the lexer's Source mode).
+InputRecords flatten(const TokenStream& tokens);
+
+// Rebuilds the trees of a successful result, an input tree k becoming a copy
+// of `in.trees[k - 1]` marked `from_input`, as the adapter does. The result
+// must be well-formed (balanced groups, texts inside the buffer).
+TokenStream rebuild(const abaq_result& result, const InputRecords& in);
+
+struct Expansion {
+    bool aborted = false;
+    TokenStream tokens;   // output; for a parse failure the compile-error tokens
+    std::string message;  // when aborted
+};
+
+// Runs derive `derive` through the C entry on `input`, as the compiler's
+// adapter would.
+Expansion expand(std::uint32_t derive, const TokenStream& input,
+                 const abaq_host* host = text_host());
+
+}  // namespace abaq
