@@ -18,8 +18,8 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
-#include "frame/host.hpp"
-#include "frame/lexer.hpp"
+#include "text/host.hpp"
+#include "text/lexer.hpp"
 
 namespace {
 

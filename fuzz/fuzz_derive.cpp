@@ -23,12 +23,12 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
-#include "frame/host.hpp"
+#include "text/host.hpp"
 #include "frame/item.hpp"
-#include "frame/lexer.hpp"
+#include "text/lexer.hpp"
 #include "frame/messages.hpp"
-#include "frame/render.hpp"
-#include "frame/unicode.hpp"
+#include "text/render.hpp"
+#include "text/unicode.hpp"
 #include "records_support.hpp"
 
 namespace {
@@ -133,7 +133,7 @@ void check_round_trip(const TokenStream& tokens, std::string_view what) {
 // three derives of ten, in turn by input, so that most of the time goes to
 // the core.
 void run_derives(const TokenStream& tokens, bool utf8, std::string_view context) {
-    const test::InputRecords in = test::flatten(tokens);
+    const InputRecords in = flatten(tokens);
     const test::InputIds ids = test::ids_of(in);
     const abaq_stream stream = in.stream();
     const Host host(text_host());
@@ -154,7 +154,7 @@ void run_derives(const TokenStream& tokens, bool utf8, std::string_view context)
         if (direct.aborted) {
             if (std::string_view(result.message, result.message_len) != direct.message)
                 fail(std::string(derive_name(derive)) + ": the entries' messages differ", context);
-        } else if (deep ? render_spans(test::rebuild(result, in)) != render_spans(direct.tokens)
+        } else if (deep ? render_spans(rebuild(result, in)) != render_spans(direct.tokens)
                         : result.tokens.record_count < direct.tokens.size()) {
             fail(std::string(derive_name(derive)) + ": the entries' outputs differ", context);
         }

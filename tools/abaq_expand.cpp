@@ -44,10 +44,9 @@
 #include <vector>
 
 #include "entry.hpp"
-#include "frame/host.hpp"
-#include "frame/item.hpp"
-#include "frame/lexer.hpp"
-#include "frame/render.hpp"
+#include "text/lexer.hpp"
+#include "text/records.hpp"
+#include "text/render.hpp"
 
 namespace {
 
@@ -248,7 +247,7 @@ void our_derives(const abaq::TokenStream& list, std::vector<Request>& out) {
         if (end == 0) return;
         const abaq::TokenTree& last = list[end - 1];
         if (!last.is_ident() || last.raw) return;
-        if (std::uint32_t n = abaq::derive_number(last.text)) out.push_back({n, last.span});
+        if (std::uint32_t n = abaq::derive_number(abaq::Str(last.text))) out.push_back({n, last.span});
     };
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].is_punct(',')) take(i);
@@ -259,9 +258,8 @@ void our_derives(const abaq::TokenStream& list, std::vector<Request>& out) {
 // first token it cannot take. It sees a window of the stream that grows
 // until the item fits, so that finding many items stays linear.
 struct Taken {
-    std::optional<abaq::DeriveInput> item;
+    abaq::ParsedItem item;
     abaq::TokenStream tokens;
-    abaq::ParseError error;
 };
 
 Taken take_item(const abaq::TokenStream& s, std::size_t start) {
@@ -269,19 +267,19 @@ Taken take_item(const abaq::TokenStream& s, std::size_t start) {
         const std::size_t end = std::min(s.size(), start + window);
         abaq::TokenStream tokens(s.begin() + static_cast<std::ptrdiff_t>(start),
                                  s.begin() + static_cast<std::ptrdiff_t>(end));
-        abaq::ParseResult parsed = abaq::parse_derive_input(tokens);
-        if (parsed.item) return {std::move(parsed.item), std::move(tokens), {}};
-        if (parsed.error.span != abaq::call_site) {
+        abaq::ParsedItem parsed = abaq::parse_item(tokens);
+        if (parsed.ok) return {std::move(parsed), std::move(tokens)};
+        if (parsed.error_span != abaq::call_site) {
             auto stop = std::find_if(tokens.begin(), tokens.end(), [&](const abaq::TokenTree& t) {
-                return t.span == parsed.error.span;
+                return t.span == parsed.error_span;
             });
             if (stop != tokens.end()) {
                 abaq::TokenStream before(tokens.begin(), stop);
-                abaq::ParseResult item = abaq::parse_derive_input(before);
-                if (item.item) return {std::move(item.item), std::move(before), {}};
+                abaq::ParsedItem item = abaq::parse_item(before);
+                if (item.ok) return {std::move(item), std::move(before)};
             }
         }
-        if (end == s.size()) return {std::nullopt, {}, std::move(parsed.error)};
+        if (end == s.size()) return {std::move(parsed), {}};
     }
 }
 
@@ -327,14 +325,14 @@ class Finder {
     void add(const abaq::TokenStream& s, std::size_t start, const std::string& prefix,
              std::vector<Request> requests) {
         Taken taken = take_item(s, start);
-        if (!taken.item) {
-            error(source_, taken.error.span, taken.error.message);
+        if (!taken.item.ok) {
+            error(source_, taken.item.error_span, taken.item.error);
             failed_ = true;
             return;
         }
         Job job;
-        job.name = prefix + taken.item->ident.display();
-        job.site = taken.item->ident.span;
+        job.name = prefix + taken.item.name;
+        job.site = taken.item.name_span;
         job.requests = std::move(requests);
         // The item without its `#[derive]` attributes, as the compiler hands it over.
         for (std::size_t i = 0; i < taken.tokens.size(); ++i) {
@@ -416,8 +414,7 @@ int run(const Options& options, const std::vector<Job>& jobs, const Source& sour
     for (const Job& job : jobs) {
         for (const Request& request : job.requests) {
             const std::string derive(abaq::derive_name(request.derive));
-            abaq::Expansion e =
-                abaq::expand(request.derive, job.tokens, abaq::Host(abaq::text_host()));
+            abaq::Expansion e = abaq::expand(request.derive, job.tokens);
             if (e.aborted) {
                 error(source, request.site, derive + " on " + job.name + ": " + e.message);
                 status = exit_derive_message;
@@ -467,7 +464,7 @@ int main(int argc, char** argv) {
     }
     // DERIVE... then FILE: the last operand is the file unless it names a derive.
     for (std::size_t i = 0; i < operands.size(); ++i) {
-        if (std::uint32_t n = abaq::derive_number(operands[i])) {
+        if (std::uint32_t n = abaq::derive_number(abaq::Str(operands[i]))) {
             options.derives.push_back(n);
         } else if (i + 1 == operands.size()) {
             options.file = operands[i];
@@ -505,14 +502,14 @@ int main(int argc, char** argv) {
 
     if (!options.derives.empty()) {
         // The whole input is the item.
-        abaq::ParseResult parsed = abaq::parse_derive_input(lexed.tokens);
-        if (!parsed.item) {
-            error(source, parsed.error.span, parsed.error.message);
+        const abaq::ParsedItem parsed = abaq::parse_item(lexed.tokens);
+        if (!parsed.ok) {
+            error(source, parsed.error_span, parsed.error);
             return exit_bad_input;
         }
         Job job;
-        job.name = parsed.item->ident.display();
-        job.site = parsed.item->ident.span;
+        job.name = parsed.name;
+        job.site = parsed.name_span;
         job.tokens = std::move(lexed.tokens);
         for (std::uint32_t n : options.derives) job.requests.push_back({n, job.site});
         return run(options, {job}, source, options.tokens && options.derives.size() > 1);

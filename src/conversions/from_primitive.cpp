@@ -67,8 +67,10 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
             clause.expand(o, {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
         }
     };
+    const std::uint32_t variants = item.data.variants.size();
+    clause.reserve(out, 2 * variants);  // the chain stands in both methods
     // With no clause the parameter is never read.
-    const Ident param{item.data.variants.size() == 0 ? Str("_") : Str("n")};
+    const Ident param{variants == 0 ? Str("_") : Str("n")};
     auto methods = [&](Out& o) {
         for (const conversions::Primitive* prim : conversions::required_primitives) {
             method.expand(o, {{"method", Ident{prim->from}},

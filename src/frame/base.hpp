@@ -26,6 +26,13 @@ struct Str {
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays,google-explicit-constructor)
     constexpr Str(const char (&s)[N]) noexcept : ptr(s), len(N - 1) {}
 
+    // Any contiguous run of chars with `data()` and `size()` (the standard
+    // string and string view of the text side).
+    template <class S, class = decltype(static_cast<const S*>(nullptr)->data()),
+              class = decltype(static_cast<const S*>(nullptr)->size())>
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr Str(const S& s) noexcept : ptr(s.data()), len(s.size()) {}
+
     constexpr bool empty() const noexcept { return len == 0; }
     constexpr std::size_t size() const noexcept { return len; }
     constexpr const char* data() const noexcept { return ptr; }
@@ -37,6 +44,14 @@ struct Str {
         return Str(ptr + from, n);
     }
     constexpr Str from(std::size_t i) const noexcept { return Str(ptr + i, len - i); }
+
+    // Converts to any type made from a pointer and a length (the standard
+    // string and string view), for the text side that uses them.
+    template <class View, class = decltype(View(static_cast<const char*>(nullptr), std::size_t{}))>
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    constexpr operator View() const {
+        return View(ptr != nullptr ? ptr : "", len);
+    }
 
     bool operator==(Str o) const noexcept {
         return len == o.len && (len == 0 || std::memcmp(ptr, o.ptr, len) == 0);
@@ -134,6 +149,12 @@ class Text {
     Text& operator<<(std::uint32_t n);
 
     Str str() const noexcept { return Str(buf_.data(), buf_.size()); }
+    // Converts like `Str` (to the standard string, for the text side).
+    template <class String, class = decltype(String(static_cast<const char*>(nullptr), std::size_t{}))>
+    // NOLINTNEXTLINE(google-explicit-constructor)
+    operator String() const {
+        return String(buf_.size() != 0 ? buf_.data() : "", buf_.size());
+    }
     std::size_t size() const noexcept { return buf_.size(); }
     void clear() noexcept { buf_.clear(); }
 

@@ -79,6 +79,13 @@ class Template {
     // and every argument a placeholder (an internal error otherwise).
     void expand(Out& out, std::initializer_list<Arg> args) const;
 
+    // Makes room in `out` for `times` expansions whose placeholders each
+    // stand for one tree (a loop over variants), so that a large output is
+    // allocated once.
+    void reserve(Out& out, std::size_t times) const {
+        out.reserve_more(times * records_.size(), times * text_size_);
+    }
+
     static constexpr int max_slots = 8;
 
   private:

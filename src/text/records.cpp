@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "frame/item.hpp"
+#include "frame/tape.hpp"
+
 namespace abaq {
 namespace {
 
@@ -75,6 +78,8 @@ TokenStream rebuild(const abaq_result& result, const InputRecords& in) {
                 stack.pop_back();
                 t = TokenTree::group(static_cast<Delimiter>(opens.back()->aux), std::move(inner),
                                      opens.back()->span);
+                if (t.span != call_site && t.span - 1 < in.trees.size())
+                    t.span = in.trees[t.span - 1].span;
                 opens.pop_back();
                 break;
             }
@@ -87,9 +92,34 @@ TokenStream rebuild(const abaq_result& result, const InputRecords& in) {
                 t.from_input = true;
                 break;
         }
+        if (!t.from_input && t.span != call_site && t.span - 1 < in.trees.size())
+            t.span = in.trees[t.span - 1].span;
         stack.back().push_back(std::move(t));
     }
     return std::move(stack.front());
+}
+
+ParsedItem parse_item(const TokenStream& tokens) {
+    const InputRecords in = flatten(tokens);
+    const abaq_stream stream = in.stream();
+    auto span_of = [&in](SpanId id) {
+        return id != call_site && id - 1 < in.trees.size() ? in.trees[id - 1].span : id;
+    };
+    ParsedItem parsed;
+    Tape tape;
+    Item item;
+    ParseError error;
+    if (read_tape(stream, tape, error) == TapeStatus::Ok && abaq::parse_item(tape, item, error)) {
+        Text name;
+        display(name, tape, item.ident);
+        parsed.ok = true;
+        parsed.name = name;
+        parsed.name_span = span_of(tape.span(item.ident));
+    } else {
+        parsed.error = error.message;
+        parsed.error_span = span_of(error.span);
+    }
+    return parsed;
 }
 
 Expansion expand(std::uint32_t derive, const TokenStream& input, const abaq_host* host) {

@@ -35,7 +35,8 @@ struct InputRecords {
 InputRecords flatten(const TokenStream& tokens);
 
 // Rebuilds the trees of a successful result, an input tree k becoming a copy
-// of `in.trees[k - 1]` marked `from_input`, as the adapter does. The result
+// of `in.trees[k - 1]` marked `from_input`, as the adapter does, and a created
+// token with the span of input tree k taking that tree's own span. The result
 // must be well-formed (balanced groups, texts inside the buffer).
 TokenStream rebuild(const abaq_result& result, const InputRecords& in);
 
@@ -45,8 +46,20 @@ struct Expansion {
     std::string message;  // when aborted
 };
 
+// What the core's parser makes of `tokens`, for tools that look for items:
+// the item's name and its span, or the parser's message and the span of the
+// token where it failed. Spans are those of `tokens`.
+struct ParsedItem {
+    bool ok = false;
+    std::string name;         // as Rust displays it (`r#` prefixed when raw)
+    SpanId name_span = call_site;
+    std::string error;
+    SpanId error_span = call_site;
+};
+ParsedItem parse_item(const TokenStream& tokens);
+
 // Runs derive `derive` through the C entry on `input`, as the compiler's
-// adapter would.
+// adapter would. Spans in the answer are those of `input`.
 Expansion expand(std::uint32_t derive, const TokenStream& input,
                  const abaq_host* host = text_host());
 

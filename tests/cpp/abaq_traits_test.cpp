@@ -12,6 +12,7 @@
 
 #include "frame/abort.hpp"
 #include "frame/messages.hpp"
+#include "item_support.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -28,12 +29,16 @@ struct Resolved {
 Resolved resolve(std::string_view source, const abaq_host* host = text_host()) {
     Resolved r;
     try {
-        AbaqTraits traits = AbaqTraits::new_(test::item(source), Host(host));
-        r.ident = render_spans({traits.ident});
+        auto parsed = test::parse(source);
+        EXPECT_TRUE(parsed->ok) << source;
+        AbaqTraits traits = AbaqTraits::new_(parsed->item, Host(host));
+        const TokenStream ident =
+            test::written(*parsed, [&](Out& out) { out.ident(traits.to_tokens()); });
+        r.ident = render_spans(ident);
         r.explicit_ = traits.explicit_;
-        EXPECT_FALSE(traits.ident.from_input) << source;
+        EXPECT_FALSE(ident.at(0).from_input) << source;
     } catch (const Abort& a) {
-        r.aborted = a.message;
+        r.aborted = str(a.message);
     }
     return r;
 }
@@ -155,8 +160,9 @@ TEST(AbaqTraits, AsksTheHostOnceWithTheValueAndTheLiteralsSpan) {
 }
 
 TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {
-    const TokenStream body = test::input("impl X for Y {}");
-    const TokenStream out = anon_const_trick(body);
+    auto body = test::taped(test::input("impl X for Y {}"));
+    const Trees trees{&body->tape, body->tape.all()};
+    const TokenStream out = test::written(*body, [&](Out& o) { anon_const_trick(o, trees); });
     EXPECT_EQ(render_spans(out),
               "# [ allow ( non_upper_case_globals , unused_qualifications ) ] "
               "const _ : () = { "
@@ -186,13 +192,18 @@ TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {
 }
 
 TEST(AbaqTraits, WrapOnlyTheDefaultPath) {
-    const TokenStream body = test::input("impl X for Y {}");
-    AbaqTraits traits = AbaqTraits::new_(test::item("struct S;"), Host(text_host()));
-    EXPECT_EQ(render_spans(traits.wrap(body)), render_spans(anon_const_trick(body)));
-
-    traits = AbaqTraits::new_(test::item(R"(#[abaq_traits = "x"] struct S;)"), Host(text_host()));
-    EXPECT_EQ(render_spans(traits.wrap(body)), render_spans(body));
-    EXPECT_TRUE(traits.wrap({}).empty());
+    auto body = test::taped(test::input("impl X for Y {}"));
+    const Trees trees{&body->tape, body->tape.all()};
+    auto wrapped = [&](std::string_view item, Trees what) {
+        auto parsed = test::parse(item);
+        const AbaqTraits traits = AbaqTraits::new_(parsed->item, Host(text_host()));
+        return render_spans(test::written(*body, [&](Out& o) { traits.wrap(o, what); }));
+    };
+    const std::string plain = render_spans(body->trees(body->tape.all()));
+    EXPECT_EQ(wrapped("struct S;", trees),
+              render_spans(test::written(*body, [&](Out& o) { anon_const_trick(o, trees); })));
+    EXPECT_EQ(wrapped(R"(#[abaq_traits = "x"] struct S;)", trees), plain);
+    EXPECT_EQ(wrapped(R"(#[abaq_traits = "x"] struct S;)", Trees{&body->tape, Range{}}), "");
 }
 
 }  // namespace

@@ -19,7 +19,7 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
-#include "frame/host.hpp"
+#include "text/host.hpp"
 #include "text/lexer.hpp"
 #include "records_support.hpp"
 
@@ -112,7 +112,7 @@ constexpr std::string_view items[] = {
 };
 
 struct Call {
-    test::InputRecords in;
+    InputRecords in;
     test::InputIds ids;
 };
 
@@ -120,7 +120,7 @@ Call prepare(std::string_view source) {
     LexResult lexed = lex(source, LexMode::Source);
     EXPECT_TRUE(lexed.ok) << lexed.error;
     Call call;
-    call.in = test::flatten(lexed.tokens);
+    call.in = flatten(lexed.tokens);
     call.ids = test::ids_of(call.in);
     return call;
 }
@@ -149,7 +149,7 @@ Outcome call_with_fault(const Call& call, std::uint32_t derive, long long n, Fau
         o.message.assign(result.message, result.message_len);
         o.described = "abort: " + o.message;
     } else {
-        o.described = "ok: " + render_spans(test::rebuild(result, call.in));
+        o.described = "ok: " + render_spans(rebuild(result, call.in));
     }
     abaq_derive_free(&result);
     return o;

@@ -56,7 +56,7 @@ TEST(Entry, ParseFailureIsExactlyTheCompileErrorOfEveryDerive) {
     };
     for (const Case& c : cases) {
         for (std::uint32_t n = 1; n <= derive_count; ++n) {
-            Expansion e = expand(n, test::input(c.source), Host(text_host()));
+            Expansion e = expand(n, test::input(c.source));
             EXPECT_FALSE(e.aborted) << names[n - 1] << ": " << e.message;
             EXPECT_EQ(render_spans(e.tokens), compile_error_at(c.literal, c.span))
                 << names[n - 1] << " on " << c.source;
@@ -68,7 +68,7 @@ TEST(Entry, ParseFailureIsExactlyTheCompileErrorOfEveryDerive) {
 TEST(Entry, UnknownDeriveAborts) {
     for (std::uint32_t n : {0u, 11u, 0xFFFFFFFFu}) {
         for (std::string_view source : {"struct S(u8);", "struct S; x"}) {
-            Expansion e = expand(n, test::input(source), Host(text_host()));
+            Expansion e = expand(n, test::input(source));
             EXPECT_TRUE(e.aborted) << n;
             EXPECT_FALSE(e.message.empty());
             EXPECT_TRUE(e.tokens.empty());

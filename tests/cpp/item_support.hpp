@@ -51,14 +51,31 @@ struct Parsed {
     }
 };
 
-// Parses `tokens` as the core would receive them.
-inline std::unique_ptr<Parsed> parse(const TokenStream& tokens) {
+// `tokens` on a tape as the core would receive them, not parsed.
+inline std::unique_ptr<Parsed> taped(const TokenStream& tokens) {
     auto p = std::make_unique<Parsed>();
     p->in = flatten(tokens);
     const abaq_stream stream = p->in.stream();
-    if (read_tape(stream, p->tape, p->error) != TapeStatus::Ok) return p;
-    p->ok = parse_item(p->tape, p->item, p->error);
+    p->ok = read_tape(stream, p->tape, p->error) == TapeStatus::Ok;
     return p;
+}
+
+// Parses `tokens` as the core would receive them.
+inline std::unique_ptr<Parsed> parse(const TokenStream& tokens) {
+    auto p = taped(tokens);
+    if (p->ok) p->ok = parse_item(p->tape, p->item, p->error);
+    return p;
+}
+
+// The trees that `write(out)` writes, input trees taken from `p`'s input.
+template <class F>
+TokenStream written(const Parsed& p, const F& write) {
+    Out out;
+    write(out);
+    abaq_result result{};
+    result.tokens =
+        abaq_stream{out.records().data(), out.size(), out.text().data(), out.text().size()};
+    return rebuild(result, p.in);
 }
 
 inline std::unique_ptr<Parsed> parse(std::string_view source) {

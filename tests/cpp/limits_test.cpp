@@ -12,7 +12,7 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
-#include "frame/host.hpp"
+#include "text/host.hpp"
 #include "frame/item.hpp"
 #include "text/lexer.hpp"
 #include "frame/messages.hpp"
@@ -33,7 +33,11 @@ std::string repeat(std::string_view s, std::size_t n) {
 
 // The compile errors that a parse failure with `message` gives, rendered.
 std::string compile_error_of(std::string_view message) {
-    return render(compile_error(ParseError{std::string(message), call_site}));
+    Out out;
+    compile_error(out, ParseError{Text(Str(message)), call_site});
+    abaq_result result{};
+    result.tokens = abaq_stream{out.records().data(), out.size(), out.text().data(), out.text().size()};
+    return render(rebuild(result, InputRecords{}));
 }
 
 struct Answer {
@@ -44,7 +48,7 @@ struct Answer {
     std::string rendered;               // without spans
 };
 
-Answer answer(std::uint32_t derive, const test::InputRecords& in, bool render_output = true) {
+Answer answer(std::uint32_t derive, const InputRecords& in, bool render_output = true) {
     const test::InputIds ids = test::ids_of(in);
     const abaq_stream stream = in.stream();
     abaq_result result;
@@ -61,16 +65,16 @@ Answer answer(std::uint32_t derive, const test::InputRecords& in, bool render_ou
             const abaq_record& r = result.tokens.records[i];
             if (r.kind == ABAQ_INPUT_TREE && r.span > a.last_input_tree) a.last_input_tree = r.span;
         }
-        if (render_output) a.rendered = render(test::rebuild(result, in));
+        if (render_output) a.rendered = render(rebuild(result, in));
     }
     abaq_derive_free(&result);
     return a;
 }
 
-test::InputRecords lexed_records(const std::string& source) {
+InputRecords lexed_records(const std::string& source) {
     LexResult lexed = lex(source, LexMode::Source);
     EXPECT_TRUE(lexed.ok) << lexed.error << " at " << lexed.offset;
-    return test::flatten(lexed.tokens);
+    return flatten(lexed.tokens);
 }
 
 // ---- nesting of groups --------------------------------------------------------
@@ -150,7 +154,7 @@ TEST(Limits, GroupsNestedTooDeepGiveCompileErrorsFromRecords) {
         ASSERT_TRUE(lexed.ok) << lexed.error;
         test::RecordWriter w;
         write(w, lexed.tokens, c);
-        const test::InputRecords in = w.take();
+        const InputRecords in = w.take();
         for (std::uint32_t derive = 1; derive <= derive_count; ++derive) {
             Answer a = answer(derive, in);
             EXPECT_FALSE(a.aborted) << c.what << ", " << derive_name(derive) << ": " << a.message;
@@ -197,7 +201,7 @@ TEST(Limits, DeepTypesAndBoundsGiveCompileErrors) {
     const std::string expected = compile_error_of(messages::nesting_too_deep);
     std::uint32_t derive = 0;
     for (const DeepSyntax& c : deep_syntax) {
-        const test::InputRecords in = lexed_records(c.item(huge));
+        const InputRecords in = lexed_records(c.item(huge));
         derive = derive % derive_count + 1;  // the parse is the same for all: one each
         Answer a = answer(derive, in);
         EXPECT_FALSE(a.aborted) << c.what << ", " << derive_name(derive) << ": " << a.message;
@@ -249,8 +253,8 @@ const LongFlat long_flat[] = {
 TEST(Limits, LongFlatInputGivesTheCorrectResult) {
     std::uint32_t derive = 0;
     for (const LongFlat& c : long_flat) {
-        const test::InputRecords in = lexed_records(c.item(huge));
-        const test::InputRecords small = lexed_records(std::string(c.same_as));
+        const InputRecords in = lexed_records(c.item(huge));
+        const InputRecords small = lexed_records(std::string(c.same_as));
         derive = derive % derive_count + 1;  // one derive each, in turn
         Answer a = answer(derive, in);
         Answer expected = answer(derive, small);
@@ -270,9 +274,9 @@ std::string variants(std::size_t n) {
 // 100,000 variants has the size that those for one and two variants predict,
 // and names the last variant.
 TEST(Limits, HundredThousandVariants) {
-    const test::InputRecords in = lexed_records(variants(huge));
-    const test::InputRecords one = lexed_records(variants(1));
-    const test::InputRecords two = lexed_records(variants(2));
+    const InputRecords in = lexed_records(variants(huge));
+    const InputRecords one = lexed_records(variants(1));
+    const InputRecords two = lexed_records(variants(2));
     // Trees: `enum`, `E`, the braces, then each variant and its comma.
     const auto last_variant = static_cast<std::uint32_t>(4 + 2 * (huge - 1));
     for (Derive d : {Derive::FromPrimitive, Derive::ToPrimitive}) {

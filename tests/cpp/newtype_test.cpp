@@ -9,6 +9,7 @@
 
 #include "frame/abort.hpp"
 #include "frame/messages.hpp"
+#include "item_support.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -48,26 +49,30 @@ constexpr Case cases[] = {
 
 TEST(Newtype, InnerOnEveryShape) {
     for (const Case& c : cases) {
-        const DeriveInput item = test::item(c.source);
-        std::optional<Type> inner;
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok) << c.source;
+        Trees inner;
+        bool found = false;
         std::optional<std::string> aborted;
         try {
-            inner = newtype_inner(item.data);
+            found = newtype_inner(parsed->item, inner);
         } catch (const Abort& a) {
-            aborted = a.message;
+            aborted = str(a.message);
         }
         switch (c.outcome) {
-            case Outcome::Inner:
-                ASSERT_TRUE(inner) << c.source;
-                EXPECT_EQ(render_spans(inner->tokens), c.inner) << c.source;
-                for (const TokenTree& t : inner->tokens) EXPECT_TRUE(t.from_input) << c.source;
+            case Outcome::Inner: {
+                ASSERT_TRUE(found) << c.source;
+                const TokenStream ty = parsed->trees(inner.range);
+                EXPECT_EQ(render_spans(ty), c.inner) << c.source;
+                for (const TokenTree& t : ty) EXPECT_TRUE(t.from_input) << c.source;
                 break;
+            }
             case Outcome::Nothing:
-                EXPECT_FALSE(inner) << c.source;
+                EXPECT_FALSE(found) << c.source;
                 EXPECT_FALSE(aborted) << c.source << ": " << *aborted;
                 break;
             case Outcome::NamedField:
-                EXPECT_EQ(aborted, std::string(messages::named_field_newtype)) << c.source;
+                EXPECT_EQ(aborted, str(messages::named_field_newtype)) << c.source;
                 break;
         }
     }
@@ -75,13 +80,13 @@ TEST(Newtype, InnerOnEveryShape) {
 
 TEST(Newtype, RequireNewtype) {
     for (const Case& c : cases) {
-        const DeriveInput item = test::item(c.source);
+        auto parsed = test::parse(c.source);
         std::string message;
         try {
-            Type inner = require_newtype(item.data);
-            EXPECT_EQ(render_spans(inner.tokens), c.inner) << c.source;
+            const Trees inner = require_newtype(parsed->item);
+            EXPECT_EQ(render_spans(parsed->trees(inner.range)), c.inner) << c.source;
         } catch (const Abort& a) {
-            message = a.message;
+            message = str(a.message);
         }
         const std::string_view want = c.outcome == Outcome::Inner ? ""
                                       : c.outcome == Outcome::Nothing

@@ -1,35 +1,48 @@
-// Templates: placeholders expand to the given tokens with their spans, every
-// other token is created at the call site with the generated-code spacing.
+// Templates: placeholders expand to their values (input trees keep their
+// spans), every other token is created at the call site with the
+// generated-code spacing; misuse is an internal error.
 #include "frame/quote.hpp"
 
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <stdexcept>
-
 #include "frame/abaq_traits.hpp"
+#include "frame/abort.hpp"
+#include "item_support.hpp"
+#include "support.hpp"
 #include "text/lexer.hpp"
 #include "text/render.hpp"
 
 namespace abaq {
 namespace {
 
-// Input trees numbered from `first`, as a derive receives them.
-TokenStream input(std::string_view source, SpanId first) {
-    LexResult r = lex(source, LexMode::Source, first);
-    EXPECT_TRUE(r.ok) << r.error;
-    return r.tokens;
+// Input trees numbered from 1, as a derive receives them, on a tape.
+std::unique_ptr<test::Parsed> input(std::string_view source) {
+    return test::taped(test::input(source));
 }
 
-TEST(Template, SubstitutesTreesAndStreamsKeepingTheirSpans) {
-    const TokenStream ty = input("Vec<(u8, T)>", 10);
-    const TokenTree name = input("Meters", 3)[0];
-    const TokenTree made = TokenTree::ident("num", 7);  // created with an input span
+Trees all(const test::Parsed& p) {
+    return Trees{&p.tape, p.tape.all()};
+}
+
+// The expansion of `t` with `args`, rendered with spans; input trees from `in`.
+std::string expanded(const Template& t, std::initializer_list<Arg> args,
+                     const test::Parsed* in = nullptr) {
+    static const test::Parsed none;
+    return render_spans(test::written(in ? *in : none, [&](Out& out) { t.expand(out, args); }));
+}
+
+TEST(Template, SubstitutesInputTreesKeepingTheirSpans) {
+    auto in = input("Meters Vec<(u8, T)>");
+    const Trees name{&in->tape, Range{0, 1}};
+    const Trees ty{&in->tape, Range{1, in->tape.size()}};
+    const Ident made{"num", 7};  // created with an input span
     static const Template impl{"impl #P::Zero for #Name { fn f(x: #Ty) -> #Ty { #Name(x.0) } }"};
-    const TokenStream out = impl({{"P", made}, {"Name", name}, {"Ty", ty}});
+    const TokenStream out = test::written(*in, [&](Out& o) {
+        impl.expand(o, {{"P", made}, {"Name", name}, {"Ty", ty}});
+    });
     EXPECT_EQ(render_spans(out),
-              "impl num^7 :~: Zero for Meters@3 { fn f ( x : Vec@10 <@11 (@12 u8@13 ,@14 T@15 ) "
-              ">@16 ) -~> Vec@10 <@11 (@12 u8@13 ,@14 T@15 ) >@16 { Meters@3 ( x . 0 ) } }");
+              "impl num^7 :~: Zero for Meters@1 { fn f ( x : Vec@2 <@3 (@4 u8@5 ,@6 T@7 ) "
+              ">@8 ) -~> Vec@2 <@3 (@4 u8@5 ,@6 T@7 ) >@8 { Meters@1 ( x . 0 ) } }");
     // The interpolated trees are the input's, nested contents included.
     EXPECT_TRUE(out[6].from_input);
     EXPECT_FALSE(out[1].from_input);
@@ -38,71 +51,86 @@ TEST(Template, SubstitutesTreesAndStreamsKeepingTheirSpans) {
 }
 
 TEST(Template, CreatedTokensFollowTheGeneratedCodeConventions) {
-    static const Template t{"a::b -> c => d == e != f <= g && h .. _ self.0 'a"};
-    const TokenStream out = t({});
-    EXPECT_EQ(render_spans(out), "a :~: b -~> c =~> d =~= e ! = f < = g & & h . . _ self . 0 '~a");
+    static const Template t{"a::b -> c => d == e != f <= g && h .. _ self.0 ::: 12"};
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) { t.expand(o, {}); });
+    EXPECT_EQ(render_spans(out),
+              "a :~: b -~> c =~> d =~= e ! = f < = g & & h . . _ self . 0 :~: : 12");
     for (const TokenTree& tree : out) {
         EXPECT_FALSE(tree.from_input);
         EXPECT_EQ(tree.span, call_site);
     }
     EXPECT_TRUE(out[24].is_ident("_"));
     EXPECT_TRUE(out[27].is_literal());
+    EXPECT_TRUE(out[31].is_literal());
 }
 
 TEST(Template, PoundWithoutAnIdentifierStaysLiteral) {
-    const TokenTree x = TokenTree::ident("x", 4);
     static const Template t{"#[inline] #![allow(a)] #(#x) # 1 #x"};
-    EXPECT_EQ(render_spans(t({{"x", x}})), "# [ inline ] # ! [ allow ( a ) ] # ( x^4 ) # 1 x^4");
+    EXPECT_EQ(expanded(t, {{"x", Ident{"x", 4}}}),
+              "# [ inline ] # ! [ allow ( a ) ] # ( x^4 ) # 1 x^4");
 }
 
 TEST(Template, PlaceholdersInNestedGroupsAndRepeatedUses) {
-    const TokenStream body = input("a + b", 1);
+    auto in = input("a + b");
     static const Template t{"{ ( [ #body ] ) #body } #body"};
-    EXPECT_EQ(render_spans(t({{"body", body}})), "{ ( [ a@1 +@2 b@3 ] ) a@1 +@2 b@3 } a@1 +@2 b@3");
-    // An empty stream expands to nothing; groups stay, empty.
-    EXPECT_EQ(render(t({{"body", TokenStream{}}})), "{ ( [] ) }");
+    EXPECT_EQ(expanded(t, {{"body", all(*in)}}, in.get()),
+              "{ ( [ a@1 +@2 b@3 ] ) a@1 +@2 b@3 } a@1 +@2 b@3");
+    // No trees expand to nothing; groups stay, empty.
+    EXPECT_EQ(expanded(t, {{"body", Trees{&in->tape, Range{}}}}), "{ ( [] ) }");
 }
 
-TEST(Template, ExpandAppendsAndTakesTheTraitPathRecord) {
+TEST(Template, ValuesThatWriteThemselves) {
+    static const Template item{"#a;"};
+    static const Template list{"[#items] #sub"};
+    static const Template sub{"Self::X"};
+    auto items = [&](Out& out) {
+        for (Str name : {Str("x"), Str("y")}) item.expand(out, {{"a", Ident{name}}});
+    };
+    EXPECT_EQ(expanded(list, {{"items", emit(items)}, {"sub", sub}}), "[ x ; y ; ] Self :~: X");
+
+    // The trait-path record emits its own identifier.
     AbaqTraits traits;
-    traits.ident = TokenTree::ident("num", 9);
-    static const Template t{"#P::One"};
-    TokenStream out = input("x", 1);
-    t.expand(out, {{"P", traits}});
-    EXPECT_EQ(render_spans(out), "x@1 num^9 :~: One");
+    traits.ident = Ident{"num", 9};
+    static const Template one{"#P::One"};
+    EXPECT_EQ(expanded(one, {{"P", traits}}), "num^9 :~: One");
 }
 
-TEST(Template, MisuseIsALogicError) {
-    const TokenTree x = TokenTree::ident("x");
+TEST(Template, ExpandAppends) {
+    static const Template t{"b"};
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
+        o.ident("a");
+        t.expand(o, {});
+        t.expand(o, {});
+    });
+    EXPECT_EQ(render(out), "a b b");
+}
+
+// The message of the internal error that `f` raises, or "" when none.
+template <class F>
+std::string internal_error_of(const F& f) {
+    try {
+        f();
+    } catch (const InternalError& e) {
+        return str(e.message);
+    }
+    return "";
+}
+
+TEST(Template, MisuseIsAnInternalError) {
     static const Template two{"#a #b"};
-    EXPECT_THROW(two({{"a", x}}), std::logic_error);                      // #b has no argument
-    EXPECT_THROW(two({{"a", x}, {"b", x}, {"c", x}}), std::logic_error);  // c is unused
-    EXPECT_NO_THROW(two({{"b", x}, {"a", x}}));
-    EXPECT_THROW(Template{"\"unterminated"}, std::logic_error);
-    EXPECT_THROW(Template{"( ]"}, std::logic_error);
-}
-
-TEST(Template, AMovedStreamIsTakenOverOnlyWhereItStandsOnce) {
-    static const Template once{"{ #body }"};
-    static const Template twice{"#body ; #body"};
-    TokenStream body = input("a + b", 1);
-    const TokenStream out = once({{"body", std::move(body)}});
-    EXPECT_EQ(render_spans(out), "{ a@1 +@2 b@3 }");
-    EXPECT_TRUE(body.empty());  // taken over, not copied
-
-    TokenStream again = input("a + b", 1);
-    const TokenStream both = twice({{"body", std::move(again)}});
-    EXPECT_EQ(render_spans(both), "a@1 +@2 b@3 ; a@1 +@2 b@3");
-    EXPECT_EQ(again.size(), 3u);  // used twice: copied both times
-}
-
-TEST(Template, ACopyOutlivesItsOriginal) {
-    auto original = std::make_unique<Template>("#a + #b");
-    const Template copy = *original;
-    original.reset();
-    const TokenTree x = TokenTree::ident("x"), y = TokenTree::ident("y");
-    EXPECT_EQ(render(copy({{"a", x}, {"b", y}})), "x + y");
-    EXPECT_THROW(copy({{"a", x}, {"b", y}, {"c", y}}), std::logic_error);
+    const Ident x{"x"};
+    Out out;
+    EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"a", x}}); }),
+              "template placeholder without argument: #b");
+    EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"a", x}, {"b", x}, {"c", x}}); }),
+              "template argument without placeholder: c");
+    EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
+    EXPECT_EQ(internal_error_of([] { Template{"\"text\""}; }),
+              "template does not lex: unexpected `\"`");
+    EXPECT_EQ(internal_error_of([] { Template{"( ]"}; }), "template does not lex: unbalanced `]`");
+    EXPECT_EQ(internal_error_of([] { Template{"{"}; }), "template does not lex: unclosed group");
+    EXPECT_EQ(internal_error_of([] { Template{"#a #b #c #d #e #f #g #h #i"}; }),
+              "template does not lex: too many placeholders");
 }
 
 }  // namespace

@@ -12,73 +12,14 @@
 #include <vector>
 
 #include "abaq_derive.h"
-#include "frame/host.hpp"
+#include "str_support.hpp"
+#include "text/host.hpp"
+#include "text/records.hpp"
 #include "text/lexer.hpp"
 #include "text/render.hpp"
-#include "frame/token.hpp"
 #include "text/unicode.hpp"
 
 namespace abaq::test {
-
-// An input stream in record form, with every input tree kept under its id
-// (tree k at index k - 1), as the adapter keeps its `TokenTree`s. Records
-// written by RecordWriter keep no trees.
-struct InputRecords {
-    std::vector<abaq_record> records;
-    std::string text;
-    std::uint32_t count = 0;  // input trees, numbered 1..count
-    std::vector<TokenTree> trees;
-
-    abaq_stream stream() const {
-        return abaq_stream{records.data(), records.size(), text.data(), text.size()};
-    }
-};
-
-namespace detail {
-
-inline void put_record(InputRecords& in, std::uint8_t kind, std::uint8_t aux, std::uint32_t span,
-                       std::string_view text) {
-    abaq_record r{};
-    r.kind = kind;
-    r.aux = aux;
-    r.span = span;
-    r.text_offset = static_cast<std::uint32_t>(in.text.size());
-    r.text_len = static_cast<std::uint32_t>(text.size());
-    in.text.append(text);
-    in.records.push_back(r);
-}
-
-inline void flatten_into(InputRecords& in, const TokenStream& tokens) {
-    for (const TokenTree& t : tokens) {
-        const std::uint32_t id = ++in.count;
-        in.trees.push_back(t);
-        switch (t.kind) {
-            case TokenTree::Kind::Ident:
-                put_record(in, t.raw ? ABAQ_RAW_IDENT : ABAQ_IDENT, 0, id, t.text);
-                break;
-            case TokenTree::Kind::Punct:
-                put_record(in, ABAQ_PUNCT, t.spacing == Spacing::Joint ? ABAQ_JOINT : ABAQ_ALONE,
-                           id, t.text);
-                break;
-            case TokenTree::Kind::Literal: put_record(in, ABAQ_LITERAL, 0, id, t.text); break;
-            case TokenTree::Kind::Group:
-                put_record(in, ABAQ_GROUP_OPEN, static_cast<std::uint8_t>(t.delimiter), id, {});
-                flatten_into(in, t.inner);
-                put_record(in, ABAQ_GROUP_CLOSE, 0, id, {});
-                break;
-        }
-    }
-}
-
-}  // namespace detail
-
-// Flattens `tokens` depth-first, numbering the trees from 1 in that order
-// (the numbering of the adapter, and of the lexer's Source mode).
-inline InputRecords flatten(const TokenStream& tokens) {
-    InputRecords in;
-    detail::flatten_into(in, tokens);
-    return in;
-}
 
 // The characters that a punctuation token can be (`proc_macro::Punct::new`).
 inline bool is_punct_char(char c) {
@@ -186,7 +127,7 @@ class RecordWriter {
         return *this;
     }
     RecordWriter& close() {
-        detail::put_record(in_, ABAQ_GROUP_CLOSE, 0, open_.back(), {});
+        in_.put(ABAQ_GROUP_CLOSE, 0, open_.back(), {});
         open_.pop_back();
         return *this;
     }
@@ -194,7 +135,7 @@ class RecordWriter {
 
   private:
     RecordWriter& put(std::uint8_t kind, std::uint8_t aux, std::string_view text) {
-        detail::put_record(in_, kind, aux, ++in_.count, text);
+        in_.put(kind, aux, ++in_.count, text);
         return *this;
     }
     InputRecords in_;
@@ -204,53 +145,6 @@ class RecordWriter {
 // The ids of the input's trees, for `check_result`.
 inline InputIds ids_of(const InputRecords& in) {
     return InputIds{in.count, {}};
-}
-
-// Rebuilds the trees of a well-formed successful result (see check_result),
-// an input tree k becoming a copy of `in.trees[k - 1]`, as the adapter does.
-inline TokenStream rebuild(const abaq_result& result, const InputRecords& in) {
-    std::vector<TokenStream> stack(1);
-    std::vector<const abaq_record*> opens;
-    const abaq_stream& out = result.tokens;
-    for (std::size_t i = 0; i < out.record_count; ++i) {
-        const abaq_record& r = out.records[i];
-        std::string_view text(r.text_len ? out.text + r.text_offset : "", r.text_len);
-        TokenTree t;
-        switch (r.kind) {
-            case ABAQ_IDENT:
-            case ABAQ_RAW_IDENT:
-                t = TokenTree::ident(text, r.span);
-                t.raw = r.kind == ABAQ_RAW_IDENT;
-                break;
-            case ABAQ_PUNCT:
-                t = TokenTree::punct(text.empty() ? '?' : text[0],
-                                     r.aux == ABAQ_JOINT ? Spacing::Joint : Spacing::Alone, r.span);
-                break;
-            case ABAQ_LITERAL: t = TokenTree::literal(text, r.span); break;
-            case ABAQ_GROUP_OPEN:
-                opens.push_back(&r);
-                stack.emplace_back();
-                continue;
-            case ABAQ_GROUP_CLOSE: {
-                TokenStream inner = std::move(stack.back());
-                stack.pop_back();
-                t = TokenTree::group(static_cast<Delimiter>(opens.back()->aux), std::move(inner),
-                                     opens.back()->span);
-                opens.pop_back();
-                break;
-            }
-            default:  // ABAQ_INPUT_TREE
-                if (r.span - 1 < in.trees.size()) {
-                    t = in.trees[r.span - 1];
-                } else {  // written without trees: a stand-in that names the tree
-                    t = TokenTree::ident("input_tree_" + std::to_string(r.span), r.span);
-                    t.from_input = true;
-                }
-                break;
-        }
-        stack.back().push_back(std::move(t));
-    }
-    return std::move(stack.front());
 }
 
 // Runs derive `derive` through the C entry on `in` with the text host and

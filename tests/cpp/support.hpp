@@ -7,38 +7,16 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "entry.hpp"
 #include "frame/base.hpp"
+#include "str_support.hpp"
 #include "text/host.hpp"
 #include "text/lexer.hpp"
 #include "text/records.hpp"
 #include "text/render.hpp"
-
-namespace abaq {
-
-// The core's own strings in test expectations and failure reports.
-inline std::string str(Str s) {
-    return std::string(s.data() != nullptr ? s.data() : "", s.size());
-}
-inline std::string str(const Text& t) {
-    return str(t.str());
-}
-inline bool operator==(const std::string& a, Str b) {
-    return a == str(b);
-}
-inline bool operator==(const std::string& a, const Text& b) {
-    return a == str(b);
-}
-inline void PrintTo(Str s, std::ostream* os) {
-    *os << '"' << str(s) << '"';
-}
-inline void PrintTo(const Text& t, std::ostream* os) {
-    *os << '"' << str(t) << '"';
-}
-
-}  // namespace abaq
 
 namespace abaq::test {
 

@@ -38,13 +38,13 @@ constexpr std::string_view items[] = {
 
 struct Shared {
     TokenStream tokens;
-    test::InputRecords records;
+    InputRecords records;
     test::InputIds ids;
 };
 
 // One call's outcome as text: the core's entry, then the C entry.
 std::string outcome(const Shared& input, std::uint32_t derive) {
-    const Expansion e = expand(derive, input.tokens, Host(text_host()));
+    const Expansion e = expand(derive, input.tokens);
     std::string out = e.aborted ? "abort: " + e.message : "ok: " + render_spans(e.tokens);
     out += " | ";
     out += test::run_records(derive, input.records, input.ids);
@@ -60,7 +60,7 @@ TEST(Thread, EveryDeriveFromEightThreadsAtOnce) {
         ASSERT_TRUE(lexed.ok) << lexed.error << " in: " << source;
         Shared s;
         s.tokens = std::move(lexed.tokens);
-        s.records = test::flatten(s.tokens);
+        s.records = flatten(s.tokens);
         s.ids = test::ids_of(s.records);
         inputs.push_back(std::move(s));
     }
