@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -91,7 +92,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (int a = 3; a < argc; ++a) {
-        std::uint32_t derive = abaq::derive_number(argv[a]);
+        std::uint32_t derive = abaq::derive_number(abaq::Str(argv[a], std::strlen(argv[a])));
         if (derive == 0) {
             std::fprintf(stderr, "core_driver: unknown derive %s\n", argv[a]);
             return 2;

@@ -14,13 +14,39 @@ bool is_word_char(char c) noexcept {
 bool is_space(char c) noexcept {
     return c == ' ' || c == '\n' || c == '\t' || c == '\r';
 }
-bool is_punct_char(char c) noexcept {
+bool is_template_punct(char c) noexcept {
     for (char p : Str("=<>!~+-*/%^&|@.,;:#$?"))
         if (c == p) return true;
     return false;
 }
 
 }  // namespace
+
+void Template::put(std::uint8_t kind, std::uint8_t aux, Str t) {
+    abaq_record r;
+    r.kind = kind;
+    r.aux = aux;
+    r.reserved = 0;
+    r.span = call_site;
+    r.text_offset = static_cast<std::uint32_t>(text_.size());
+    r.text_len = static_cast<std::uint32_t>(t.len);
+    records_.push(r);
+    text_.append(t.ptr, t.len);
+}
+
+void Template::end_run(int slot) {
+    Run run;
+    run.first = runs_.empty() ? 0 : runs_.back().first + runs_.back().count;
+    run.count = static_cast<std::uint32_t>(records_.size()) - run.first;
+    run.text_begin = run.count == 0 ? static_cast<std::uint32_t>(text_.size())
+                                    : records_[run.first].text_offset;
+    run.text_len = static_cast<std::uint32_t>(text_.size()) - run.text_begin;
+    run.slot = slot;
+    // A run's offsets count from its own text.
+    for (std::uint32_t i = run.first; i < run.first + run.count; ++i)
+        records_[i].text_offset -= run.text_begin;
+    runs_.push(run);
+}
 
 Template::Template(Str text) {
     // Templates are the core's own code: words, punctuation, groups and
@@ -29,10 +55,6 @@ Template::Template(Str text) {
     std::uint8_t opens[32];  // NOLINT(cppcoreguidelines-avoid-c-arrays): delimiters of open groups
     int depth = 0;
     std::size_t i = 0;
-    auto put = [this](std::uint8_t kind, std::uint8_t aux, Str t, std::uint8_t slot) {
-        records_.push(Record{kind, aux, slot, t});
-        text_size_ += t.len;
-    };
     while (i < text.len && problem.size() == 0) {
         const char c = text[i];
         if (is_space(c)) {
@@ -40,11 +62,11 @@ Template::Template(Str text) {
         } else if (is_word_start(c)) {
             std::size_t start = i;
             while (i < text.len && is_word_char(text[i])) ++i;
-            put(ABAQ_IDENT, 0, text.sub(start, i - start), no_slot);
+            put(ABAQ_IDENT, 0, text.sub(start, i - start));
         } else if (c >= '0' && c <= '9') {
             std::size_t start = i;
             while (i < text.len && is_word_char(text[i])) ++i;
-            put(ABAQ_LITERAL, 0, text.sub(start, i - start), no_slot);
+            put(ABAQ_LITERAL, 0, text.sub(start, i - start));
         } else if (c == '#' && i + 1 < text.len && is_word_start(text[i + 1])) {
             std::size_t start = ++i;
             while (i < text.len && is_word_char(text[i])) ++i;
@@ -58,7 +80,8 @@ Template::Template(Str text) {
                 }
                 names_[slots_++] = name;
             }
-            records_.push(Record{ABAQ_INPUT_TREE, 0, static_cast<std::uint8_t>(slot), name});
+            end_run(slot);
+            ++placeholders_;
         } else if (c == '(' || c == '[' || c == '{') {
             const std::uint8_t d = c == '(' ? ABAQ_PARENTHESIS : c == '[' ? ABAQ_BRACKET : ABAQ_BRACE;
             if (depth == 32) {
@@ -66,7 +89,7 @@ Template::Template(Str text) {
                 break;
             }
             opens[depth++] = d;
-            put(ABAQ_GROUP_OPEN, d, Str(), no_slot);
+            put(ABAQ_GROUP_OPEN, d, Str());
             ++i;
         } else if (c == ')' || c == ']' || c == '}') {
             const std::uint8_t d = c == ')' ? ABAQ_PARENTHESIS : c == ']' ? ABAQ_BRACKET : ABAQ_BRACE;
@@ -75,14 +98,14 @@ Template::Template(Str text) {
                 break;
             }
             --depth;
-            put(ABAQ_GROUP_CLOSE, 0, Str(), no_slot);
+            put(ABAQ_GROUP_CLOSE, 0, Str());
             ++i;
-        } else if (is_punct_char(c)) {
+        } else if (is_template_punct(c)) {
             const char next = i + 1 < text.len ? text[i + 1] : '\0';
             const bool pair = (c == ':' && next == ':') || (c == '-' && next == '>') ||
                               (c == '=' && next == '>') || (c == '=' && next == '=');
-            put(ABAQ_PUNCT, pair ? ABAQ_JOINT : ABAQ_ALONE, text.sub(i, 1), no_slot);
-            if (pair) put(ABAQ_PUNCT, ABAQ_ALONE, text.sub(i + 1, 1), no_slot);
+            put(ABAQ_PUNCT, pair ? ABAQ_JOINT : ABAQ_ALONE, text.sub(i, 1));
+            if (pair) put(ABAQ_PUNCT, ABAQ_ALONE, text.sub(i + 1, 1));
             i += pair ? 2 : 1;
         } else {
             problem << "unexpected `" << c << '`';
@@ -94,6 +117,7 @@ Template::Template(Str text) {
         message << "template does not lex: " << problem.str();
         internal_error(static_cast<Text&&>(message));
     }
+    end_run(no_slot);
 }
 
 void Value::write(Out& out) const {
@@ -133,13 +157,11 @@ void Template::expand(Out& out, std::initializer_list<Arg> args) const {
             }
         }
     }
-    out.reserve_more(records_.size(), text_size_);
-    for (const Record& r : records_) {
-        if (r.slot != no_slot) {
-            values[r.slot]->write(out);
-        } else {
-            out.put(r.kind, r.aux, call_site, r.text);
-        }
+    out.reserve_more(records_.size() + placeholders_, text_.size());
+    for (const Run& run : runs_) {
+        out.append(records_.data() + run.first, run.count, text_.data() + run.text_begin,
+                   run.text_len);
+        if (run.slot != no_slot) values[run.slot]->write(out);
     }
 }
 

@@ -70,7 +70,7 @@ struct Arg {
 
 class Template {
   public:
-    // Lexes `text`, which must outlive the template (a string literal). A
+    // Lexes `text` into the template's own records and text. A
     // template that does not lex is a programming error, raised as an
     // internal error.
     explicit Template(Str text);
@@ -83,24 +83,34 @@ class Template {
     // stand for one tree (a loop over variants), so that a large output is
     // allocated once.
     void reserve(Out& out, std::size_t times) const {
-        out.reserve_more(times * records_.size(), times * text_size_);
+        out.reserve_more(times * (records_.size() + placeholders_), times * text_.size());
     }
 
     static constexpr int max_slots = 8;
 
   private:
-    struct Record {
-        std::uint8_t kind;  // abaq_record_kind; no_slot unless a placeholder
-        std::uint8_t aux;
-        std::uint8_t slot;
-        Str text;
+    // The template as runs of ready output records, each run followed by a
+    // placeholder (or by nothing, at the end). A run's records point into
+    // the template's packed text from 0; expanding one copies the records
+    // and their text at once and moves the text offsets.
+    struct Run {
+        std::uint32_t first = 0;  // index of the run's first record
+        std::uint32_t count = 0;
+        std::uint32_t text_begin = 0;
+        std::uint32_t text_len = 0;
+        int slot = no_slot;  // the placeholder after the run
     };
-    static constexpr std::uint8_t no_slot = 0xFF;
+    static constexpr int no_slot = -1;
 
-    Buf<Record> records_;
+    void put(std::uint8_t kind, std::uint8_t aux, Str text);
+    void end_run(int slot);
+
+    Buf<abaq_record> records_;
+    Buf<char> text_;
+    Buf<Run> runs_;
     Str names_[max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): a fixed table
     int slots_ = 0;
-    std::size_t text_size_ = 0;  // of the created tokens, to reserve at once
+    std::size_t placeholders_ = 0;
 };
 
 }  // namespace abaq

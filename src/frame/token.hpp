@@ -148,6 +148,17 @@ class Out {
         records_.push(r);
         text_.append(text.ptr, text.len);
     }
+    // Appends `n` records whose texts are `text[0, text_len)`, their text
+    // offsets counted from the start of `text`.
+    void append(const abaq_record* records, std::size_t n, const char* text,
+                std::size_t text_len) {
+        records_.reserve_more(n);
+        const std::uint32_t base = static_cast<std::uint32_t>(text_.size());
+        abaq_record* to = records_.end();
+        records_.append(records, n);
+        for (std::size_t i = 0; i < n; ++i) to[i].text_offset += base;
+        text_.append(text, text_len);
+    }
     void reserve_more(std::size_t records, std::size_t text) {
         records_.reserve_more(records);
         text_.reserve_more(text);
