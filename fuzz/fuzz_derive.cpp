@@ -23,13 +23,13 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
-#include "text/host.hpp"
 #include "frame/item.hpp"
-#include "text/lexer.hpp"
 #include "frame/messages.hpp"
+#include "records_support.hpp"
+#include "text/host.hpp"
+#include "text/lexer.hpp"
 #include "text/render.hpp"
 #include "text/unicode.hpp"
-#include "records_support.hpp"
 
 namespace {
 

@@ -46,7 +46,9 @@ bool run(std::uint32_t derive, const abaq_stream& input, const Host& host, Stora
     switch (read_tape(input, tape, error)) {
         case TapeStatus::Ok: break;
         case TapeStatus::TooDeep: compile_error(storage.out, error); return true;
-        case TapeStatus::Malformed: storage.message = static_cast<Text&&>(error.message); return false;
+        case TapeStatus::Malformed:
+            storage.message = static_cast<Text&&>(error.message);
+            return false;
     }
     try {
         Item item;

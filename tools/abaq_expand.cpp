@@ -247,7 +247,8 @@ void our_derives(const abaq::TokenStream& list, std::vector<Request>& out) {
         if (end == 0) return;
         const abaq::TokenTree& last = list[end - 1];
         if (!last.is_ident() || last.raw) return;
-        if (std::uint32_t n = abaq::derive_number(abaq::Str(last.text))) out.push_back({n, last.span});
+        if (std::uint32_t n = abaq::derive_number(abaq::Str(last.text)))
+            out.push_back({n, last.span});
     };
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i].is_punct(',')) take(i);

@@ -64,7 +64,8 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     auto chain = [&](Out& o) {
         for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
             const std::uint32_t variant = item.variants[v].ident;
-            clause.expand(o, {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
+            clause.expand(o,
+                          {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
         }
     };
     const std::uint32_t variants = item.data.variants.size();

@@ -21,8 +21,8 @@ void abaq(const Item& item, const Host& host, Out& out) {
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
     traits.wrap(out, emit([&](Out& o) {
-        impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"Inner", inner}});
-    }));
+                    impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"Inner", inner}});
+                }));
 }
 
 }  // namespace abaq::derives

@@ -7,9 +7,9 @@
 
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
-#include "text/lexer.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "text/lexer.hpp"
 
 namespace abaq::derives {
 namespace {
@@ -190,17 +190,16 @@ void float_(const Item& item, const Host& host, Out& out) {
                                      {"P", traits}});
                     break;
                 default:
-                    shape.expand(o, {{"Method", name},
-                                     {"Name", item.name()},
-                                     {"Inner", inner},
-                                     {"P", traits}});
+                    shape.expand(
+                        o,
+                        {{"Method", name}, {"Name", item.name()}, {"Inner", inner}, {"P", traits}});
                     break;
             }
         }
     };
     traits.wrap(out, emit([&](Out& o) {
-        impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"methods", emit(body)}});
-    }));
+                    impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"methods", emit(body)}});
+                }));
 }
 
 }  // namespace abaq::derives

@@ -39,13 +39,13 @@ void identity(const Item& item, const Host& host, Which which, Out& out) {
     const AbaqTraits traits = AbaqTraits::new_(item, host);
     const Identity& names = identities[static_cast<int>(which)];
     traits.wrap(out, emit([&](Out& o) {
-        impl.expand(o, {{"P", traits},
-                        {"Trait", Ident{names.trait}},
-                        {"Name", item.name()},
-                        {"constructor", Ident{names.constructor}},
-                        {"Inner", inner},
-                        {"predicate", Ident{names.predicate}}});
-    }));
+                    impl.expand(o, {{"P", traits},
+                                    {"Trait", Ident{names.trait}},
+                                    {"Name", item.name()},
+                                    {"constructor", Ident{names.constructor}},
+                                    {"Inner", inner},
+                                    {"predicate", Ident{names.predicate}}});
+                }));
 }
 
 }  // namespace

@@ -12,8 +12,8 @@ namespace abaq {
 
 struct AbaqTraits {
     Ident ident{"_abaq_traits", call_site};  // the path identifier
-    bool explicit_ = false;  // set when `ident` came from `#[abaq_traits = "..."]`
-    Text value;              // the text of an explicit `ident`
+    bool explicit_ = false;                  // set when `ident` came from `#[abaq_traits = "..."]`
+    Text value;                              // the text of an explicit `ident`
 
     // Reads the item's outer attributes: the first `abaq_traits` attribute
     // decides. Aborts on a malformed one, or when the host rejects its value

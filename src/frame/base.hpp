@@ -40,9 +40,7 @@ struct Str {
     constexpr char back() const noexcept { return ptr[len - 1]; }
     constexpr const char* begin() const noexcept { return ptr; }
     constexpr const char* end() const noexcept { return ptr + len; }
-    constexpr Str sub(std::size_t from, std::size_t n) const noexcept {
-        return Str(ptr + from, n);
-    }
+    constexpr Str sub(std::size_t from, std::size_t n) const noexcept { return Str(ptr + from, n); }
     constexpr Str from(std::size_t i) const noexcept { return Str(ptr + i, len - i); }
 
     // Converts to any type made from a pointer and a length (the standard
@@ -150,7 +148,8 @@ class Text {
 
     Str str() const noexcept { return Str(buf_.data(), buf_.size()); }
     // Converts like `Str` (to the standard string, for the text side).
-    template <class String, class = decltype(String(static_cast<const char*>(nullptr), std::size_t{}))>
+    template <class String,
+              class = decltype(String(static_cast<const char*>(nullptr), std::size_t{}))>
     // NOLINTNEXTLINE(google-explicit-constructor)
     operator String() const {
         return String(buf_.size() != 0 ? buf_.data() : "", buf_.size());

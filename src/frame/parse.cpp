@@ -118,7 +118,8 @@ class Cursor {
             message << ", found ";
             describe(message, i);
         }
-        throw Failure{ParseError{static_cast<Text&&>(message), i != no_token ? t_.span(i) : end_span_}};
+        throw Failure{
+            ParseError{static_cast<Text&&>(message), i != no_token ? t_.span(i) : end_span_}};
     }
 
     void describe(Text& out, std::uint32_t i) const {
@@ -489,9 +490,9 @@ class Parser {
     static bool const_argument_start(const Cursor& c) {
         const std::uint32_t i = c.peek();
         const Tape& t = c.tape();
-        return i != no_token && (t.is_literal(i) || t.is_group(i, ABAQ_BRACE) ||
-                                 t.is_punct(i, '-') || t.is_ident(i, "true") ||
-                                 t.is_ident(i, "false"));
+        return i != no_token &&
+               (t.is_literal(i) || t.is_group(i, ABAQ_BRACE) || t.is_punct(i, '-') ||
+                t.is_ident(i, "true") || t.is_ident(i, "false"));
     }
 
     // A const generic argument or default: a literal, `-literal`, a block, or a path.
@@ -658,15 +659,15 @@ class Parser {
                 if (t_.is_punct(i)) {
                     char before = '\0';
                     std::uint32_t last = i;
-                    while (t_.joint(last) && c.peek() != no_token && t_.is_punct(c.peek()) &&
-                           operator_continues(before, t_.punct_char(last),
-                                              t_.punct_char(c.peek()))) {
+                    while (
+                        t_.joint(last) && c.peek() != no_token && t_.is_punct(c.peek()) &&
+                        operator_continues(before, t_.punct_char(last), t_.punct_char(c.peek()))) {
                         before = t_.punct_char(last);
                         last = c.next();
                     }
                 }
-                operand = t_.is_ident(i) || t_.is_literal(i) || t_.is_group(i) ||
-                          t_.is_punct(i, '?');
+                operand =
+                    t_.is_ident(i) || t_.is_literal(i) || t_.is_group(i) || t_.is_punct(i, '?');
                 if (t_.is_ident(i) && keyword_before_operand(i)) operand = false;
             }
         }

@@ -38,8 +38,8 @@ void Template::end_run(int slot) {
     Run run;
     run.first = runs_.empty() ? 0 : runs_.back().first + runs_.back().count;
     run.count = static_cast<std::uint32_t>(records_.size()) - run.first;
-    run.text_begin = run.count == 0 ? static_cast<std::uint32_t>(text_.size())
-                                    : records_[run.first].text_offset;
+    run.text_begin =
+        run.count == 0 ? static_cast<std::uint32_t>(text_.size()) : records_[run.first].text_offset;
     run.text_len = static_cast<std::uint32_t>(text_.size()) - run.text_begin;
     run.slot = slot;
     // A run's offsets count from its own text.
@@ -83,7 +83,9 @@ Template::Template(Str text) {
             end_run(slot);
             ++placeholders_;
         } else if (c == '(' || c == '[' || c == '{') {
-            const std::uint8_t d = c == '(' ? ABAQ_PARENTHESIS : c == '[' ? ABAQ_BRACKET : ABAQ_BRACE;
+            const std::uint8_t d = c == '('   ? ABAQ_PARENTHESIS
+                                   : c == '[' ? ABAQ_BRACKET
+                                              : ABAQ_BRACE;
             if (depth == 32) {
                 problem << "nested too deeply";
                 break;
@@ -92,7 +94,9 @@ Template::Template(Str text) {
             put(ABAQ_GROUP_OPEN, d, Str());
             ++i;
         } else if (c == ')' || c == ']' || c == '}') {
-            const std::uint8_t d = c == ')' ? ABAQ_PARENTHESIS : c == ']' ? ABAQ_BRACKET : ABAQ_BRACE;
+            const std::uint8_t d = c == ')'   ? ABAQ_PARENTHESIS
+                                   : c == ']' ? ABAQ_BRACKET
+                                              : ABAQ_BRACE;
             if (depth == 0 || opens[depth - 1] != d) {
                 problem << "unbalanced `" << c << '`';
                 break;

@@ -74,7 +74,8 @@ class Tape {
     bool is_raw(std::uint32_t i) const noexcept { return kind(i) == ABAQ_RAW_IDENT; }
     bool is_punct(std::uint32_t i) const noexcept { return kind(i) == ABAQ_PUNCT; }
     bool is_punct(std::uint32_t i, char c) const noexcept {
-        return kind(i) == ABAQ_PUNCT && records_[i].text_len == 1 && text_[records_[i].text_offset] == c;
+        return kind(i) == ABAQ_PUNCT && records_[i].text_len == 1 &&
+               text_[records_[i].text_offset] == c;
     }
     char punct_char(std::uint32_t i) const noexcept { return text(i)[0]; }
     bool joint(std::uint32_t i) const noexcept { return records_[i].aux == ABAQ_JOINT; }
@@ -150,8 +151,7 @@ class Out {
     }
     // Appends `n` records whose texts are `text[0, text_len)`, their text
     // offsets counted from the start of `text`.
-    void append(const abaq_record* records, std::size_t n, const char* text,
-                std::size_t text_len) {
+    void append(const abaq_record* records, std::size_t n, const char* text, std::size_t text_len) {
         records_.reserve_more(n);
         const std::uint32_t base = static_cast<std::uint32_t>(text_.size());
         abaq_record* to = records_.end();

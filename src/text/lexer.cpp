@@ -154,7 +154,8 @@ class Lexer {
     }
 
     void open(char c) {
-        if (stack_.size() > max_group_depth) fail(std::string(messages::nesting_too_deep.ptr, messages::nesting_too_deep.len), pos_);
+        if (stack_.size() > max_group_depth)
+            fail(std::string(messages::nesting_too_deep.ptr, messages::nesting_too_deep.len), pos_);
         Frame frame;
         frame.delimiter = c == '('   ? Delimiter::Parenthesis
                           : c == '[' ? Delimiter::Bracket

@@ -51,7 +51,7 @@ struct Expansion {
 // token where it failed. Spans are those of `tokens`.
 struct ParsedItem {
     bool ok = false;
-    std::string name;         // as Rust displays it (`r#` prefixed when raw)
+    std::string name;  // as Rust displays it (`r#` prefixed when raw)
     SpanId name_span = call_site;
     std::string error;
     SpanId error_span = call_site;

@@ -19,9 +19,9 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
+#include "records_support.hpp"
 #include "text/host.hpp"
 #include "text/lexer.hpp"
-#include "records_support.hpp"
 
 namespace {
 

@@ -39,7 +39,9 @@ struct Parsed {
         display(t, tape, i);
         return std::string(t.str().data(), t.size());
     }
-    std::string message() const { return std::string(error.message.str().data(), error.message.size()); }
+    std::string message() const {
+        return std::string(error.message.str().data(), error.message.size());
+    }
     const Attribute& attr(Index owner, std::uint32_t k) const {
         return item.attributes[owner.begin + k];
     }

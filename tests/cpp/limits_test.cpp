@@ -12,12 +12,12 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
-#include "text/host.hpp"
 #include "frame/item.hpp"
-#include "text/lexer.hpp"
 #include "frame/messages.hpp"
-#include "text/render.hpp"
 #include "records_support.hpp"
+#include "text/host.hpp"
+#include "text/lexer.hpp"
+#include "text/render.hpp"
 
 namespace abaq {
 namespace {
@@ -36,7 +36,8 @@ std::string compile_error_of(std::string_view message) {
     Out out;
     compile_error(out, ParseError{Text(Str(message)), call_site});
     abaq_result result{};
-    result.tokens = abaq_stream{out.records().data(), out.size(), out.text().data(), out.text().size()};
+    result.tokens =
+        abaq_stream{out.records().data(), out.size(), out.text().data(), out.text().size()};
     return render(rebuild(result, InputRecords{}));
 }
 

@@ -120,9 +120,13 @@ TEST(Template, MisuseIsAnInternalError) {
     static const Template two{"#a #b"};
     const Ident x{"x"};
     Out out;
-    EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"a", x}}); }),
+    EXPECT_EQ(internal_error_of([&] {
+                  two.expand(out, {{"a", x}});
+              }),
               "template placeholder without argument: #b");
-    EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"a", x}, {"b", x}, {"c", x}}); }),
+    EXPECT_EQ(internal_error_of([&] {
+                  two.expand(out, {{"a", x}, {"b", x}, {"c", x}});
+              }),
               "template argument without placeholder: c");
     EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
     EXPECT_EQ(internal_error_of([] { Template{"\"text\""}; }),

@@ -14,8 +14,8 @@
 #include "abaq_derive.h"
 #include "str_support.hpp"
 #include "text/host.hpp"
-#include "text/records.hpp"
 #include "text/lexer.hpp"
+#include "text/records.hpp"
 #include "text/render.hpp"
 #include "text/unicode.hpp"
 

@@ -13,9 +13,9 @@
 
 #include "entry.hpp"
 #include "frame/host.hpp"
+#include "records_support.hpp"
 #include "text/lexer.hpp"
 #include "text/render.hpp"
-#include "records_support.hpp"
 
 namespace abaq {
 namespace {
