@@ -11,7 +11,7 @@ using DeriveFn = void (*)(const Item&, const Host&, Out&);
 
 struct DeriveEntry {
     Str name;
-    DeriveFn run;
+    DeriveFn run = nullptr;
 };
 
 // The derive table, in its fixed order (derive n is element n - 1).

@@ -69,7 +69,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     };
     const std::uint32_t variants = item.data.variants.size();
-    clause.reserve(out, 2 * variants);  // the chain stands in both methods
+    clause.reserve(out, std::size_t{2} * variants);  // the chain stands in both methods
     // With no clause the parameter is never read.
     const Ident param{variants == 0 ? Str("_") : Str("n")};
     auto methods = [&](Out& o) {

@@ -65,7 +65,7 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
             arm.expand(o, {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
         }
     };
-    arm.reserve(out, 2 * item.data.variants.size());  // the arms stand in both methods
+    arm.reserve(out, std::size_t{2} * item.data.variants.size());  // the arms stand in both methods
     auto methods = [&](Out& o) {
         for (const conversions::Primitive* prim : conversions::required_primitives) {
             const Ident type{prim->type};

@@ -26,7 +26,7 @@ enum class Shape {
 
 struct Method {
     Str name;
-    Shape shape;
+    Shape shape = Shape::A;
     // Shape B: the return type, as Rust text. Shape D: the second
     // parameter's name. Otherwise empty.
     Str extra = {};

@@ -27,7 +27,7 @@ class Template;
 class Value {
   public:
     // NOLINTBEGIN(google-explicit-constructor): values convert where they are named
-    Value(Trees trees) noexcept : kind_(Kind::Trees), trees_(trees) {}
+    Value(Trees trees) noexcept : trees_(trees) {}
     Value(Ident ident) noexcept : kind_(Kind::Ident), ident_(ident) {}
     Value(const Template& sub) noexcept : kind_(Kind::Sub), sub_(&sub) {}
     // A value that emits its own tokens (such as the trait-crate path record).
@@ -49,7 +49,7 @@ class Value {
     enum class Kind : std::uint8_t { Trees, Ident, Sub, Writer };
     explicit Value(Kind kind) noexcept : kind_(kind) {}
 
-    Kind kind_;
+    Kind kind_ = Kind::Trees;
     Trees trees_{};
     Ident ident_{};
     const Template* sub_ = nullptr;

@@ -14,7 +14,7 @@ struct TapeReader {
         };
         if (input.record_count != 0 && input.records == nullptr) return malformed("no records");
         if (input.record_count >= no_token) return malformed("too many records");
-        const std::uint32_t count = static_cast<std::uint32_t>(input.record_count);
+        const auto count = static_cast<std::uint32_t>(input.record_count);
         tape.records_ = input.records;
         tape.count_ = count;
         tape.text_ = input.text;

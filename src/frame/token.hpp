@@ -42,7 +42,7 @@ struct Range {
     bool empty() const noexcept { return begin == end; }
 };
 
-inline constexpr std::uint32_t no_token = 0xFFFFFFFFu;
+inline constexpr std::uint32_t no_token = 0xFFFFFFFFU;
 
 class Tape {
   public:
@@ -153,7 +153,7 @@ class Out {
     // offsets counted from the start of `text`.
     void append(const abaq_record* records, std::size_t n, const char* text, std::size_t text_len) {
         records_.reserve_more(n);
-        const std::uint32_t base = static_cast<std::uint32_t>(text_.size());
+        const auto base = static_cast<std::uint32_t>(text_.size());
         abaq_record* to = records_.end();
         records_.append(records, n);
         for (std::size_t i = 0; i < n; ++i) to[i].text_offset += base;

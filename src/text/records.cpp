@@ -56,7 +56,7 @@ TokenStream rebuild(const abaq_result& result, const InputRecords& in) {
     const abaq_stream& out = result.tokens;
     for (std::size_t i = 0; i < out.record_count; ++i) {
         const abaq_record& r = out.records[i];
-        std::string_view text(r.text_len ? out.text + r.text_offset : "", r.text_len);
+        std::string_view text(r.text_len != 0 ? out.text + r.text_offset : "", r.text_len);
         TokenTree t;
         switch (r.kind) {
             case ABAQ_IDENT:

@@ -26,8 +26,8 @@ struct InputRecords {
     abaq_stream stream() const {
         return abaq_stream{records.data(), records.size(), text.data(), text.size()};
     }
-    // Appends one record whose text is `text`.
-    void put(std::uint8_t kind, std::uint8_t aux, std::uint32_t span, std::string_view text);
+    // Appends one record whose text is `s`.
+    void put(std::uint8_t kind, std::uint8_t aux, std::uint32_t span, std::string_view s);
 };
 
 // Flattens `tokens` depth-first, numbering the trees from 1 in that order
