@@ -121,6 +121,13 @@ class Buf {
         std::memcpy(static_cast<void*>(data_ + size_), p, n * sizeof(T));
         size_ += n;
     }
+    // The `n` elements added at the end, for the caller to write.
+    T* grow(std::size_t n) {
+        reserve_more(n);
+        T* p = data_ + size_;
+        size_ += n;
+        return p;
+    }
     void pop() noexcept { --size_; }
     void clear() noexcept { size_ = 0; }
 

@@ -139,25 +139,29 @@ class Out {
     void ident(Ident id) { ident(id.text, id.span); }
 
     void put(std::uint8_t kind, std::uint8_t aux, SpanId span, Str text) {
-        abaq_record r;
+        abaq_record& r = *records_.grow(1);
         r.kind = kind;
         r.aux = aux;
         r.reserved = 0;
         r.span = span;
         r.text_offset = static_cast<std::uint32_t>(text_.size());
         r.text_len = static_cast<std::uint32_t>(text.len);
-        records_.push(r);
-        text_.append(text.ptr, text.len);
+        if (text.len == 0) return;
+        char* chars = text_.grow(text.len);
+        for (std::size_t i = 0; i < text.len; ++i) chars[i] = text.ptr[i];
     }
     // Appends `n` records whose texts are `text[0, text_len)`, their text
     // offsets counted from the start of `text`.
     void append(const abaq_record* records, std::size_t n, const char* text, std::size_t text_len) {
-        records_.reserve_more(n);
+        // Runs are short: plain loops beat calls to memcpy.
         const auto base = static_cast<std::uint32_t>(text_.size());
-        abaq_record* to = records_.end();
-        records_.append(records, n);
-        for (std::size_t i = 0; i < n; ++i) to[i].text_offset += base;
-        text_.append(text, text_len);
+        abaq_record* to = records_.grow(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            to[i] = records[i];
+            to[i].text_offset += base;
+        }
+        char* chars = text_.grow(text_len);
+        for (std::size_t i = 0; i < text_len; ++i) chars[i] = text[i];
     }
     void reserve_more(std::size_t records, std::size_t text) {
         records_.reserve_more(records);
