@@ -12,11 +12,16 @@
 
 #include "entry.hpp"
 #include "frame/base.hpp"
+#include "records_support.hpp"
 #include "str_support.hpp"
 #include "text/host.hpp"
 #include "text/lexer.hpp"
 #include "text/records.hpp"
 #include "text/render.hpp"
+
+#ifdef ABAQ_ORACLE
+#include "differential.hpp"
+#endif
 
 namespace abaq::test {
 
@@ -35,10 +40,35 @@ inline std::string expected(std::string_view code) {
     return render(lexed.tokens);
 }
 
-// Runs derive `derive` through the core's C entry on `source` with the text
-// host, as the compiler's adapter would.
+// Runs derive `derive` on `source` with the text host through the C entry,
+// as the adapter does: the lexed trees as records, the answer checked and
+// its trees rebuilt (aborted with the message, or the output's trees). With
+// the oracle built, the previous core must give the same answer.
 inline Expansion run(Derive derive, std::string_view source) {
-    return expand(static_cast<std::uint32_t>(derive), input(source));
+    const auto number = static_cast<std::uint32_t>(derive);
+    const InputRecords in = flatten(input(source));
+    const abaq_stream stream = in.stream();
+    abaq_result result;
+    abaq_derive_expand(number, &stream, text_host(), &result);
+    Expansion e;
+    if (std::string problem = check_result(result, ids_of(in), true); !problem.empty()) {
+        ADD_FAILURE() << derive_name(number) << ": malformed answer: " << problem
+                      << "\n  in: " << source;
+    } else if (result.status == ABAQ_ABORT) {
+        e.aborted = true;
+        e.message.assign(result.message, result.message_len);
+    } else {
+        e.tokens = rebuild(result, in);
+    }
+#ifdef ABAQ_ORACLE
+    if (std::string difference =
+            abaq_differential::against_oracle(number, &stream, text_host(), result);
+        !difference.empty())
+        ADD_FAILURE() << derive_name(number) << ": the core and the oracle differ in " << difference
+                      << "\n  in: " << source;
+#endif
+    abaq_derive_free(&result);
+    return e;
 }
 
 // The rendered output of a derive that must succeed.
