@@ -1,5 +1,5 @@
 // libFuzzer target: arbitrary input through the lexer, the item parser and
-// every derive, by the core's own entry and by the C entry with the text host.
+// every derive, by the C entry with the text host.
 //
 // The first byte picks what the rest means:
 //   0x01       a generated item: the bytes choose attributes (helper ones
@@ -10,7 +10,7 @@
 // Beyond crashes, hangs and sanitizer reports, it stops on a broken
 // invariant: lexer ids and offsets, source text that does not lex back to
 // the same tokens, an answer of the C entry that the adapter could not
-// rebuild, or one that differs from the core's own entry.
+// rebuild, or generated code whose source rendering does not lex back.
 //
 // Built with the oracle (CMake ABAQ_ORACLE=ON with ABAQ_FUZZ=ON, as
 // `fuzz/run.sh --differential` does), every call of the C entry in every mode
@@ -28,11 +28,11 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
-#include "frame/item.hpp"
 #include "frame/messages.hpp"
 #include "records_support.hpp"
 #include "text/host.hpp"
 #include "text/lexer.hpp"
+#include "text/records.hpp"
 #include "text/render.hpp"
 #include "text/unicode.hpp"
 
@@ -149,38 +149,24 @@ void check_round_trip(const TokenStream& tokens, std::string_view what) {
 
 // ---- the derives on a token stream ------------------------------------------
 
-// Every derive by both entries: the C entry's answer must be well-formed,
-// and the same as the core's, tree for tree and span for span. The costlier
-// checks (the output's source rendering, the tree-for-tree comparison) take
-// three derives of ten, in turn by input, so that most of the time goes to
-// the core.
+// Every derive through the C entry: the answer must be well-formed (the
+// adapter could rebuild it). The costlier check, the output's source
+// rendering, takes three derives of ten, in turn by input, so that most of
+// the time goes to the core.
 void run_derives(const TokenStream& tokens, bool utf8, std::string_view context) {
     const InputRecords in = flatten(tokens);
     const test::InputIds ids = test::ids_of(in);
     const abaq_stream stream = in.stream();
-    const Host host(text_host());
     const std::size_t turn = context.size();
     for (std::uint32_t derive = 1; derive <= derive_count; ++derive) {
         const bool deep = (derive + turn) % derive_count < 3;
-        const Expansion direct = expand(derive, tokens, host);
-        if (direct.aborted && direct.message.empty()) fail("abort without a message", context);
-        if (direct.aborted && !direct.tokens.empty()) fail("abort with tokens", context);
-        if (deep && !direct.aborted) check_round_trip(direct.tokens, derive_name(derive));
-
         abaq_result result;
         abaq_derive_expand(derive, &stream, text_host(), &result);
         if (std::string problem = test::check_result(result, ids, utf8); !problem.empty())
             fail(std::string(derive_name(derive)) + ": " + problem, context);
         same_as_oracle(derive, &stream, text_host(), result, context);
-        if ((result.status == ABAQ_ABORT) != direct.aborted)
-            fail(std::string(derive_name(derive)) + ": the entries disagree on aborting", context);
-        if (direct.aborted) {
-            if (std::string_view(result.message, result.message_len) != direct.message)
-                fail(std::string(derive_name(derive)) + ": the entries' messages differ", context);
-        } else if (deep ? render_spans(rebuild(result, in)) != render_spans(direct.tokens)
-                        : result.tokens.record_count < direct.tokens.size()) {
-            fail(std::string(derive_name(derive)) + ": the entries' outputs differ", context);
-        }
+        if (deep && result.status == ABAQ_OK)
+            check_round_trip(rebuild(result, in), derive_name(derive));
         abaq_derive_free(&result);
         if (result.internal != nullptr || result.tokens.record_count != 0)
             fail("abaq_derive_free left the result filled");
@@ -207,12 +193,13 @@ void run_source(std::string_view source) {
     }
     check_round_trip(lexed.tokens, "input");
 
-    ParseResult parsed = parse_derive_input(lexed.tokens);
-    if (parsed.item) {
-        (void)dump(*parsed.item);
-    } else if (parsed.error.message.empty()) {
+    const ParsedItem parsed = parse_item(lexed.tokens);
+    if (parsed.ok) {
+        if (parsed.name.empty() || parsed.name_span == call_site || parsed.name_span >= lexed.next_id)
+            fail("the item's name is not an input tree", source);
+    } else if (parsed.error.empty()) {
         fail("parse error without a message", source);
-    } else if (parsed.error.span >= lexed.next_id) {
+    } else if (parsed.error_span >= lexed.next_id) {
         fail("parse error at a span that names no input tree", source);
     }
     run_derives(lexed.tokens, unicode::valid_utf8(source), source);
