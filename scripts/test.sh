@@ -35,7 +35,7 @@ step "C++ formatting (clang-format)"
 git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 step "C++ static analysis (clang-tidy)"
-# The core and the expander. Checks and options are in .clang-tidy; the
+# The core, the text side and the expander. Checks and options are in .clang-tidy; the
 # core's headers under src/ are checked through the sources that include them. run-clang-tidy takes each
 # file as a pattern over the paths in build/debug/compile_commands.json.
 cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
@@ -43,7 +43,7 @@ tidy_files=()
 while read -r source; do
     tidy_files+=("/src/${source//./\\.}\$")
 done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' src/core_sources.txt)
-tidy_files+=('/tools/abaq_expand\.cpp$')
+tidy_files+=('/src/text/[a-z_]*\.cpp$' '/tools/abaq_expand\.cpp$')
 # Only the findings are worth reading: drop the per-file command lines and
 # clang's counts of the warnings it suppressed.
 tidy_noise='^clang-tidy[^ ]* .*-p=build/debug|[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'
