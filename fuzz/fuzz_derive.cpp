@@ -195,7 +195,8 @@ void run_source(std::string_view source) {
 
     const ParsedItem parsed = parse_item(lexed.tokens);
     if (parsed.ok) {
-        if (parsed.name.empty() || parsed.name_span == call_site || parsed.name_span >= lexed.next_id)
+        if (parsed.name.empty() || parsed.name_span == call_site ||
+            parsed.name_span >= lexed.next_id)
             fail("the item's name is not an input tree", source);
     } else if (parsed.error.empty()) {
         fail("parse error without a message", source);

@@ -184,7 +184,7 @@
 //! - Editions: the generated code compiles in the 2018, 2021 and 2024
 //!   editions (2024 on the compilers that know it).
 //! - Compilers: the newest stable Rust and Rust 1.63, the crate's
-//!   `rust-version`. The derives' logic is C++20, compiled by the build script
+//!   `rust-version`. The derives' logic is C++17, compiled by the build script
 //!   with the system's C++ compiler (`CXX`, default `c++`; `CXXFLAGS` and `AR`
 //!   are honoured): g++ 10 or newer, or clang 12 or newer.
 
