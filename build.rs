@@ -121,25 +121,21 @@ fn main() {
     let cxx = vars.tool("CXX", if msvc { "cl" } else { "c++" });
     let cl = names_tool(cxx, "cl", "clang-cl");
     let opt_level = core_opt_level(var_or_empty("OPT_LEVEL"), cl);
-    let (ours, include) = if cl {
-        let runtime = cl_runtime_flag();
-        let flags = cat(&[
-            "/nologo /std:",
-            CXX_STANDARD,
-            " ",
-            CL_FLAGS,
-            " ",
-            runtime,
-            " ",
-            opt_level,
-        ]);
-        (flags, "/I")
+    let (standard, flags, runtime, include) = if cl {
+        ("/nologo /std:", CL_FLAGS, cl_runtime_flag(), "/I")
     } else {
-        (
-            cat(&["-std=", CXX_STANDARD, " ", GNU_FLAGS, " ", opt_level]),
-            "-I",
-        )
+        ("-std=", GNU_FLAGS, "", "-I")
     };
+    let ours = cat(&[
+        standard,
+        CXX_STANDARD,
+        " ",
+        flags,
+        " ",
+        runtime,
+        " ",
+        opt_level,
+    ]);
     let user_flags = match vars.get("CXXFLAGS") {
         Some(flags) => words(flags),
         None => "",
@@ -302,24 +298,24 @@ fn write_if_changed(path: &str, text: &str) {
 /// Starts one compiler process per unity file in the list `units`, then waits
 /// for all of them. Returns the list of object files.
 fn compile_all(compiler: &str, cl: bool, object_suffix: &str, units: &str) -> &'static str {
-    // Each child with its command line. Children are not dropped either:
-    // `wait_with_output` takes each one over.
-    let mut running: Vec<(ManuallyDrop<Child>, &str)> = Vec::new();
+    // Each child with its command line and unit. Children are not dropped
+    // either: `wait_with_output` takes each one over.
+    let mut running: Vec<(ManuallyDrop<Child>, &str, &str)> = Vec::new();
     let mut objects = String::new();
+    let (compile, output_to) = if cl {
+        ("/c\n", "\n/Fo")
+    } else {
+        ("-c\n", "\n-o\n")
+    };
     let mut at = 0;
     while let Some(unit) = next_item(units, &mut at) {
         let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
-        let words = if cl {
-            cat(&[compiler, "/c\n", unit, "\n/Fo", object, "\n"])
-        } else {
-            cat(&[compiler, "-c\n", unit, "\n-o\n", object, "\n"])
-        };
-        let (mut command, line) = command(words);
+        let (mut command, line) = command(cat(&[compiler, compile, unit, output_to, object, "\n"]));
         // The build script's stdout carries instructions to cargo, so nothing
         // the compiler prints may reach it directly.
         command.stdout(Stdio::piped()).stderr(Stdio::piped());
         match command.spawn() {
-            Ok(child) => running.push((ManuallyDrop::new(child), line)),
+            Ok(child) => running.push((ManuallyDrop::new(child), line, unit)),
             Err(e) => fail(
                 &[
                     "cannot run the C++ compiler `",
@@ -333,9 +329,8 @@ fn compile_all(compiler: &str, cl: bool, object_suffix: &str, units: &str) -> &'
     }
 
     let mut failed = false;
-    at = 0;
-    while let Some(unit) = next_item(units, &mut at) {
-        let (child, line) = running.remove(0);
+    while !running.is_empty() {
+        let (child, line, unit) = running.remove(0);
         let output = match ManuallyDrop::into_inner(child).wait_with_output() {
             Ok(output) => output,
             Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
@@ -376,12 +371,12 @@ fn create_archive(archiver: &str, archive: &str, objects: &str) {
             fail(&["cannot remove ", archive, ": "], &e);
         }
     }
-    let words = if names_tool(archiver, "lib", "llvm-lib") {
-        cat(&[archiver, "/nologo\n/OUT:", archive, "\n", objects])
+    let create = if names_tool(archiver, "lib", "llvm-lib") {
+        "/nologo\n/OUT:"
     } else {
-        cat(&[archiver, "crs\n", archive, "\n", objects])
+        "crs\n"
     };
-    let (mut command, line) = command(words);
+    let (mut command, line) = command(cat(&[archiver, create, archive, "\n", objects]));
     let output = match command.output() {
         Ok(output) => output,
         Err(e) => fail(
