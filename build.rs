@@ -23,12 +23,12 @@
 //! crate, so it is written to compile fast. That time goes with the amount of
 //! code rustc generates for it, its own and the generic and inline std code it
 //! instantiates, so the script has no closures, iterator chains or
-//! collections (but one `Vec`), and formats only in `cargo` and `report`.
+//! collections, and formats only in `cargo`, `report` and `report_output`.
 //! Text is scanned with plain loops; a list (of paths, of a command's words)
 //! is one string with a `\n` after each item. Nothing is freed before the
 //! process ends: strings built at run time are kept as `&'static str`
-//! (`keep`) and commands are never dropped, which keeps drop code out of
-//! every function.
+//! (`keep`), and commands and children are never dropped, which keeps drop
+//! code out of most functions.
 
 // `push_str` with one-character strings on purpose: `push` would bring in
 // the code that encodes a `char` as UTF-8.
@@ -39,7 +39,7 @@ use std::fmt::Display;
 use std::fs;
 use std::mem::ManuallyDrop;
 use std::path::Path;
-use std::process::{self, Child, Command, Output, Stdio};
+use std::process::{self, Command, Output, Stdio};
 
 /// The C++ standard of the core: `-std=` + this for GNU-style compilers,
 /// `/std:` + this for `cl`.
@@ -81,7 +81,7 @@ fn core_opt_level(opt_level: &str, cl: bool) -> &'static str {
 }
 
 /// Upper bound on the number of unity translation units (further bounded by
-/// `NUM_JOBS`).
+/// `NUM_JOBS`, see `unit_count`).
 const MAX_UNITY_FILES: usize = 2;
 
 /// Options for GNU-style compilers (g++, clang++), after `-std=`.
@@ -143,21 +143,25 @@ fn main() {
     let compiler = cat(&[cxx, words(ours), include, src_dir, "\n", user_flags]);
     let runtime = cxx_runtime(&vars, msvc, has_item(compiler, "-stdlib=libc++"));
 
-    let jobs = decimal(var_or_empty("NUM_JOBS"));
-    let count = if jobs < MAX_UNITY_FILES {
-        jobs
-    } else {
-        MAX_UNITY_FILES
-    };
-    let units = write_unity_files(out_dir, sources, count);
-    let objects = compile_all(compiler, cl, if msvc { ".obj" } else { ".o" }, units);
+    let units = write_unity_files(out_dir, sources, unit_count(var_or_empty("NUM_JOBS")));
+    let mut objects = String::new();
+    if !compile(
+        compiler,
+        cl,
+        if msvc { ".obj" } else { ".o" },
+        units,
+        0,
+        &mut objects,
+    ) {
+        fail(&["compiling the C++ core failed"], &"");
+    }
     let archiver = vars.tool("AR", if msvc { "lib" } else { "ar" });
     let archive = if msvc {
         "abaq_core.lib"
     } else {
         "libabaq_core.a"
     };
-    create_archive(archiver, join(out_dir, archive), objects);
+    create_archive(archiver, join(out_dir, archive), &objects);
 
     cargo("rustc-link-search=native=", out_dir);
     cargo("rustc-link-lib=static=", LIBRARY_NAME);
@@ -295,61 +299,64 @@ fn write_if_changed(path: &str, text: &str) {
     }
 }
 
-/// Starts one compiler process per unity file in the list `units`, then waits
-/// for all of them. Returns the list of object files.
-fn compile_all(compiler: &str, cl: bool, object_suffix: &str, units: &str) -> &'static str {
-    // Each child with its command line and unit. Children are not dropped
-    // either: `wait_with_output` takes each one over.
-    let mut running: Vec<(ManuallyDrop<Child>, &str, &str)> = Vec::new();
-    let mut objects = String::new();
-    let (compile, output_to) = if cl {
+/// Compiles the unity files of the list `units` from byte `at` on, all at
+/// once: starts the compiler on the first, compiles the others the same way,
+/// then waits for the first, so that every running compiler is held by one
+/// call and no collection is needed. Adds the object files to the list
+/// `objects`, in order; returns whether every compile succeeded.
+fn compile(
+    compiler: &str,
+    cl: bool,
+    object_suffix: &str,
+    units: &str,
+    mut at: usize,
+    objects: &mut String,
+) -> bool {
+    let unit = match next_item(units, &mut at) {
+        Some(unit) => unit,
+        None => return true,
+    };
+    let (compile_only, output_to) = if cl {
         ("/c\n", "\n/Fo")
     } else {
         ("-c\n", "\n-o\n")
     };
-    let mut at = 0;
-    while let Some(unit) = next_item(units, &mut at) {
-        let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
-        let (mut command, line) = command(cat(&[compiler, compile, unit, output_to, object, "\n"]));
-        // The build script's stdout carries instructions to cargo, so nothing
-        // the compiler prints may reach it directly.
-        command.stdout(Stdio::piped()).stderr(Stdio::piped());
-        match command.spawn() {
-            Ok(child) => running.push((ManuallyDrop::new(child), line, unit)),
-            Err(e) => fail(
-                &[
-                    "cannot run the C++ compiler `",
-                    line,
-                    "` (set CXX to choose another): ",
-                ],
-                &e,
-            ),
-        }
-        push_item(&mut objects, object);
-    }
+    let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
+    let words = cat(&[compiler, compile_only, unit, output_to, object, "\n"]);
+    let (mut command, line) = command(words);
+    // The build script's stdout carries instructions to cargo, so nothing
+    // the compiler prints may reach it directly.
+    command.stdout(Stdio::piped()).stderr(Stdio::piped());
+    // Not dropped either (see `command`): `wait_with_output` takes it over.
+    let child = match command.spawn() {
+        Ok(child) => ManuallyDrop::new(child),
+        Err(e) => fail(
+            &[
+                "cannot run the C++ compiler `",
+                line,
+                "` (set CXX to choose another): ",
+            ],
+            &e,
+        ),
+    };
+    push_item(objects, object);
+    let others_succeeded = compile(compiler, cl, object_suffix, units, at, objects);
 
-    let mut failed = false;
-    while !running.is_empty() {
-        let (child, line, unit) = running.remove(0);
-        let output = match ManuallyDrop::into_inner(child).wait_with_output() {
-            Ok(output) => output,
-            Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
-        };
-        if output.status.success() {
-            // Warnings of a successful compile are shown, not fatal. `cl`
-            // prints them on stdout, after the name of the file it compiles.
-            warn(&output.stdout, file_name(unit));
-            warn(&output.stderr, file_name(unit));
-        } else {
-            report_output(&output);
-            report(&["`", line, "` failed: "], &output.status);
-            failed = true;
-        }
+    let output = match ManuallyDrop::into_inner(child).wait_with_output() {
+        Ok(output) => output,
+        Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
+    };
+    if output.status.success() {
+        // Warnings of a successful compile are shown, not fatal. `cl` prints
+        // them on stdout, after the name of the file it compiles.
+        warn(&output.stdout, file_name(unit));
+        warn(&output.stderr, file_name(unit));
+        others_succeeded
+    } else {
+        report_output(&output);
+        report(&["`", line, "` failed: "], &output.status);
+        false
     }
-    if failed {
-        fail(&["compiling the C++ core failed"], &"");
-    }
-    keep(objects)
 }
 
 /// Passes every non-blank line of a successful compile's output to cargo as
@@ -668,14 +675,18 @@ fn push_decimal(text: &mut String, n: usize) {
     text.push_str(&"0123456789"[digit..digit + 1]);
 }
 
-/// The number `text` stands for; 1 if it is none, or 0.
-fn decimal(text: &str) -> usize {
-    let mut n: usize = 0;
-    for &b in trim(text).as_bytes() {
+/// The number of unity files: `MAX_UNITY_FILES`, or fewer when cargo runs
+/// fewer `jobs` at once (1 when unset or not a number).
+fn unit_count(jobs: &str) -> usize {
+    let mut n = 0;
+    for &b in trim(jobs).as_bytes() {
         if !b.is_ascii_digit() {
             return 1;
         }
-        n = n.saturating_mul(10).saturating_add((b - b'0') as usize);
+        n = n * 10 + (b - b'0') as usize;
+        if n >= MAX_UNITY_FILES {
+            return MAX_UNITY_FILES;
+        }
     }
     if n == 0 {
         1
