@@ -22,13 +22,14 @@ mkdir -p "$BIN" "$BIN/dir with space"
 cat >"$BIN/fake" <<'EOF'
 #!/bin/sh
 # Records its name and arguments as one line of $FAKE_LOG. A launcher runs
-# the rest of its arguments. $FAKE_FAIL names a tool that fails with output on
-# both streams; $FAKE_WARN is printed on stderr by a succeeding compiler. `cl`
-# prints the name of the unit it compiles on stdout, as the real one does.
+# the rest of its arguments. A run whose line contains $FAKE_FAIL fails with
+# output on both streams; $FAKE_WARN is printed on stderr by a succeeding
+# compiler. `cl` prints the name of the unit it compiles on stdout, as the
+# real one does.
 name=${0##*/}
 printf '%s\n' "$name $*" >>"$FAKE_LOG"
 [ "$name" = launcher ] && exec "$@"
-if [ "$name" = "${FAKE_FAIL:-}" ]; then
+if [ -n "${FAKE_FAIL:-}" ] && case "$name $*" in *"$FAKE_FAIL"*) true ;; *) false ;; esac; then
     echo "fake-stdout: $name says no"
     echo "fake-stderr: $name: error: broken" >&2
     exit 3
@@ -76,7 +77,7 @@ printf '# nothing yet\n' >"$WORK/empty/src/core_sources.txt"
 #   out LINE         the script prints LINE;  !out TEXT  no printed line contains TEXT
 #   links LIBS       its rustc-link-lib instructions, in order
 #   unit N LINE      unity file N holds LINE;  !unit N  there is no unity file N
-#   err TEXT         stderr contains TEXT
+#   err TEXT         stderr contains TEXT;  !err TEXT  it does not
 #   exit N           the exit status (default 0)
 # @OUT, @SRC, @BIN and @WORK stand for the run's OUT_DIR, the package's src
 # directory, the fake tools' directory and the scratch directory. Whatever the
@@ -119,6 +120,12 @@ run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o
 unit 0 #include "@SRC/a.cpp"
 unit 0 #include "@SRC/sub/b.cpp"
 !unit 1
+
+== many jobs: still at most two units
+env NUM_JOBS=16
+run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 
 == OPT_LEVEL 3: the core at -O1
 env OPT_LEVEL=3
@@ -282,11 +289,19 @@ err (set CXX to choose another)
 !ran crs
 
 == a failing compiler: its output, the command line and the status
-env FAKE_FAIL=c++
+env FAKE_FAIL=c++ -std
 exit 1
 err fake-stdout: c++ says no
 err fake-stderr: c++: error: broken
 err error: \`c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o\` failed: exit status: 3
+err compiling the C++ core failed
+!ran crs
+
+== one unit failing: the build fails, that unit's command shown
+env FAKE_FAIL=unity_1.cpp
+exit 1
+err \`c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o\` failed: exit status: 3
+!err abaq_core_unity_0.o\` failed
 err compiling the C++ core failed
 !ran crs
 
@@ -297,7 +312,7 @@ err cannot run the archiver \`no-such-ar crs @OUT/libabaq_core.a
 err (set AR to choose another)
 
 == a failing archiver: its output and the command line
-env FAKE_FAIL=ar
+env FAKE_FAIL=ar crs
 exit 1
 err fake-stderr: ar: error: broken
 err archiving the C++ core failed: \`ar crs @OUT/libabaq_core.a
@@ -386,6 +401,7 @@ run_case() {
             out) grep -qxF -- "$text" "$dir/stdout" || fail "not printed: $text" ;;
             '!out') grep -qF -- "$text" "$dir/stdout" && fail "printed: $text" ;;
             err) grep -qF -- "$text" "$dir/stderr" || fail "not on stderr: $text" ;;
+            '!err') grep -qF -- "$text" "$dir/stderr" && fail "on stderr: $text" ;;
             links)
                 local links
                 links=$(sed -n 's/^cargo:rustc-link-lib=//p' "$dir/stdout" | tr '\n' ' ')
