@@ -121,7 +121,7 @@ fn main() {
     let cxx = vars.tool("CXX", if msvc { "cl" } else { "c++" });
     let cl = names_tool(cxx, "cl", "clang-cl");
     let opt_level = core_opt_level(var_or_empty("OPT_LEVEL"), cl);
-    let (standard, flags, runtime, include) = if cl {
+    let (standard, flags, c_runtime, include) = if cl {
         ("/nologo /std:", CL_FLAGS, cl_runtime_flag(), "/I")
     } else {
         ("-std=", GNU_FLAGS, "", "-I")
@@ -132,7 +132,7 @@ fn main() {
         " ",
         flags,
         " ",
-        runtime,
+        c_runtime,
         " ",
         opt_level,
     ]);
@@ -144,15 +144,9 @@ fn main() {
     let runtime = cxx_runtime(&vars, msvc, has_item(compiler, "-stdlib=libc++"));
 
     let units = write_unity_files(out_dir, sources, unit_count(var_or_empty("NUM_JOBS")));
+    let object_suffix = if msvc { ".obj" } else { ".o" };
     let mut objects = String::new();
-    if !compile(
-        compiler,
-        cl,
-        if msvc { ".obj" } else { ".o" },
-        units,
-        0,
-        &mut objects,
-    ) {
+    if !compile(compiler, cl, object_suffix, units, 0, &mut objects) {
         fail(&["compiling the C++ core failed"], &"");
     }
     let archiver = vars.tool("AR", if msvc { "lib" } else { "ar" });
