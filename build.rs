@@ -1,5 +1,6 @@
-//! Compiles the C++ core into `libabaq_core.a` and links it, with the C++
-//! runtime, into the proc-macro library.
+//! Compiles the C++ core into a static library (`libabaq_core.a`, or
+//! `abaq_core.lib` for MSVC) and links it, with the C++ runtime, into the
+//! proc-macro library.
 //!
 //! The sources come from `src/core_sources.txt`, the list the CMake build reads
 //! too. Every translation unit pays for parsing the standard headers again, so
@@ -10,24 +11,49 @@
 //! `V` the first one set of `V_<target>`, `V_<target_with_underscores>`,
 //! `HOST_V` or `TARGET_V`, then `V`):
 //!
-//! - `CXX`: the compiler, default `c++`; may carry leading words such as a
-//!   launcher (`ccache g++`) or fixed options.
+//! - `CXX`: the compiler, default `c++` (`cl` for MSVC targets); may carry
+//!   leading words such as a launcher (`ccache g++`) or fixed options. A
+//!   compiler named `cl` or `clang-cl` gets `cl`'s options, any other GNU ones.
 //! - `CXXFLAGS`: extra options, placed after ours so they can override them.
-//! - `AR`: the archiver, default `ar`.
+//! - `AR`: the archiver, default `ar` (`lib` for MSVC targets). One named
+//!   `lib` or `llvm-lib` is run as `lib /OUT:`, any other as `ar crs`.
 //! - `CXXSTDLIB`: the C++ runtime library to link; empty links none.
+//!
+//! Every user's first build compiles this file before anything else of the
+//! crate, so it is written to compile fast. That time goes with the amount of
+//! code rustc generates for it, its own and the generic and inline std code it
+//! instantiates, so the script has no closures, iterator chains or
+//! collections, and formats only in `cargo`, `report` and `report_output`.
+//! Text is scanned with plain loops; a list (of paths, of a command's words)
+//! is one string with a `\n` after each item. Nothing is freed before the
+//! process ends: strings built at run time are kept as `&'static str`
+//! (`keep`), and commands and children are never dropped, which keeps drop
+//! code out of most functions.
+
+// `push_str` with one-character strings on purpose: `push` would bring in
+// the code that encodes a `char` as UTF-8.
+#![allow(clippy::single_char_add_str)]
 
 use std::env;
+use std::fmt::Display;
 use std::fs;
-use std::path::{Path, PathBuf};
-use std::process::{Child, Command, Output, Stdio};
+use std::mem::ManuallyDrop;
+use std::path::Path;
+use std::process::{self, Command, Output, Stdio};
+
+/// The C++ standard of the core: `-std=` + this for GNU-style compilers,
+/// `/std:` + this for `cl`. The lean core compiles about a tenth faster as
+/// C++17 than as C++20.
+const CXX_STANDARD: &str = "c++17";
 
 /// Optimisation level of the core when cargo builds the crate unoptimised,
 /// which is what it does by default for proc macros in every profile (their
 /// `build-override` opt-level is 0 in dev and release alike). The core runs
 /// inside the compiler, so its level is a trade between the time to compile
-/// it once and the time it spends expanding derives. `-Og` compiles fastest
-/// of all levels (faster than `-O0`, whose unoptimised templates make far more
-/// code), and expands about half as fast as `-O1`.
+/// it once and the time it spends expanding derives. `-Og` compiles about a
+/// sixth slower than `-O0` and expands twice as fast (bench/core_ratio.sh
+/// measures the core), and compiles a third faster than `-O1`, which expands
+/// little faster.
 const CORE_OPT_LEVEL: &str = "-Og";
 
 /// The core's optimisation level for cargo's `OPT_LEVEL`. A user who asks for
@@ -36,279 +62,340 @@ const CORE_OPT_LEVEL: &str = "-Og";
 /// chosen faster expansion over a faster clean build, and the core follows:
 /// `-O1` for every optimised level, because `-O2` and `-O3` make the core no
 /// faster (measured with bench/core_driver.cpp) and take longer to compile.
-fn core_opt_level(opt_level: Option<&str>) -> &'static str {
-    match opt_level {
-        Some("1") | Some("2") | Some("3") => "-O1",
-        Some("s") | Some("z") => "-Os",
-        _ => CORE_OPT_LEVEL,
+/// `cl` has no level between none and favouring size or speed: `/Od`
+/// unoptimised, else `/O1`.
+fn core_opt_level(opt_level: &str, cl: bool) -> &'static str {
+    let small = opt_level == "s" || opt_level == "z";
+    let optimised = small || opt_level == "1" || opt_level == "2" || opt_level == "3";
+    if cl {
+        if optimised {
+            "/O1"
+        } else {
+            "/Od"
+        }
+    } else if small {
+        "-Os"
+    } else if optimised {
+        "-O1"
+    } else {
+        CORE_OPT_LEVEL
     }
 }
 
 /// Upper bound on the number of unity translation units (further bounded by
-/// the number of sources and by `NUM_JOBS`).
+/// `NUM_JOBS`, see `unit_count`).
 const MAX_UNITY_FILES: usize = 2;
 
-const CORE_FLAGS: &[&str] = &[
-    "-std=c++20",
-    "-fPIC",
-    "-fvisibility=hidden",
-    "-fvisibility-inlines-hidden",
-    "-Wall",
-    "-Wextra",
-];
+/// Options for GNU-style compilers (g++, clang++), after `-std=`.
+const GNU_FLAGS: &str = "-fPIC -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wextra";
+
+/// Options for `cl` (and clang-cl), after `/nologo /std:`: C++ exceptions,
+/// and UTF-8 sources, which `cl` assumes only when told. The C runtime's
+/// option follows (`cl_runtime_flag`).
+const CL_FLAGS: &str = "/EHsc /utf-8";
 
 const LIBRARY_NAME: &str = "abaq_core";
 
 fn main() {
-    let manifest_dir =
-        PathBuf::from(env::var_os("CARGO_MANIFEST_DIR").expect("CARGO_MANIFEST_DIR is not set"));
-    let out_dir = PathBuf::from(env::var_os("OUT_DIR").expect("OUT_DIR is not set"));
-    let target = env::var("TARGET").expect("TARGET is not set");
-    let host = env::var("HOST").expect("HOST is not set");
-    let tool_env = ToolEnv {
-        target: &target,
-        host: &host,
+    let out_dir = required_var("OUT_DIR");
+    let target = required_var("TARGET");
+    let msvc = match env::var_os("CARGO_CFG_TARGET_ENV") {
+        Some(target_env) => target_env == "msvc",
+        None => target.ends_with("msvc"),
+    };
+    let vars = ToolVars {
+        target,
+        underscored: underscored(target),
+        kind: if required_var("HOST") == target {
+            "HOST"
+        } else {
+            "TARGET"
+        },
     };
 
-    let src_dir = manifest_dir.join("src");
-    let list_path = src_dir.join("core_sources.txt");
-    println!("cargo:rerun-if-changed=build.rs");
-    println!("cargo:rerun-if-changed={}", list_path.display());
+    cargo("rerun-if-changed=", "build.rs");
+    let src_dir = join(required_var("CARGO_MANIFEST_DIR"), "src");
+    let sources = read_source_list(src_dir);
+    watch_headers(src_dir);
 
-    let sources = read_source_list(&list_path, &src_dir);
-    for source in &sources {
-        println!("cargo:rerun-if-changed={}", source.display());
+    // The compiler's words, our options, the user's: every unit's command
+    // line up to the unit's own arguments.
+    let cxx = vars.tool("CXX", if msvc { "cl" } else { "c++" });
+    let cl = names_tool(cxx, "cl", "clang-cl");
+    let opt_level = core_opt_level(var_or_empty("OPT_LEVEL"), cl);
+    let (standard, flags, c_runtime, include) = if cl {
+        ("/nologo /std:", CL_FLAGS, cl_runtime_flag(), "/I")
+    } else {
+        ("-std=", GNU_FLAGS, "", "-I")
+    };
+    let ours = cat(&[
+        standard,
+        CXX_STANDARD,
+        " ",
+        flags,
+        " ",
+        c_runtime,
+        " ",
+        opt_level,
+    ]);
+    let user_flags = match vars.get("CXXFLAGS") {
+        Some(flags) => words(flags),
+        None => "",
+    };
+    let compiler = cat(&[cxx, words(ours), include, src_dir, "\n", user_flags]);
+    let runtime = cxx_runtime(&vars, msvc, has_item(compiler, "-stdlib=libc++"));
+
+    let units = write_unity_files(out_dir, sources, unit_count(var_or_empty("NUM_JOBS")));
+    let object_suffix = if msvc { ".obj" } else { ".o" };
+    let mut objects = String::new();
+    if !compile(compiler, cl, object_suffix, units, 0, &mut objects) {
+        fail(&["compiling the C++ core failed"], &"");
     }
-    let mut headers = Vec::new();
-    collect_headers(&src_dir, &mut headers);
-    headers.sort();
-    for header in &headers {
-        println!("cargo:rerun-if-changed={}", header.display());
+    let archiver = vars.tool("AR", if msvc { "lib" } else { "ar" });
+    let archive = if msvc {
+        "abaq_core.lib"
+    } else {
+        "libabaq_core.a"
+    };
+    create_archive(archiver, join(out_dir, archive), &objects);
+
+    cargo("rustc-link-search=native=", out_dir);
+    cargo("rustc-link-lib=static=", LIBRARY_NAME);
+    if !runtime.is_empty() {
+        cargo("rustc-link-lib=", runtime);
+    }
+}
+
+/// Reads `src_dir/core_sources.txt`: one path per line, relative to `src_dir`;
+/// blank lines and lines starting with `#` are skipped. Returns the list of
+/// the sources' paths; fails unless it lists sources that all exist.
+fn read_source_list(src_dir: &str) -> &'static str {
+    let list_path = join(src_dir, "core_sources.txt");
+    cargo("rerun-if-changed=", list_path);
+    let text = match fs::read_to_string(list_path) {
+        Ok(text) => keep(text),
+        Err(e) => fail(&["cannot read ", list_path, ": "], &e),
+    };
+    let mut sources = String::new();
+    let mut missing = String::new();
+    let mut at = 0;
+    while let Some(line) = next_line(text, &mut at) {
+        if line.starts_with("#") {
+            continue;
+        }
+        let path = join(src_dir, line);
+        cargo("rerun-if-changed=", path);
+        if has(path, "\"") {
+            fail(&["a source path cannot be written in an #include: "], &path);
+        }
+        if !Path::new(path).is_file() {
+            missing.push_str(" ");
+            missing.push_str(path);
+        }
+        push_item(&mut sources, path);
     }
     if sources.is_empty() {
-        panic!("{} lists no sources", list_path.display());
+        fail(&[list_path, " lists no sources"], &"");
     }
-    let missing: Vec<String> = sources
-        .iter()
-        .filter(|source| !source.is_file())
-        .map(|source| source.display().to_string())
-        .collect();
     if !missing.is_empty() {
-        panic!(
-            "{} lists sources that do not exist: {}",
-            list_path.display(),
-            missing.join(", ")
-        );
+        fail(&[list_path, " lists sources that do not exist:"], &missing);
     }
-
-    let compiler = tool_env.command("CXX", "c++");
-    let archiver = tool_env.command("AR", "ar");
-    let user_flags = tool_env.words("CXXFLAGS");
-
-    let jobs = env::var("NUM_JOBS")
-        .ok()
-        .and_then(|n| n.parse::<usize>().ok())
-        .unwrap_or(1);
-    let unit_count = MAX_UNITY_FILES.min(sources.len()).min(jobs.max(1));
-    let units = write_unity_files(&out_dir, &sources, unit_count);
-
-    let mut flags: Vec<String> = CORE_FLAGS.iter().map(|f| f.to_string()).collect();
-    let opt_level = env::var("OPT_LEVEL").ok();
-    flags.push(core_opt_level(opt_level.as_deref()).to_string());
-    flags.push(format!("-I{}", src_dir.display()));
-    flags.extend(user_flags.iter().cloned());
-
-    let objects = compile_all(&compiler, &flags, &units);
-    let archive = out_dir.join(format!("lib{}.a", LIBRARY_NAME));
-    create_archive(&archiver, &archive, &objects);
-
-    println!("cargo:rustc-link-search=native={}", out_dir.display());
-    println!("cargo:rustc-link-lib=static={}", LIBRARY_NAME);
-    let all_flags: Vec<&String> = compiler.args.iter().chain(user_flags.iter()).collect();
-    if let Some(runtime) = cxx_runtime(&tool_env, &target, &all_flags) {
-        println!("cargo:rustc-link-lib={}", runtime);
-    }
+    keep(sources)
 }
 
-/// Reads the source list: one path per line, relative to `src_dir`; blank
-/// lines and lines starting with `#` are skipped.
-fn read_source_list(list_path: &Path, src_dir: &Path) -> Vec<PathBuf> {
-    let text = match fs::read_to_string(list_path) {
-        Ok(text) => text,
-        Err(e) => panic!("cannot read {}: {}", list_path.display(), e),
-    };
-    text.lines()
-        .map(str::trim)
-        .filter(|line| !line.is_empty() && !line.starts_with('#'))
-        .map(|line| src_dir.join(line))
-        .collect()
-}
-
-/// Adds every file under `dir` that sources include (`.h`, `.hpp`, `.inc`) to
-/// `out`.
-fn collect_headers(dir: &Path, out: &mut Vec<PathBuf>) {
+/// Registers with cargo every file under `dir` that sources include (`.h`,
+/// `.hpp`, `.inc`).
+fn watch_headers(dir: &str) {
     let entries = match fs::read_dir(dir) {
         Ok(entries) => entries,
-        Err(e) => panic!("cannot list {}: {}", dir.display(), e),
+        Err(e) => fail(&["cannot list ", dir, ": "], &e),
     };
     for entry in entries {
-        let path = match entry {
-            Ok(entry) => entry.path(),
-            Err(e) => panic!("cannot list {}: {}", dir.display(), e),
+        let name = match entry {
+            Ok(entry) => entry.file_name(),
+            Err(e) => fail(&["cannot list ", dir, ": "], &e),
         };
-        if path.is_dir() {
-            collect_headers(&path, out);
-        } else if matches!(
-            path.extension().and_then(|e| e.to_str()),
-            Some("h") | Some("hpp") | Some("inc")
-        ) {
-            out.push(path);
+        let name = match name.to_str() {
+            Some(name) => name,
+            None => continue,
+        };
+        let path = join(dir, name);
+        if Path::new(path).is_dir() {
+            watch_headers(path);
+        } else if name.ends_with(".h") || name.ends_with(".hpp") || name.ends_with(".inc") {
+            cargo("rerun-if-changed=", path);
         }
     }
 }
 
-/// Splits `sources` into `count` contiguous runs of nearly equal size and
-/// writes one unity file per run into `out_dir`.
+/// Splits the list `sources` into at most `count` contiguous runs of nearly
+/// equal size and writes one unity file per run into `out_dir`; returns the
+/// list of the files.
 ///
 /// The runs are balanced by the sources' sizes in bytes, not by their number:
 /// the units compile in parallel, so the build waits for the slowest, and a
 /// few sources (the parser, the lexer) outweigh many small ones. Each source
-/// goes to the run in which its first byte falls, counting the sources' bytes
-/// end to end; should that leave a run empty, the runs hold equal numbers of
-/// sources instead.
-fn write_unity_files(out_dir: &Path, sources: &[PathBuf], count: usize) -> Vec<PathBuf> {
-    let sizes: Vec<u64> = sources
-        .iter()
-        .map(|source| fs::metadata(source).map(|m| m.len()).unwrap_or(0))
-        .collect();
-    let total: u64 = sizes.iter().sum::<u64>().max(1);
-    let mut run_of = Vec::with_capacity(sources.len());
-    let mut before: u64 = 0;
-    for size in &sizes {
-        run_of.push(((before * count as u64 / total) as usize).min(count - 1));
-        before += size;
+/// goes to the run in which its middle byte falls, counting the sources' bytes
+/// end to end; a run that gets no source (more runs than sources, or a source
+/// larger than a run) makes no unit.
+fn write_unity_files(out_dir: &str, sources: &str, count: usize) -> &'static str {
+    let mut total = 0;
+    let mut at = 0;
+    while let Some(source) = next_item(sources, &mut at) {
+        total += file_size(source);
     }
-    if (0..count).any(|run| !run_of.contains(&run)) {
-        run_of = (0..sources.len())
-            .map(|i| i * count / sources.len())
-            .collect();
-    }
-
-    let mut units = Vec::with_capacity(count);
-    for index in 0..count {
+    let mut units = String::new();
+    for run in 0..count {
         let mut text =
             String::from("// Generated by build.rs: one translation unit of the core.\n");
-        for (source, _) in sources
-            .iter()
-            .zip(&run_of)
-            .filter(|(_, run)| **run == index)
-        {
-            let path = source
-                .to_str()
-                .unwrap_or_else(|| panic!("source path is not UTF-8: {}", source.display()));
-            if path.contains('"') || path.contains('\n') {
-                panic!("source path cannot be written in an #include: {}", path);
+        let mut empty = true;
+        let mut before = 0;
+        at = 0;
+        while let Some(source) = next_item(sources, &mut at) {
+            let size = file_size(source);
+            // Twice the middle byte's offset, over twice the total size (and
+            // one, so that the last byte's run is below `count`).
+            if (2 * before + size) * count as u64 / (2 * total + 1) == run as u64 {
+                text.push_str("#include \"");
+                text.push_str(source);
+                text.push_str("\"\n");
+                empty = false;
             }
-            text.push_str(&format!("#include \"{}\"\n", path));
+            before += size;
         }
-        let unit = out_dir.join(format!("abaq_core_unity_{}.cpp", index));
-        write_if_changed(&unit, &text);
-        units.push(unit);
+        if !empty {
+            let mut name = String::from("abaq_core_unity_");
+            push_decimal(&mut name, run);
+            name.push_str(".cpp");
+            let unit = join(out_dir, &name);
+            write_if_changed(unit, &text);
+            push_item(&mut units, unit);
+        }
     }
-    units
+    keep(units)
+}
+
+fn file_size(path: &str) -> u64 {
+    match fs::metadata(path) {
+        Ok(metadata) => metadata.len(),
+        Err(_) => 0,
+    }
 }
 
 /// Writes `text` to `path` unless it already holds exactly that, so that an
 /// unchanged unity file keeps its timestamp.
-fn write_if_changed(path: &Path, text: &str) {
-    if fs::read_to_string(path).ok().as_deref() == Some(text) {
-        return;
+fn write_if_changed(path: &str, text: &str) {
+    if let Ok(old) = fs::read(path) {
+        if old == text.as_bytes() {
+            return;
+        }
     }
     if let Err(e) = fs::write(path, text) {
-        panic!("cannot write {}: {}", path.display(), e);
+        fail(&["cannot write ", path, ": "], &e);
     }
 }
 
-/// Starts one compiler process per unity file, then waits for all of them.
-/// Returns the object files in the order of `units`.
-fn compile_all(compiler: &Tool, flags: &[String], units: &[PathBuf]) -> Vec<PathBuf> {
-    let mut running: Vec<(Command, Child, PathBuf)> = Vec::with_capacity(units.len());
-    for unit in units {
-        let object = unit.with_extension("o");
-        let mut command = compiler.command();
-        command
-            .args(flags)
-            .arg("-c")
-            .arg(unit)
-            .arg("-o")
-            .arg(&object);
-        // The build script's stdout carries instructions to cargo, so nothing
-        // the compiler prints may reach it directly.
-        command
-            .stdin(Stdio::null())
-            .stdout(Stdio::piped())
-            .stderr(Stdio::piped());
-        let child = match command.spawn() {
-            Ok(child) => child,
-            Err(e) => panic!(
-                "cannot run the C++ compiler `{}`: {} (set CXX to choose another)",
-                show(&command),
-                e
-            ),
-        };
-        running.push((command, child, object));
-    }
+/// Compiles the unity files of the list `units` from byte `at` on, all at
+/// once: starts the compiler on the first, compiles the others the same way,
+/// then waits for the first, so that every running compiler is held by one
+/// call and no collection is needed. Adds the object files to the list
+/// `objects`, in order; returns whether every compile succeeded.
+fn compile(
+    compiler: &str,
+    cl: bool,
+    object_suffix: &str,
+    units: &str,
+    mut at: usize,
+    objects: &mut String,
+) -> bool {
+    let unit = match next_item(units, &mut at) {
+        Some(unit) => unit,
+        None => return true,
+    };
+    let (compile_only, output_to) = if cl {
+        ("/c\n", "\n/Fo")
+    } else {
+        ("-c\n", "\n-o\n")
+    };
+    let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
+    let words = cat(&[compiler, compile_only, unit, output_to, object, "\n"]);
+    let (mut command, line) = command(words);
+    // The build script's stdout carries instructions to cargo, so nothing
+    // the compiler prints may reach it directly.
+    command.stdout(Stdio::piped()).stderr(Stdio::piped());
+    // Not dropped either (see `command`): `wait_with_output` takes it over.
+    let child = match command.spawn() {
+        Ok(child) => ManuallyDrop::new(child),
+        Err(e) => fail(
+            &[
+                "cannot run the C++ compiler `",
+                line,
+                "` (set CXX to choose another): ",
+            ],
+            &e,
+        ),
+    };
+    push_item(objects, object);
+    let others_succeeded = compile(compiler, cl, object_suffix, units, at, objects);
 
-    let mut failures = Vec::new();
-    let mut objects = Vec::with_capacity(running.len());
-    for (command, child, object) in running {
-        let output = match child.wait_with_output() {
-            Ok(output) => output,
-            Err(e) => panic!("cannot wait for `{}`: {}", show(&command), e),
-        };
-        if output.status.success() {
-            // Warnings of a successful compile are shown, not fatal.
-            for line in String::from_utf8_lossy(&output.stderr).lines() {
-                if !line.trim().is_empty() {
-                    println!("cargo:warning={}", line);
-                }
-            }
-            objects.push(object);
-        } else {
-            report_output(&output);
-            failures.push(format!("`{}` ({})", show(&command), output.status));
+    let output = match ManuallyDrop::into_inner(child).wait_with_output() {
+        Ok(output) => output,
+        Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
+    };
+    if output.status.success() {
+        // Warnings of a successful compile are shown, not fatal. `cl` prints
+        // them on stdout, after the name of the file it compiles.
+        warn(&output.stdout, file_name(unit));
+        warn(&output.stderr, file_name(unit));
+        others_succeeded
+    } else {
+        report_output(&output);
+        report(&["`", line, "` failed: "], &output.status);
+        false
+    }
+}
+
+/// Passes every non-blank line of a successful compile's output to cargo as
+/// a warning, but for `cl`'s echo of the unit's name.
+fn warn(output: &[u8], unit_name: &str) {
+    let text = String::from_utf8_lossy(output);
+    let mut at = 0;
+    while let Some(line) = next_line(&text, &mut at) {
+        if line != unit_name {
+            cargo("warning=", line);
         }
     }
-    if !failures.is_empty() {
-        panic!("compiling the C++ core failed: {}", failures.join("; "));
-    }
-    objects
 }
 
-fn create_archive(archiver: &Tool, archive: &Path, objects: &[PathBuf]) {
+fn create_archive(archiver: &str, archive: &str, objects: &str) {
     // `ar r` keeps members that are no longer listed, so start afresh.
-    if archive.exists() {
+    if Path::new(archive).exists() {
         if let Err(e) = fs::remove_file(archive) {
-            panic!("cannot remove {}: {}", archive.display(), e);
+            fail(&["cannot remove ", archive, ": "], &e);
         }
     }
-    let mut command = archiver.command();
-    command.arg("crs").arg(archive).args(objects);
-    command.stdin(Stdio::null());
+    let create = if names_tool(archiver, "lib", "llvm-lib") {
+        "/nologo\n/OUT:"
+    } else {
+        "crs\n"
+    };
+    let (mut command, line) = command(cat(&[archiver, create, archive, "\n", objects]));
     let output = match command.output() {
         Ok(output) => output,
-        Err(e) => panic!(
-            "cannot run the archiver `{}`: {} (set AR to choose another)",
-            show(&command),
-            e
+        Err(e) => fail(
+            &[
+                "cannot run the archiver `",
+                line,
+                "` (set AR to choose another): ",
+            ],
+            &e,
         ),
     };
     if !output.status.success() {
         report_output(&output);
-        panic!(
-            "archiving the C++ core failed: `{}` ({})",
-            show(&command),
-            output.status
+        fail(
+            &["archiving the C++ core failed: `", line, "`: "],
+            &output.status,
         );
     }
 }
@@ -316,116 +403,324 @@ fn create_archive(archiver: &Tool, archive: &Path, objects: &[PathBuf]) {
 /// Sends a failed tool's output to the build script's stderr, which cargo
 /// shows when the build fails.
 fn report_output(output: &Output) {
-    eprint!("{}", String::from_utf8_lossy(&output.stdout));
-    eprint!("{}", String::from_utf8_lossy(&output.stderr));
+    eprint!(
+        "{}{}",
+        String::from_utf8_lossy(&output.stdout),
+        String::from_utf8_lossy(&output.stderr)
+    );
 }
 
-/// The C++ runtime library to link, if any: `CXXSTDLIB` when set (empty for
-/// none), else the platform's usual one, or libc++ when the flags ask for it.
-fn cxx_runtime(tool_env: &ToolEnv, target: &str, flags: &[&String]) -> Option<String> {
-    if let Some(value) = tool_env.var("CXXSTDLIB") {
-        let value = value.trim().to_string();
-        return if value.is_empty() { None } else { Some(value) };
+/// The C++ runtime library to link, empty for none: `CXXSTDLIB` when set,
+/// else the platform's usual one, or libc++ when the flags ask for it
+/// (`libcxx`). MSVC's runtime comes with the compiler's objects.
+fn cxx_runtime(vars: &ToolVars, msvc: bool, libcxx: bool) -> &'static str {
+    if let Some(value) = vars.get("CXXSTDLIB") {
+        return trim(value);
     }
-    if target.contains("msvc") {
-        None
-    } else if target.contains("android") {
-        Some("c++_shared".to_string())
-    } else if target.contains("apple")
-        || target.contains("freebsd")
-        || target.contains("openbsd")
-        || flags.iter().any(|f| f.as_str() == "-stdlib=libc++")
-    {
-        Some("c++".to_string())
+    let target = vars.target;
+    if msvc {
+        ""
+    } else if has(target, "android") {
+        "c++_shared"
+    } else if has(target, "apple") || has(target, "freebsd") || has(target, "openbsd") || libcxx {
+        "c++"
     } else {
-        Some("stdc++".to_string())
+        "stdc++"
+    }
+}
+
+/// `cl`'s choice of C runtime: the one the Rust code links, the DLL unless the
+/// target asks for a static C runtime (`-C target-feature=+crt-static`).
+fn cl_runtime_flag() -> &'static str {
+    let features = cat(&[",", var_or_empty("CARGO_CFG_TARGET_FEATURE"), ","]);
+    if has(features, ",crt-static,") {
+        "/MT"
+    } else {
+        "/MD"
     }
 }
 
 /// Looks up tool variables with target-specific overrides.
-struct ToolEnv<'a> {
-    target: &'a str,
-    host: &'a str,
+struct ToolVars {
+    target: &'static str,
+    /// The target with `_` for `-`.
+    underscored: &'static str,
+    /// `HOST` for a native build, `TARGET` for a cross build.
+    kind: &'static str,
 }
 
-impl<'a> ToolEnv<'a> {
+impl ToolVars {
     /// The value of the first set variant of `base`; every variant consulted
     /// is registered with cargo so that a change reruns the build.
-    fn var(&self, base: &str) -> Option<String> {
-        let kind = if self.host == self.target {
-            "HOST"
-        } else {
-            "TARGET"
-        };
-        let names = [
-            format!("{}_{}", base, self.target),
-            format!("{}_{}", base, self.target.replace('-', "_")),
-            format!("{}_{}", kind, base),
-            base.to_string(),
-        ];
+    fn get(&self, base: &str) -> Option<&'static str> {
         let mut found = None;
-        for name in &names {
-            println!("cargo:rerun-if-env-changed={}", name);
+        for variant in 0..4 {
+            let name = match variant {
+                0 => cat(&[base, "_", self.target]),
+                1 => cat(&[base, "_", self.underscored]),
+                2 => cat(&[self.kind, "_", base]),
+                _ => cat(&[base]),
+            };
+            cargo("rerun-if-env-changed=", name);
             if found.is_none() {
-                found = env::var(name).ok();
+                if let Ok(value) = env::var(name) {
+                    found = Some(keep(value));
+                }
             }
         }
         found
     }
 
-    fn words(&self, base: &str) -> Vec<String> {
-        self.var(base)
-            .map(|v| v.split_whitespace().map(str::to_string).collect())
-            .unwrap_or_default()
-    }
-
-    /// A program named by `base` (default `default`). A value naming an
-    /// existing file is the program itself, even with spaces in its path;
-    /// otherwise its first word is the program and the rest leading arguments.
-    fn command(&self, base: &str, default: &str) -> Tool {
-        let value = match self.var(base) {
-            Some(v) if !v.trim().is_empty() => v,
-            _ => {
-                return Tool {
-                    program: default.to_string(),
-                    args: Vec::new(),
-                }
-            }
+    /// The list of a program named by `base` (default `default`) and its
+    /// leading arguments. A value naming an existing file is the program
+    /// itself, even with spaces in its path; otherwise its first word is the
+    /// program and the rest leading arguments.
+    fn tool(&self, base: &str, default: &str) -> &'static str {
+        let words = match self.get(base) {
+            Some(value) if Path::new(value).is_file() => cat(&[value, "\n"]),
+            Some(value) => words(value),
+            None => "",
         };
-        if Path::new(&value).is_file() {
-            return Tool {
-                program: value,
-                args: Vec::new(),
-            };
-        }
-        let mut words = value.split_whitespace().map(str::to_string);
-        let program = words.next().unwrap_or_else(|| default.to_string());
-        Tool {
-            program,
-            args: words.collect(),
+        if words.is_empty() {
+            cat(&[default, "\n"])
+        } else {
+            words
         }
     }
 }
 
-struct Tool {
-    program: String,
-    args: Vec<String>,
+/// Whether the list `words` names the program `exact`, or one whose name
+/// starts with `prefix` (a versioned name), in any directory, in any case,
+/// with or without `.exe`. Options (`-…`) are skipped, and so is a launcher
+/// before the program, by not matching.
+fn names_tool(words: &str, exact: &str, prefix: &str) -> bool {
+    let mut at = 0;
+    while let Some(word) = next_item(words, &mut at) {
+        let name = file_name(word).to_ascii_lowercase();
+        let name = match name.strip_suffix(".exe") {
+            Some(name) => name,
+            None => &name,
+        };
+        if !word.starts_with("-") && (name == exact || name.starts_with(prefix)) {
+            return true;
+        }
+    }
+    false
 }
 
-impl Tool {
-    fn command(&self) -> Command {
-        let mut command = Command::new(&self.program);
-        command.args(&self.args);
-        command
+/// A command running the list `words` (program, then arguments) with no
+/// input, and its command line for messages. Commands are never dropped:
+/// they hold only memory, and the drop code of `Command` would be the largest
+/// part of this file's compiled code.
+fn command(words: &str) -> (ManuallyDrop<Command>, &'static str) {
+    let mut at = 0;
+    let program = next_item(words, &mut at).unwrap_or_default();
+    let mut command = ManuallyDrop::new(Command::new(program));
+    let mut line = String::from(program);
+    while let Some(word) = next_item(words, &mut at) {
+        command.arg(word);
+        line.push_str(" ");
+        line.push_str(word);
+    }
+    command.stdin(Stdio::null());
+    (command, keep(line))
+}
+
+/// The list of the words of `value`, split at ASCII whitespace.
+fn words(value: &str) -> &'static str {
+    let mut words = String::new();
+    let mut at = 0;
+    let bytes = value.as_bytes();
+    while at < bytes.len() {
+        let start = at;
+        while at < bytes.len() && !is_space(bytes[at]) {
+            at += 1;
+        }
+        if at > start {
+            push_item(&mut words, &value[start..at]);
+        }
+        at += 1;
+    }
+    keep(words)
+}
+
+fn push_item(list: &mut String, item: &str) {
+    list.push_str(item);
+    list.push_str("\n");
+}
+
+/// The item of `list` at byte `*at`; moves `*at` to the next.
+fn next_item<'a>(list: &'a str, at: &mut usize) -> Option<&'a str> {
+    let bytes = list.as_bytes();
+    let start = *at;
+    while *at < bytes.len() {
+        *at += 1;
+        if bytes[*at - 1] == b'\n' {
+            return Some(&list[start..*at - 1]);
+        }
+    }
+    None
+}
+
+fn has_item(list: &str, item: &str) -> bool {
+    let mut at = 0;
+    while let Some(word) = next_item(list, &mut at) {
+        if word == item {
+            return true;
+        }
+    }
+    false
+}
+
+/// The next line of `text` from byte `*at` on that is not blank, without
+/// surrounding whitespace; moves `*at` past it.
+fn next_line<'a>(text: &'a str, at: &mut usize) -> Option<&'a str> {
+    let bytes = text.as_bytes();
+    while *at < bytes.len() {
+        let start = *at;
+        while *at < bytes.len() && bytes[*at] != b'\n' {
+            *at += 1;
+        }
+        let line = trim(&text[start..*at]);
+        *at += 1;
+        if !line.is_empty() {
+            return Some(line);
+        }
+    }
+    None
+}
+
+fn is_space(b: u8) -> bool {
+    matches!(b, b' ' | b'\t'..=b'\r')
+}
+
+/// `text` without leading and trailing ASCII whitespace.
+fn trim(text: &str) -> &str {
+    let bytes = text.as_bytes();
+    let mut start = 0;
+    let mut end = bytes.len();
+    while start < end && is_space(bytes[start]) {
+        start += 1;
+    }
+    while end > start && is_space(bytes[end - 1]) {
+        end -= 1;
+    }
+    &text[start..end]
+}
+
+/// Whether `needle` occurs in `text`.
+fn has(text: &str, needle: &str) -> bool {
+    let (text, needle) = (text.as_bytes(), needle.as_bytes());
+    let mut at = 0;
+    while at + needle.len() <= text.len() {
+        if &text[at..at + needle.len()] == needle {
+            return true;
+        }
+        at += 1;
+    }
+    false
+}
+
+/// The last component of `path`, after any `/` or `\`.
+fn file_name(path: &str) -> &str {
+    let bytes = path.as_bytes();
+    let mut start = bytes.len();
+    while start > 0 && bytes[start - 1] != b'/' && bytes[start - 1] != b'\\' {
+        start -= 1;
+    }
+    &path[start..bytes.len()]
+}
+
+fn join(dir: &str, name: &str) -> &'static str {
+    cat(&[dir, if cfg!(windows) { "\\" } else { "/" }, name])
+}
+
+fn underscored(target: &str) -> &'static str {
+    let mut text = String::new();
+    let mut start = 0;
+    let bytes = target.as_bytes();
+    for at in 0..bytes.len() {
+        if bytes[at] == b'-' {
+            text.push_str(&target[start..at]);
+            text.push_str("_");
+            start = at + 1;
+        }
+    }
+    text.push_str(&target[start..bytes.len()]);
+    keep(text)
+}
+
+fn cat(parts: &[&str]) -> &'static str {
+    let mut text = String::new();
+    for part in parts {
+        text.push_str(part);
+    }
+    keep(text)
+}
+
+/// `text`, kept to the end of the run.
+fn keep(text: String) -> &'static str {
+    Box::leak(Box::new(text)).as_str()
+}
+
+fn push_decimal(text: &mut String, n: usize) {
+    if n >= 10 {
+        push_decimal(text, n / 10);
+    }
+    let digit = n % 10;
+    text.push_str(&"0123456789"[digit..digit + 1]);
+}
+
+/// The number of unity files: `MAX_UNITY_FILES`, or fewer when cargo runs
+/// fewer `jobs` at once (1 when unset or not a number).
+fn unit_count(jobs: &str) -> usize {
+    let mut n = 0;
+    for &b in trim(jobs).as_bytes() {
+        if !b.is_ascii_digit() {
+            return 1;
+        }
+        n = n * 10 + (b - b'0') as usize;
+        if n >= MAX_UNITY_FILES {
+            return MAX_UNITY_FILES;
+        }
+    }
+    if n == 0 {
+        1
+    } else {
+        n
     }
 }
 
-/// A command line for messages.
-fn show(command: &Command) -> String {
-    let mut text = command.get_program().to_string_lossy().into_owned();
-    for arg in command.get_args() {
-        text.push(' ');
-        text.push_str(&arg.to_string_lossy());
+fn var_or_empty(name: &str) -> &'static str {
+    match env::var(name) {
+        Ok(value) => keep(value),
+        Err(_) => "",
     }
-    text
+}
+
+/// A variable cargo sets for build scripts, as UTF-8 (the paths go into
+/// `#include` lines and cargo instructions).
+fn required_var(name: &str) -> &'static str {
+    match env::var(name) {
+        Ok(value) => keep(value),
+        Err(e) => fail(&[name, ": "], &e),
+    }
+}
+
+/// Prints the instruction `cargo:` + `key` + `value`.
+fn cargo(key: &str, value: &str) {
+    println!("cargo:{}{}", key, value);
+}
+
+/// Writes the message `parts` and its `cause` to stderr, which cargo shows
+/// when the build fails.
+fn report(parts: &[&str], cause: &dyn Display) {
+    eprintln!("error: {}{}", cat(parts), cause);
+}
+
+/// Ends the build script with the message `parts` and its `cause`, as
+/// `report`.
+fn fail(parts: &[&str], cause: &dyn Display) -> ! {
+    report(parts, cause);
+    process::exit(1);
 }

@@ -69,6 +69,9 @@ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/debug -j "$jobs"
 ctest --test-dir build/debug --output-on-failure -j "$jobs"
 
+step "Build script logic (build.rs with fake compilers and archivers)"
+bash tests/build/build_script_test.sh
+
 step "Rust tests ($(cargo --version))"
 cargo test --workspace --quiet
 
