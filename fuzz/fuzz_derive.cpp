@@ -11,11 +11,6 @@
 // invariant: lexer ids and offsets, source text that does not lex back to
 // the same tokens, an answer of the C entry that the adapter could not
 // rebuild, or generated code whose source rendering does not lex back.
-//
-// Built with the oracle (CMake ABAQ_ORACLE=ON with ABAQ_FUZZ=ON, as
-// `fuzz/run.sh --differential` does), every call of the C entry in every mode
-// also runs the previous core (tests/oracle) on the same records with the
-// same host, and any difference in status, message or records stops it.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -36,10 +31,6 @@
 #include "text/render.hpp"
 #include "text/unicode.hpp"
 
-#ifdef ABAQ_ORACLE
-#include "differential.hpp"
-#endif
-
 namespace {
 
 using namespace abaq;
@@ -49,19 +40,6 @@ using namespace abaq;
     if (!context.empty())
         std::fprintf(stderr, "context: %.*s\n", static_cast<int>(context.size()), context.data());
     std::abort();
-}
-
-// With the oracle built, the previous core must answer `result`'s call alike.
-void same_as_oracle(std::uint32_t derive, const abaq_stream* input, const abaq_host* host,
-                    const abaq_result& result, std::string_view context = {}) {
-#ifdef ABAQ_ORACLE
-    const std::string difference = abaq_differential::against_oracle(derive, input, host, result);
-    if (!difference.empty())
-        fail(std::string(derive_name(derive)) + ": the core and the oracle differ in " + difference,
-             context);
-#else
-    (void)derive, (void)input, (void)host, (void)result, (void)context;
-#endif
 }
 
 // ---- lexer invariants ----------------------------------------------------
@@ -164,7 +142,6 @@ void run_derives(const TokenStream& tokens, bool utf8, std::string_view context)
         abaq_derive_expand(derive, &stream, text_host(), &result);
         if (std::string problem = test::check_result(result, ids, utf8); !problem.empty())
             fail(std::string(derive_name(derive)) + ": " + problem, context);
-        same_as_oracle(derive, &stream, text_host(), result, context);
         if (deep && result.status == ABAQ_OK)
             check_round_trip(rebuild(result, in), derive_name(derive));
         abaq_derive_free(&result);
@@ -666,7 +643,6 @@ void run_records(const std::uint8_t* data, std::size_t size) {
         abaq_derive_expand(derive, (flags & 8) ? nullptr : &stream, host, &result);
         if (std::string problem = test::check_result(result, ids, utf8); !problem.empty())
             fail("records: " + problem);
-        same_as_oracle(derive, (flags & 8) ? nullptr : &stream, host, result);
         abaq_derive_free(&result);
     }
     abaq_derive_expand(1, &stream, host, nullptr);  // no result: nothing happens

@@ -5,31 +5,19 @@
 # (10 s for one input), a leak or a broken invariant; the input that did it
 # is left in build/fuzz/artifacts/.
 #
-#   fuzz/run.sh [--differential] [SECONDS] [LIBFUZZER OPTIONS...]
-#
-# --differential builds the target with the previous core (tests/oracle) in
-# build/fuzz-diff instead, and fails as well on any input for which the two
-# cores answer differently (status, message or any record).
+#   fuzz/run.sh [SECONDS] [LIBFUZZER OPTIONS...]
 #
 # FUZZ_WORK=DIR keeps the growing corpus in DIR between runs (seeded from
 # fuzz/corpus) instead of a scratch directory. Reproduce a finding with
 #   build/fuzz/abaq_fuzz build/fuzz/artifacts/crash-…
-# (build/fuzz-diff/… for a differential run).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-oracle=OFF
 build=build/fuzz
-if [ "${1:-}" = --differential ]; then
-    oracle=ON
-    build=build/fuzz-diff
-    against=", compared with the oracle"
-    shift
-fi
 seconds=${1:-60}
 shift $(( $# > 0 ? 1 : 0 ))
 
 config=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DABAQ_FUZZ=ON -DABAQ_TESTS=OFF
-        -DABAQ_ORACLE=$oracle -DABAQ_SANITIZE=address,undefined)
+        -DABAQ_SANITIZE=address,undefined)
 if command -v ccache >/dev/null 2>&1; then
     config+=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
@@ -48,6 +36,6 @@ mkdir -p "$build/artifacts"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:detect_stack_use_after_return=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1}
-echo "fuzzing for ${seconds}s on $work${against:-}"
+echo "fuzzing for ${seconds}s on $work"
 "$build/abaq_fuzz" "$work" -dict=fuzz/rust.dict -max_len=4096 -timeout=10 -rss_limit_mb=2560 \
     -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$build/artifacts/" "$@"

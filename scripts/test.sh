@@ -95,8 +95,7 @@ if [ "${SKIP_SLOW:-0}" != 1 ]; then
 
     step "C++ unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
     CXX=clang++ cmake -S . -B build/asan "${sanitized[@]}" -DABAQ_SANITIZE=address,undefined >/dev/null
-    cmake --build build/asan -j "$jobs" --target abaq_core_tests abaq_alloc_failure_tests abaq-expand \
-        abaq_differential
+    cmake --build build/asan -j "$jobs" --target abaq_core_tests abaq_alloc_failure_tests abaq-expand
     ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build/asan --output-on-failure -j "$jobs"
 

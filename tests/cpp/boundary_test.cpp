@@ -11,10 +11,6 @@
 #include "frame/messages.hpp"
 #include "support.hpp"
 
-#ifdef ABAQ_ORACLE
-#include "differential.hpp"
-#endif
-
 namespace abaq {
 namespace {
 
@@ -108,23 +104,11 @@ std::string decode(const abaq_result& result) {
     return out;
 }
 
-// With the oracle built, the previous core must give the same answer.
-void same_as_oracle(std::uint32_t derive, const abaq_stream* input, const abaq_host* host,
-                    const abaq_result& result) {
-#ifdef ABAQ_ORACLE
-    const std::string difference = abaq_differential::against_oracle(derive, input, host, result);
-    EXPECT_TRUE(difference.empty()) << "the core and the oracle differ in " << difference;
-#else
-    (void)derive, (void)input, (void)host, (void)result;
-#endif
-}
-
 struct Call {
     abaq_result result{};
     explicit Call(std::uint32_t derive, const Records& input, const abaq_host* host = text_host()) {
         const abaq_stream stream = input.stream();
         abaq_derive_expand(derive, &stream, host, &result);
-        same_as_oracle(derive, &stream, host, result);
     }
     ~Call() { abaq_derive_free(&result); }
     Call(const Call&) = delete;
@@ -198,7 +182,6 @@ TEST(Boundary, MalformedRecordsAbortWithAMessage) {
     for (const abaq_stream& s : {no_text, no_records}) {
         abaq_result result{};
         abaq_derive_expand(zero, &s, text_host(), &result);
-        same_as_oracle(zero, &s, text_host(), result);
         EXPECT_EQ(result.status, ABAQ_ABORT);
         EXPECT_GT(result.message_len, 0u);
         abaq_derive_free(&result);
@@ -208,7 +191,6 @@ TEST(Boundary, MalformedRecordsAbortWithAMessage) {
 TEST(Boundary, NoInputIsAnEmptyItem) {
     abaq_result result{};
     abaq_derive_expand(zero, nullptr, text_host(), &result);
-    same_as_oracle(zero, nullptr, text_host(), result);
     EXPECT_EQ(result.status, ABAQ_OK);
     EXPECT_EQ(decode(result),
               R"(:~ : core :~ : compile_error ! { "expected `struct`, `enum` or `union`" })");

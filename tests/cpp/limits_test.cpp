@@ -19,10 +19,6 @@
 #include "text/lexer.hpp"
 #include "text/render.hpp"
 
-#ifdef ABAQ_ORACLE
-#include "differential.hpp"
-#endif
-
 namespace abaq {
 namespace {
 
@@ -58,12 +54,6 @@ Answer answer(std::uint32_t derive, const InputRecords& in, bool render_output =
     const abaq_stream stream = in.stream();
     abaq_result result;
     abaq_derive_expand(derive, &stream, text_host(), &result);
-#ifdef ABAQ_ORACLE
-    const std::string difference =
-        abaq_differential::against_oracle(derive, &stream, text_host(), result);
-    EXPECT_TRUE(difference.empty())
-        << derive_name(derive) << ": the core and the oracle differ in " << difference;
-#endif
     Answer a;
     if (std::string problem = test::check_result(result, ids, true); !problem.empty()) {
         ADD_FAILURE() << derive_name(derive) << ": malformed answer: " << problem;

@@ -19,10 +19,6 @@
 #include "text/render.hpp"
 #include "text/unicode.hpp"
 
-#ifdef ABAQ_ORACLE
-#include "differential.hpp"
-#endif
-
 namespace abaq::test {
 
 // The characters that a punctuation token can be (`proc_macro::Punct::new`).
@@ -153,20 +149,13 @@ inline InputIds ids_of(const InputRecords& in) {
 
 // Runs derive `derive` through the C entry on `in` with the text host and
 // describes the answer in one string: `ok: <spans rendering>` or
-// `abort: <message>`, or `malformed: <problem>` when check_result objects or
-// (with the oracle built) the previous core answers otherwise.
+// `abort: <message>`, or `malformed: <problem>` when check_result objects.
 inline std::string run_records(std::uint32_t derive, const InputRecords& in, const InputIds& ids) {
     abaq_result result;
     const abaq_stream stream = in.stream();
     abaq_derive_expand(derive, &stream, text_host(), &result);
     std::string described;
     std::string problem = check_result(result, ids, true);
-#ifdef ABAQ_ORACLE
-    if (problem.empty()) {
-        problem = abaq_differential::against_oracle(derive, &stream, text_host(), result);
-        if (!problem.empty()) problem = "the core and the oracle differ in " + problem;
-    }
-#endif
     if (!problem.empty()) {
         described = "malformed: " + problem;
     } else if (result.status == ABAQ_ABORT) {

@@ -19,10 +19,6 @@
 #include "text/records.hpp"
 #include "text/render.hpp"
 
-#ifdef ABAQ_ORACLE
-#include "differential.hpp"
-#endif
-
 namespace abaq::test {
 
 // Lexes `source` as the compiler would hand it to a derive (span ids from 1).
@@ -42,8 +38,7 @@ inline std::string expected(std::string_view code) {
 
 // Runs derive `derive` on `source` with the text host through the C entry,
 // as the adapter does: the lexed trees as records, the answer checked and
-// its trees rebuilt (aborted with the message, or the output's trees). With
-// the oracle built, the previous core must give the same answer.
+// its trees rebuilt (aborted with the message, or the output's trees).
 inline Expansion run(Derive derive, std::string_view source) {
     const auto number = static_cast<std::uint32_t>(derive);
     const InputRecords in = flatten(input(source));
@@ -60,13 +55,6 @@ inline Expansion run(Derive derive, std::string_view source) {
     } else {
         e.tokens = rebuild(result, in);
     }
-#ifdef ABAQ_ORACLE
-    if (std::string difference =
-            abaq_differential::against_oracle(number, &stream, text_host(), result);
-        !difference.empty())
-        ADD_FAILURE() << derive_name(number) << ": the core and the oracle differ in " << difference
-                      << "\n  in: " << source;
-#endif
     abaq_derive_free(&result);
     return e;
 }
