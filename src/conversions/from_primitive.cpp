@@ -3,6 +3,7 @@
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -19,11 +20,13 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
         }
     )"};
     static const Template impl{R"(
-        impl #P::FromPrimitive for #Name {
+        impl #Params #P::FromPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
 
+    const TraitBound bound{inner, traits.ident, trait_name};
+    const ImplGenerics generics(item, bound.value());
     auto methods = [&](Out& o) {
         for (const conversions::Primitive& prim : conversions::primitives) {
             method.expand(o, {{"method", Ident{prim.from}},
@@ -33,7 +36,12 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
                               {"Name", item.name()}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
@@ -55,7 +63,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
     static const Template impl{R"(
-        impl #P::FromPrimitive for #Name {
+        impl #Params #P::FromPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
@@ -80,7 +88,13 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
                               {"chain", emit(chain)}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    const ImplGenerics generics(item, Value::none());
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -19,11 +20,13 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
         }
     )"};
     static const Template impl{R"(
-        impl #P::ToPrimitive for #Name {
+        impl #Params #P::ToPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
 
+    const TraitBound bound{inner, traits.ident, to_trait_name};
+    const ImplGenerics generics(item, bound.value());
     auto methods = [&](Out& o) {
         for (const conversions::Primitive& prim : conversions::primitives) {
             method.expand(o, {{"method", Ident{prim.to}},
@@ -32,7 +35,12 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
                               {"P", traits}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
@@ -54,7 +62,7 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
     static const Template impl{R"(
-        impl #P::ToPrimitive for #Name {
+        impl #Params #P::ToPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
@@ -80,7 +88,13 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
             method.expand(o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    const ImplGenerics generics(item, Value::none());
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 }  // namespace

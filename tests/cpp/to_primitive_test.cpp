@@ -35,11 +35,12 @@ std::vector<std::string> spanned(const TokenStream& tokens) {
 }
 
 TEST(ToPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
-    // Generics, the field's visibility and its attributes stay out of the output.
+    // The field's visibility and its attributes stay out of the output; the
+    // generics are carried, with the bound the forwarding needs.
     EXPECT_EQ(output(Derive::ToPrimitive,
                      R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
               expected(R"(
-        impl num::ToPrimitive for Meters {
+        impl<T: Copy> num::ToPrimitive for Meters<T> where T: num::ToPrimitive {
             #[inline]
             fn to_i64(&self) -> ::core::option::Option<i64> {
                 <T as num::ToPrimitive>::to_i64(&self.0)
@@ -162,11 +163,12 @@ TEST(ToPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"explicit path: bare impl; generics, repr and discriminants are not copied",
+        {"explicit path: bare impl with the item's generics; repr and discriminants are not "
+         "copied",
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
-            impl num::ToPrimitive for Sign {
+            impl<T> num::ToPrimitive for Sign<T> where T: Copy {
                 #[inline]
                 #[allow(trivial_numeric_casts)]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
