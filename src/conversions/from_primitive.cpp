@@ -49,7 +49,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
     static const Template clause{R"(
-        if n as i128 == #Name::#Variant as i128 {
+        if n as i128 == #Cast::#Variant as i128 {
             ::core::option::Option::Some(#Name::#Variant)
         } else
     )"};
@@ -69,11 +69,13 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     )"};
 
     // `if … else if … else`, one clause per variant.
+    const Value cast = conversions::cast_path(item);
     auto chain = [&](Out& o) {
         for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
             const std::uint32_t variant = item.variants[v].ident;
-            clause.expand(o,
-                          {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
+            clause.expand(o, {{"Cast", cast},
+                              {"Variant", item.trees({variant, variant + 1})},
+                              {"Name", item.name()}});
         }
     };
     const std::uint32_t variants = item.data.variants.size();

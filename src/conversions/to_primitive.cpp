@@ -44,7 +44,7 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
 }
 
 void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
-    static const Template arm{"#Name::#Variant => #Name::#Variant as i128,"};
+    static const Template arm{"#Name::#Variant => #Cast::#Variant as i128,"};
     // Every variant's value fits in i128 (for the 64-bit and narrower
     // representations); the checked conversion turns a value outside the
     // target type into `None` instead of a wrapped number.
@@ -67,10 +67,13 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
 
+    const Value cast = conversions::cast_path(item);
     auto arms = [&](Out& o) {
         for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
             const std::uint32_t variant = item.variants[v].ident;
-            arm.expand(o, {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
+            arm.expand(o, {{"Name", item.name()},
+                           {"Variant", item.trees({variant, variant + 1})},
+                           {"Cast", cast}});
         }
     };
     arm.reserve(out, std::size_t{2} * item.data.variants.size());  // the arms stand in both methods

@@ -180,8 +180,9 @@ TEST(FromPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"explicit path: bare impl with the item's generics; repr and discriminants are not "
-         "copied",
+        {"explicit path: bare impl with the item's generics, variants cast through `Self`; repr "
+         "and "
+         "discriminants are not copied",
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
@@ -189,9 +190,9 @@ TEST(FromPrimitive, EnumForm) {
                 #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
-                    if n as i128 == Sign::Minus as i128 {
+                    if n as i128 == Self::Minus as i128 {
                         ::core::option::Option::Some(Sign::Minus)
-                    } else if n as i128 == Sign::Plus as i128 {
+                    } else if n as i128 == Self::Plus as i128 {
                         ::core::option::Option::Some(Sign::Plus)
                     } else {
                         ::core::option::Option::None
@@ -200,9 +201,9 @@ TEST(FromPrimitive, EnumForm) {
                 #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
-                    if n as i128 == Sign::Minus as i128 {
+                    if n as i128 == Self::Minus as i128 {
                         ::core::option::Option::Some(Sign::Minus)
-                    } else if n as i128 == Sign::Plus as i128 {
+                    } else if n as i128 == Self::Plus as i128 {
                         ::core::option::Option::Some(Sign::Plus)
                     } else {
                         ::core::option::Option::None

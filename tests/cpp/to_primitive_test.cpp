@@ -163,8 +163,9 @@ TEST(ToPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"explicit path: bare impl with the item's generics; repr and discriminants are not "
-         "copied",
+        {"explicit path: bare impl with the item's generics, variants cast through `Self`; repr "
+         "and "
+         "discriminants are not copied",
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
@@ -173,16 +174,16 @@ TEST(ToPrimitive, EnumForm) {
                 #[allow(trivial_numeric_casts)]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
                     <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
-                        Sign::Minus => Sign::Minus as i128,
-                        Sign::Plus => Sign::Plus as i128,
+                        Sign::Minus => Self::Minus as i128,
+                        Sign::Plus => Self::Plus as i128,
                     }).ok()
                 }
                 #[inline]
                 #[allow(trivial_numeric_casts)]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
                     <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
-                        Sign::Minus => Sign::Minus as i128,
-                        Sign::Plus => Sign::Plus as i128,
+                        Sign::Minus => Self::Minus as i128,
+                        Sign::Plus => Self::Plus as i128,
                     }).ok()
                 }
             }
