@@ -92,7 +92,103 @@
 //! assert!(!Meters(0.5).is_zero());
 //! ```
 //!
+//! A generic newtype works the same, for every field type that has the
+//! traits:
+//!
+//! ```
+//! # mod traits {
+//! #     pub trait Zero: Sized {
+//! #         fn zero() -> Self;
+//! #         fn is_zero(&self) -> bool;
+//! #     }
+//! #     impl Zero for f64 {
+//! #         fn zero() -> Self {
+//! #             0.0
+//! #         }
+//! #         fn is_zero(&self) -> bool {
+//! #             *self == 0.0
+//! #         }
+//! #     }
+//! #     impl Zero for i32 {
+//! #         fn zero() -> Self {
+//! #             0
+//! #         }
+//! #         fn is_zero(&self) -> bool {
+//! #             *self == 0
+//! #         }
+//! #     }
+//! # }
+//! use abaq_derive::{AbaqOps, Zero};
+//! use traits::Zero;
+//!
+//! #[derive(Debug, Clone, Copy, PartialEq, AbaqOps, Zero)]
+//! #[abaq_traits = "traits"]
+//! struct Meters<T>(T);
+//!
+//! assert_eq!(Meters(1.5) + Meters(2.0), Meters(3.5));
+//! assert_eq!(Meters(7) % Meters(2), Meters(1));
+//! assert!(Meters::<f64>::zero().is_zero());
+//! assert!(!Meters(5).is_zero());
+//! ```
+//!
 //! Each derive's page shows the impl it writes.
+//!
+//! # Generic items
+//!
+//! An item with generic parameters or a where clause gets impls that carry
+//! them the way the standard derives do: after `impl` the item's parameters in
+//! order, with their bounds and without their defaults; after the type's name
+//! the parameters' names; and a where clause of the item's own predicates
+//! followed by what the derive needs of the field type, the type as the item
+//! writes it. For `#[derive(Zero)]` on
+//! `struct Meters<T: Copy = f64>(T) where T: Debug;` the impl reads (inside
+//! the anonymous constant of [Explicit import](#explicit-import)):
+//!
+//! ```text
+//! impl<T: Copy> _abaq_traits::Zero for Meters<T>
+//! where
+//!     T: Debug,
+//!     T: _abaq_traits::Zero,
+//! {
+//!     // the methods shown on the page of `Zero`, with `T` for the field type
+//! }
+//! ```
+//!
+//! | derive | what its impls need of the field type `F` |
+//! |---|---|
+//! | `FromPrimitive`, `ToPrimitive` | on a newtype `F: FromPrimitive` or `F: ToPrimitive`; on an enum nothing |
+//! | `AbaqOps` | `F: Add<Output = F>` for the impl of `Add`, and so on for `Sub`, `Mul`, `Div` and `Rem` |
+//! | `AbaqCast`, `Zero`, `One`, `Abaq`, `Float`, `Signed` | `F: AbaqCast`, `F: Zero`, … (the derive's trait) |
+//! | `Unsigned` | on a newtype `F: Unsigned`; on any other item nothing |
+//!
+//! So the traits hold for exactly the instances whose field type has them,
+//! and where an instance is used whose field type lacks one, the compiler
+//! says so there (`Meters<String>` has no `Zero` because `String` has none):
+//!
+//! ```compile_fail,E0277
+//! # mod traits {
+//! #     pub trait Zero: Sized {
+//! #         fn zero() -> Self;
+//! #         fn is_zero(&self) -> bool;
+//! #     }
+//! # }
+//! #[derive(abaq_derive::Zero)]
+//! #[abaq_traits = "traits"]
+//! struct Meters<T>(T);
+//!
+//! let nothing = <Meters<String> as traits::Zero>::zero();
+//! ```
+//!
+//! The field type may name the parameters anywhere inside (`Vec<T>`,
+//! `<U as Unit>::Value`, `[T; N]`) or not at all:
+//! `struct Digits<const N: usize>(f64);` gets `where f64: Zero`, which holds.
+//! A bound that names no parameter is checked where the item is declared, so
+//! `Zero` on `struct Digits<const N: usize>(String);` fails there, as it does
+//! on `struct Digits(String);`. Lifetimes (with their outlives bounds), const
+//! parameters and defaults are carried like type parameters. A data-less enum
+//! cannot use a type or lifetime parameter, but it can carry a where clause.
+//! An item without generic parameters and without a where clause gets impls
+//! for its bare name, as the derives' pages show.
 //!
 //! # Explicit import
 //!
@@ -152,22 +248,6 @@
 //!
 //! # Limits
 //!
-//! - Generic parameters are not carried into the impls: they are written for
-//!   the bare type name (`impl … for Meters`), so a generic item is accepted
-//!   by the derives but its impls do not compile:
-//!
-//!   ```compile_fail,E0107
-//!   # mod traits {
-//!   #     pub trait Zero: Sized {
-//!   #         fn zero() -> Self;
-//!   #         fn is_zero(&self) -> bool;
-//!   #     }
-//!   # }
-//!   #[derive(abaq_derive::Zero)]
-//!   #[abaq_traits = "traits"]
-//!   struct Meters<T>(T);
-//!   ```
-//!
 //! - Newtypes with a named field (`struct Meters { value: f64 }`) are not
 //!   supported: every derive but `Unsigned` rejects them with a message that
 //!   asks for a tuple struct. Structs with no field or with several, enums
@@ -175,12 +255,17 @@
 //!   rejected as not being newtypes.
 //! - Generated parameters and locals (`n`, `x`, `y`, `s`, `radix`, `a`, `b`,
 //!   `other`, `base`) and primitive type names are written at the derive's call
-//!   site: a `const`, `static` or unit struct of one of those parameter names in
-//!   the item's scope, or a type alias that shadows a primitive type, breaks the
-//!   generated code. Every other path is absolute (`::core::option::Option`) or
-//!   goes through the trait library, so a crate's own `Option`, `Some`, `core`
-//!   module or traits named like these do no harm, with or without `no_std`
-//!   and `no_implicit_prelude`.
+//!   site: a `const`, `static`, unit struct or const parameter of one of those
+//!   parameter names in the item's scope, or a type alias or generic parameter
+//!   named like a primitive type, breaks the generated code. Every other path
+//!   is absolute (`::core::option::Option`) or goes through the trait library,
+//!   so a crate's own `Option`, `Some`, `core` module or traits named like
+//!   these do no harm, with or without `no_std` and `no_implicit_prelude`.
+//! - `AbaqCast`'s method declares a type parameter `T`, or, when the item has
+//!   a parameter `T`, the first of `T0`, `T1`, … that the item does not use. A
+//!   type of the crate with that name, written in the field type
+//!   (`struct Id(T);` for a `struct T;`), is read inside the method as the
+//!   method's parameter, which breaks the generated code.
 //! - Editions: the generated code compiles in the 2018, 2021 and 2024
 //!   editions (2024 on the compilers that know it).
 //! - Compilers: the newest stable Rust and Rust 1.63, the crate's
@@ -225,7 +310,11 @@ use proc_macro::TokenStream;
 /// ```
 ///
 /// A newtype forwards every conversion to its inner type, which must already
-/// implement `FromPrimitive`. Variants with data are rejected:
+/// implement `FromPrimitive`; on a generic newtype the impl requires it
+/// (`where T: FromPrimitive` for `struct Meters<T>(T);`), while the enum form
+/// asks nothing of an enum's parameters (see
+/// [Generic items](crate#generic-items)).
+/// Variants with data are rejected:
 ///
 /// ```compile_fail
 /// # mod traits {
@@ -362,6 +451,20 @@ use proc_macro::TokenStream;
 ///     // `from_u128`, `from_f32` and `from_f64`.
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, the impl carries the
+/// parameter and requires `FromPrimitive` of the field type; its members are
+/// those above with `T` for `f64` (abridged to the impl's header):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait FromPrimitive {}
+/// # }
+/// # struct Meters<T>(T);
+/// impl<T> traits::FromPrimitive for Meters<T> where T: traits::FromPrimitive {
+///     // the fourteen conversions, forwarding to `T`
+/// }
+/// ```
 #[proc_macro_derive(FromPrimitive, attributes(abaq_traits))]
 pub fn from_primitive(input: TokenStream) -> TokenStream {
     bridge::expand(1, input)
@@ -397,7 +500,11 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// ```
 ///
 /// A newtype forwards every conversion to its inner type, which must already
-/// implement `ToPrimitive`. Variants with data are rejected:
+/// implement `ToPrimitive`; on a generic newtype the impl requires it
+/// (`where T: ToPrimitive` for `struct Meters<T>(T);`), while the enum form
+/// asks nothing of an enum's parameters (see
+/// [Generic items](crate#generic-items)).
+/// Variants with data are rejected:
 ///
 /// ```compile_fail
 /// # mod traits {
@@ -527,13 +634,29 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 ///     // `to_f32` and `to_f64`.
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, the impl carries the
+/// parameter and requires `ToPrimitive` of the field type; its members are those
+/// above with `T` for `f64` (abridged to the impl's header):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait ToPrimitive {}
+/// # }
+/// # struct Meters<T>(T);
+/// impl<T> traits::ToPrimitive for Meters<T> where T: traits::ToPrimitive {
+///     // the fourteen conversions, forwarding to `T`
+/// }
+/// ```
 #[proc_macro_derive(ToPrimitive, attributes(abaq_traits))]
 pub fn to_primitive(input: TokenStream) -> TokenStream {
     bridge::expand(2, input)
 }
 
 /// Derives `abaq_traits::AbaqOps` for newtypes. The inner type must already
-/// implement `AbaqOps`.
+/// implement `AbaqOps`; on a generic newtype each impl requires its operator
+/// (`where T: Add<Output = T>` for the `Add` of `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)).
 ///
 /// `AbaqOps` is an alias of `Add`, `Sub`, `Mul`, `Div` and `Rem`, so the derive
 /// generates impls of those five traits, each with `RHS=Self` and
@@ -560,13 +683,31 @@ pub fn to_primitive(input: TokenStream) -> TokenStream {
 /// // `Rem` (`rem`).
 /// # assert_eq!(Meters(1.5) + Meters(2.0), Meters(3.5));
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, each impl carries the
+/// parameter and requires its operator of the field type, with the field type
+/// as the result (abridged):
+///
+/// ```
+/// # struct Meters<T>(T);
+/// impl<T> ::core::ops::Add for Meters<T> where T: ::core::ops::Add<Output = T> {
+///     type Output = Self;
+///     #[inline]
+///     fn add(self, other: Self) -> Self {
+///         Meters(<T as ::core::ops::Add>::add(self.0, other.0))
+///     }
+/// }
+/// // … and the same impl for `Sub`, `Mul`, `Div` and `Rem`.
+/// ```
 #[proc_macro_derive(AbaqOps)]
 pub fn abaq_ops(input: TokenStream) -> TokenStream {
     bridge::expand(3, input)
 }
 
 /// Derives `abaq_traits::AbaqCast` for newtypes. The inner type must already
-/// implement `AbaqCast`.
+/// implement `AbaqCast`; on a generic newtype the impl requires it
+/// (`where T: AbaqCast` for `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)).
 ///
 /// # Generated code
 ///
@@ -596,13 +737,38 @@ pub fn abaq_ops(input: TokenStream) -> TokenStream {
 ///     }
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, the impl carries the
+/// parameter and requires `AbaqCast` of the field type. The method's own type
+/// parameter then takes the first of `T0`, `T1`, … that the item does not
+/// use, so that it does not hide the item's `T`:
+///
+/// ```
+/// # mod traits {
+/// #     pub trait ToPrimitive {
+/// #         fn to_f64(&self) -> Option<f64>;
+/// #     }
+/// #     pub trait AbaqCast: Sized {
+/// #         fn from<T: ToPrimitive>(n: T) -> Option<Self>;
+/// #     }
+/// # }
+/// # struct Meters<T>(T);
+/// impl<T> traits::AbaqCast for Meters<T> where T: traits::AbaqCast {
+///     #[inline]
+///     fn from<T0: traits::ToPrimitive>(n: T0) -> ::core::option::Option<Self> {
+///         <T as traits::AbaqCast>::from(n).map(Meters)
+///     }
+/// }
+/// ```
 #[proc_macro_derive(AbaqCast, attributes(abaq_traits))]
 pub fn abaq_cast(input: TokenStream) -> TokenStream {
     bridge::expand(4, input)
 }
 
 /// Derives `abaq_traits::Zero` for newtypes. The inner type must already
-/// implement `Zero`.
+/// implement `Zero`; on a generic newtype the impl requires it
+/// (`where T: Zero` for `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)).
 ///
 /// # Generated code
 ///
@@ -637,13 +803,29 @@ pub fn abaq_cast(input: TokenStream) -> TokenStream {
 ///     }
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, the impl carries the
+/// parameter and requires `Zero` of the field type; its members are those
+/// above with `T` for `f64` (abridged to the impl's header):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Zero {}
+/// # }
+/// # struct Meters<T>(T);
+/// impl<T> traits::Zero for Meters<T> where T: traits::Zero {
+///     // `zero` and `is_zero`, forwarding to `T`
+/// }
+/// ```
 #[proc_macro_derive(Zero, attributes(abaq_traits))]
 pub fn zero(input: TokenStream) -> TokenStream {
     bridge::expand(5, input)
 }
 
 /// Derives `abaq_traits::One` for newtypes. The inner type must already
-/// implement `One`.
+/// implement `One`; on a generic newtype the impl requires it
+/// (`where T: One` for `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)).
 ///
 /// # Generated code
 ///
@@ -678,13 +860,29 @@ pub fn zero(input: TokenStream) -> TokenStream {
 ///     }
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, the impl carries the
+/// parameter and requires `One` of the field type; its members are those
+/// above with `T` for `f64` (abridged to the impl's header):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait One {}
+/// # }
+/// # struct Meters<T>(T);
+/// impl<T> traits::One for Meters<T> where T: traits::One {
+///     // `one` and `is_one`, forwarding to `T`
+/// }
+/// ```
 #[proc_macro_derive(One, attributes(abaq_traits))]
 pub fn one(input: TokenStream) -> TokenStream {
     bridge::expand(6, input)
 }
 
 /// Derives `abaq_traits::Abaq` for newtypes. The inner type must already
-/// implement `Abaq`.
+/// implement `Abaq`; on a generic newtype the impl requires it
+/// (`where T: Abaq` for `struct Mask<T>(T);`, see
+/// [Generic items](crate#generic-items)).
 ///
 /// # Generated code
 ///
@@ -715,13 +913,30 @@ pub fn one(input: TokenStream) -> TokenStream {
 ///     }
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Mask<T>(T);`, the impl carries the
+/// parameter and requires `Abaq` of the field type; its members are those
+/// above with `T` for `u32` (abridged to the impl's header):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Abaq {}
+/// # }
+/// # struct Mask<T>(T);
+/// impl<T> traits::Abaq for Mask<T> where T: traits::Abaq {
+///     // `type FromStrRadixErr = <T as traits::Abaq>::FromStrRadixErr;` and
+///     // `from_str_radix`, forwarding to `T`
+/// }
+/// ```
 #[proc_macro_derive(Abaq, attributes(abaq_traits))]
 pub fn abaq(input: TokenStream) -> TokenStream {
     bridge::expand(7, input)
 }
 
 /// Derives `abaq_traits::Float` for newtypes. The inner type must already
-/// implement `Float`.
+/// implement `Float`; on a generic newtype the impl requires it
+/// (`where T: Float` for `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)).
 ///
 /// # Generated code
 ///
@@ -786,13 +1001,29 @@ pub fn abaq(input: TokenStream) -> TokenStream {
 ///     // `integer_decode` return the inner type's result unchanged).
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, the impl carries the
+/// parameter and requires `Float` of the field type; its members are those
+/// above with `T` for `f64` (abridged to the impl's header):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Float {}
+/// # }
+/// # struct Meters<T>(T);
+/// impl<T> traits::Float for Meters<T> where T: traits::Float {
+///     // the 57 methods, forwarding to `T`
+/// }
+/// ```
 #[proc_macro_derive(Float, attributes(abaq_traits))]
 pub fn float(input: TokenStream) -> TokenStream {
     bridge::expand(8, input)
 }
 
 /// Derives `abaq_traits::Signed` for newtypes. The inner type must already
-/// implement `Signed`.
+/// implement `Signed`; on a generic newtype the impl requires it
+/// (`where T: Signed` for `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)).
 ///
 /// # Generated code
 ///
@@ -851,6 +1082,20 @@ pub fn float(input: TokenStream) -> TokenStream {
 ///     }
 /// }
 /// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, the impl carries the
+/// parameter and requires `Signed` of the field type; its members are those
+/// above with `T` for `f64` (abridged to the impl's header):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Signed {}
+/// # }
+/// # struct Meters<T>(T);
+/// impl<T> traits::Signed for Meters<T> where T: traits::Signed {
+///     // the five methods, forwarding to `T`
+/// }
+/// ```
 #[proc_macro_derive(Signed, attributes(abaq_traits))]
 pub fn signed(input: TokenStream) -> TokenStream {
     bridge::expand(9, input)
@@ -863,7 +1108,9 @@ pub fn signed(input: TokenStream) -> TokenStream {
 /// forwards to a field, the compiler does not check the inner type, and the
 /// derive accepts every item shape, a newtype as well as any other struct, an
 /// enum or a union. A type that can hold negative values should not derive
-/// it.
+/// it. On a generic newtype the impl requires `Unsigned` of the field type
+/// (`where T: Unsigned` for `struct Count<T>(T);`); on any other generic item
+/// it asks nothing of the parameters (see [Generic items](crate#generic-items)).
 ///
 /// # Generated code
 ///
@@ -877,6 +1124,17 @@ pub fn signed(input: TokenStream) -> TokenStream {
 /// # }
 /// # struct Count(u32);
 /// impl traits::Unsigned for Count {}
+/// ```
+///
+/// For a generic newtype, `struct Count<T>(T);`, the impl carries the parameter
+/// and requires `Unsigned` of the field type:
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Unsigned {}
+/// # }
+/// # struct Count<T>(T);
+/// impl<T> traits::Unsigned for Count<T> where T: traits::Unsigned {}
 /// ```
 #[proc_macro_derive(Unsigned, attributes(abaq_traits))]
 pub fn unsigned(input: TokenStream) -> TokenStream {

@@ -3,6 +3,7 @@
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -19,11 +20,13 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
         }
     )"};
     static const Template impl{R"(
-        impl #P::FromPrimitive for #Name {
+        impl #Params #P::FromPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
 
+    const TraitBound bound{inner, traits.ident, trait_name};
+    const ImplGenerics generics(item, bound.value());
     auto methods = [&](Out& o) {
         for (const conversions::Primitive& prim : conversions::primitives) {
             method.expand(o, {{"method", Ident{prim.from}},
@@ -33,7 +36,12 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
                               {"Name", item.name()}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
@@ -41,7 +49,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
     static const Template clause{R"(
-        if n as i128 == #Name::#Variant as i128 {
+        if n as i128 == #Cast::#Variant as i128 {
             ::core::option::Option::Some(#Name::#Variant)
         } else
     )"};
@@ -55,17 +63,19 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
     static const Template impl{R"(
-        impl #P::FromPrimitive for #Name {
+        impl #Params #P::FromPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
 
     // `if … else if … else`, one clause per variant.
+    const Value cast = conversions::cast_path(item);
     auto chain = [&](Out& o) {
         for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
             const std::uint32_t variant = item.variants[v].ident;
-            clause.expand(o,
-                          {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
+            clause.expand(o, {{"Cast", cast},
+                              {"Variant", item.trees({variant, variant + 1})},
+                              {"Name", item.name()}});
         }
     };
     const std::uint32_t variants = item.data.variants.size();
@@ -80,7 +90,13 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
                               {"chain", emit(chain)}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    const ImplGenerics generics(item, Value::none());
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 }  // namespace

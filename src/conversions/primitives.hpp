@@ -4,6 +4,7 @@
 
 #include "frame/base.hpp"
 #include "frame/item.hpp"
+#include "frame/quote.hpp"
 #include "frame/token.hpp"
 
 namespace abaq::conversions {
@@ -31,6 +32,13 @@ inline constexpr const Primitive* required_primitives[2] = {&primitives[0], &pri
 // The enum forms take unit variants only: aborts with the derive's
 // not-unitary message at the first variant that has fields.
 void require_unit_variants(const Item& item, Str trait);
+
+// The path through which the enum forms cast a variant to its value: the
+// item's identifier, or `Self` for a generic item (a bare `Name::V as i128`
+// leaves the item's const parameters to infer, and nothing decides them).
+inline Value cast_path(const Item& item) noexcept {
+    return item.is_generic() ? Value(Ident{"Self"}) : Value(item.name());
+}
 
 // Aborts with the derive's neither message.
 [[noreturn]] void neither(const Item& item, Str trait);

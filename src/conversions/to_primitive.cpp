@@ -3,6 +3,7 @@
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -19,11 +20,13 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
         }
     )"};
     static const Template impl{R"(
-        impl #P::ToPrimitive for #Name {
+        impl #Params #P::ToPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
 
+    const TraitBound bound{inner, traits.ident, to_trait_name};
+    const ImplGenerics generics(item, bound.value());
     auto methods = [&](Out& o) {
         for (const conversions::Primitive& prim : conversions::primitives) {
             method.expand(o, {{"method", Ident{prim.to}},
@@ -32,11 +35,16 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
                               {"P", traits}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
-    static const Template arm{"#Name::#Variant => #Name::#Variant as i128,"};
+    static const Template arm{"#Name::#Variant => #Cast::#Variant as i128,"};
     // Every variant's value fits in i128 (for the 64-bit and narrower
     // representations); the checked conversion turns a value outside the
     // target type into `None` instead of a wrapped number.
@@ -54,15 +62,18 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
     static const Template impl{R"(
-        impl #P::ToPrimitive for #Name {
+        impl #Params #P::ToPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
 
+    const Value cast = conversions::cast_path(item);
     auto arms = [&](Out& o) {
         for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
             const std::uint32_t variant = item.variants[v].ident;
-            arm.expand(o, {{"Name", item.name()}, {"Variant", item.trees({variant, variant + 1})}});
+            arm.expand(o, {{"Name", item.name()},
+                           {"Variant", item.trees({variant, variant + 1})},
+                           {"Cast", cast}});
         }
     };
     arm.reserve(out, std::size_t{2} * item.data.variants.size());  // the arms stand in both methods
@@ -80,7 +91,13 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
             method.expand(o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
         }
     };
-    impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"methods", emit(methods)}});
+    const ImplGenerics generics(item, Value::none());
+    impl.expand(out, {{"Params", generics.params()},
+                      {"P", traits},
+                      {"Name", item.name()},
+                      {"Args", generics.args()},
+                      {"Where", generics.where()},
+                      {"methods", emit(methods)}});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // to the field's type, whose error type the newtype shares.
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -9,7 +10,7 @@ namespace abaq::derives {
 
 void abaq(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #P::Abaq for #Name {
+        impl #Params #P::Abaq for #Name #Args #Where {
             type FromStrRadixErr = <#Inner as #P::Abaq>::FromStrRadixErr;
             #[inline]
             fn from_str_radix(s: &str, radix: u32) -> ::core::result::Result<Self, Self::FromStrRadixErr> {
@@ -20,8 +21,15 @@ void abaq(const Item& item, const Host& host, Out& out) {
 
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
+    const TraitBound bound{inner, traits.ident, "Abaq"};
+    const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"Inner", inner}});
+                    impl.expand(o, {{"Params", generics.params()},
+                                    {"P", traits},
+                                    {"Name", item.name()},
+                                    {"Args", generics.args()},
+                                    {"Where", generics.where()},
+                                    {"Inner", inner}});
                 }));
 }
 

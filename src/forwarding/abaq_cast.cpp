@@ -2,6 +2,7 @@
 // number, by the field type's own cast.
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -9,9 +10,9 @@ namespace abaq::derives {
 
 void abaq_cast(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #P::AbaqCast for #Name {
+        impl #Params #P::AbaqCast for #Name #Args #Where {
             #[inline]
-            fn from<T: #P::ToPrimitive>(n: T) -> ::core::option::Option<Self> {
+            fn from<#T: #P::ToPrimitive>(n: #T) -> ::core::option::Option<Self> {
                 <#Inner as #P::AbaqCast>::from(n).map(#Name)
             }
         }
@@ -19,8 +20,19 @@ void abaq_cast(const Item& item, const Host& host, Out& out) {
 
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
+    const TraitBound bound{inner, traits.ident, "AbaqCast"};
+    const ImplGenerics generics(item, bound.value());
+    // The method's own type parameter must not be one of the item's.
+    Text storage;
+    const Ident param = fresh_type_param(item, "T", storage);
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"Inner", inner}});
+                    impl.expand(o, {{"Params", generics.params()},
+                                    {"P", traits},
+                                    {"Name", item.name()},
+                                    {"Args", generics.args()},
+                                    {"Where", generics.where()},
+                                    {"T", param},
+                                    {"Inner", inner}});
                 }));
 }
 

@@ -2,6 +2,7 @@
 // each forwarded to the field. The traits are named by their absolute paths,
 // so no trait-crate path is read and nothing is wrapped.
 #include "entry.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -21,7 +22,7 @@ constexpr Operator operators[] = {
 
 void abaq_ops(const Item& item, const Host&, Out& out) {
     static const Template impl{R"(
-        impl ::core::ops::#Trait for #Name {
+        impl #Params ::core::ops::#Trait for #Name #Args #Where {
             type Output = Self;
             #[inline]
             fn #method(self, other: Self) -> Self {
@@ -30,10 +31,20 @@ void abaq_ops(const Item& item, const Host&, Out& out) {
         }
     )"};
 
+    // The field's own operator, with the field's type as its output.
+    static const Template bound{"#Inner: ::core::ops::#Trait<Output = #Inner>"};
+
     const Trees inner = require_newtype(item);
     for (const Operator& op : operators) {
-        impl.expand(out, {{"Trait", Ident{op.trait}},
+        auto needs = [&](Out& o) {
+            bound.expand(o, {{"Inner", inner}, {"Trait", Ident{op.trait}}});
+        };
+        const ImplGenerics generics(item, emit(needs));
+        impl.expand(out, {{"Params", generics.params()},
+                          {"Trait", Ident{op.trait}},
                           {"Name", item.name()},
+                          {"Args", generics.args()},
+                          {"Where", generics.where()},
                           {"method", Ident{op.method}},
                           {"Inner", inner}});
     }

@@ -7,6 +7,7 @@
 
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 #include "text/lexer.hpp"
@@ -163,13 +164,15 @@ const Template& return_type(Str text) {
 
 void float_(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #P::Float for #Name {
+        impl #Params #P::Float for #Name #Args #Where {
             #methods
         }
     )"};
 
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
+    const TraitBound bound{inner, traits.ident, "Float"};
+    const ImplGenerics generics(item, bound.value());
 
     auto body = [&](Out& o) {
         for (const Method& m : methods) {
@@ -198,7 +201,12 @@ void float_(const Item& item, const Host& host, Out& out) {
         }
     };
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"methods", emit(body)}});
+                    impl.expand(o, {{"Params", generics.params()},
+                                    {"P", traits},
+                                    {"Name", item.name()},
+                                    {"Args", generics.args()},
+                                    {"Where", generics.where()},
+                                    {"methods", emit(body)}});
                 }));
 }
 

@@ -2,6 +2,7 @@
 // `Unsigned` is a marker: an empty implementation for any item.
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -9,7 +10,7 @@ namespace abaq::derives {
 
 void signed_(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #P::Signed for #Name {
+        impl #Params #P::Signed for #Name #Args #Where {
             #[inline]
             fn abs(&self) -> Self {
                 #Name(<#Inner as #P::Signed>::abs(&self.0))
@@ -35,17 +36,37 @@ void signed_(const Item& item, const Host& host, Out& out) {
 
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
+    const TraitBound bound{inner, traits.ident, "Signed"};
+    const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"P", traits}, {"Name", item.name()}, {"Inner", inner}});
+                    impl.expand(o, {{"Params", generics.params()},
+                                    {"P", traits},
+                                    {"Name", item.name()},
+                                    {"Args", generics.args()},
+                                    {"Where", generics.where()},
+                                    {"Inner", inner}});
                 }));
 }
 
 void unsigned_(const Item& item, const Host& host, Out& out) {
-    static const Template impl{"impl #P::Unsigned for #Name {}"};
+    static const Template impl{"impl #Params #P::Unsigned for #Name #Args #Where {}"};
 
-    // No shape check: every item can carry the marker.
+    // No shape check: every item can carry the marker. A newtype's field
+    // must be unsigned too; other items add no bound.
     const AbaqTraits traits = AbaqTraits::new_(item, host);
-    traits.wrap(out, emit([&](Out& o) { impl.expand(o, {{"P", traits}, {"Name", item.name()}}); }));
+    const Fields& fields = item.data.fields;
+    const bool newtype = item.data.kind == Data::Kind::Struct &&
+                         fields.kind == Fields::Kind::Unnamed && fields.size() == 1;
+    const TraitBound bound{newtype ? item.trees(item.fields[fields.fields.begin].ty) : Trees{},
+                           traits.ident, "Unsigned"};
+    const ImplGenerics generics(item, newtype ? bound.value() : Value::none());
+    traits.wrap(out, emit([&](Out& o) {
+                    impl.expand(o, {{"Params", generics.params()},
+                                    {"P", traits},
+                                    {"Name", item.name()},
+                                    {"Args", generics.args()},
+                                    {"Where", generics.where()}});
+                }));
 }
 
 }  // namespace abaq::derives

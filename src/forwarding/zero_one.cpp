@@ -2,6 +2,7 @@
 // forwarded to its field. One generator; the two traits differ only in names.
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
 
@@ -23,7 +24,7 @@ constexpr Identity identities[] = {
 
 void identity(const Item& item, const Host& host, Which which, Out& out) {
     static const Template impl{R"(
-        impl #P::#Trait for #Name {
+        impl #Params #P::#Trait for #Name #Args #Where {
             #[inline]
             fn #constructor() -> Self {
                 #Name(<#Inner as #P::#Trait>::#constructor())
@@ -38,10 +39,15 @@ void identity(const Item& item, const Host& host, Which which, Out& out) {
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
     const Identity& names = identities[static_cast<int>(which)];
+    const TraitBound bound{inner, traits.ident, names.trait};
+    const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"P", traits},
+                    impl.expand(o, {{"Params", generics.params()},
+                                    {"P", traits},
                                     {"Trait", Ident{names.trait}},
                                     {"Name", item.name()},
+                                    {"Args", generics.args()},
+                                    {"Where", generics.where()},
                                     {"constructor", Ident{names.constructor}},
                                     {"Inner", inner},
                                     {"predicate", Ident{names.predicate}}});

@@ -30,6 +30,9 @@ AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
         AbaqTraits traits;
         if (literal == no_token || !string_literal_value(tape.text(literal), traits.value))
             abort_with(messages::attribute_not_a_str);
+        // `_` is an identifier to the compiler, but names no crate.
+        if (traits.value.str() == Str("_"))
+            abort_with(messages::invalid_identifier(traits.value.str()));
         Str rejected;
         if (!host.make_ident(traits.value.str(), tape.span(literal), rejected))
             abort_with(rejected);

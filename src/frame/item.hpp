@@ -65,8 +65,19 @@ struct Data {
     Index variants;  // enum
 };
 
+// One generic parameter of the item: `'a: 'b`, `T: Copy = f64`,
+// `const N: usize = 4`.
+struct GenericParam {
+    enum class Kind : std::uint8_t { Lifetime, Type, Const };
+    Kind kind = Kind::Type;
+    Range name;  // `'a` (two tokens), `T`, `N`
+    Range decl;  // the parameter without its attributes and its default
+};
+
 struct Generics {
     Range params;        // between `<` and `>`, without them
+    Index list;          // the parameters, one by one
+    bool has_where = false;
     Range where_clause;  // after `where`, without it
 };
 
@@ -82,6 +93,12 @@ struct Item {
     Buf<Attribute> attributes;
     Buf<Field> fields;
     Buf<Variant> variants;
+    Buf<GenericParam> params;
+
+    // Generic parameters or a where clause: impls carry the item's generics.
+    bool is_generic() const noexcept {
+        return generics.list.size() != 0 || generics.has_where;
+    }
 
     // The item's identifier, for templates.
     Trees name() const noexcept { return Trees{tape, Range{ident, ident + 1}}; }

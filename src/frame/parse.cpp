@@ -160,7 +160,7 @@ class Parser {
             c.fail("expected `struct`, `enum` or `union`");
         }
         input.ident = c.expect_ident();
-        input.generics.params = generic_params(c);
+        input.generics.params = generic_params(c, &input.generics.list);
         if (t_.is_ident(input.keyword, "struct")) {
             input.data.kind = Data::Kind::Struct;
             if (c.peek_group(ABAQ_PARENTHESIS)) {
@@ -319,25 +319,45 @@ class Parser {
 
     // ---- generics -------------------------------------------------------
 
-    Range generic_params(Cursor& c) {
+    // `<…>` of the item (its parameters are recorded in `list`) or of a
+    // `for<…>` (when `list` is null).
+    Range generic_params(Cursor& c, Index* list) {
         if (!c.eat_punct('<')) return Range{c.position(), c.position()};
         const std::uint32_t start = c.position();
+        if (list != nullptr) list->begin = list->end = static_cast<std::uint32_t>(item_.params.size());
         while (!c.peek_punct('>')) {
             attributes(c);
+            GenericParam param;
+            const std::uint32_t from = c.position();
             if (c.peek_lifetime()) {
+                param.kind = GenericParam::Kind::Lifetime;
                 lifetime(c);
+                param.name = c.slice(from);
                 if (c.eat_punct(':')) lifetime_bounds(c);
             } else if (c.eat_ident("const")) {
-                c.expect_ident();
+                param.kind = GenericParam::Kind::Const;
+                const std::uint32_t name = c.expect_ident();
+                param.name = Range{name, name + 1};
                 c.expect_punct(':');
                 type(c, false);
-                if (c.eat_punct('=')) const_argument(c);
             } else if (c.peek_any_ident()) {
-                c.next();
+                const std::uint32_t name = c.next();
+                param.name = Range{name, name + 1};
                 if (c.eat_punct(':')) bounds(c, true);
-                if (c.eat_punct('=')) type(c, true);
             } else {
                 c.fail("expected generic parameter");
+            }
+            param.decl = c.slice(from);
+            if (c.eat_punct('=')) {
+                if (param.kind == GenericParam::Kind::Const) {
+                    const_argument(c);
+                } else {
+                    type(c, true);
+                }
+            }
+            if (list != nullptr) {
+                item_.params.push(param);
+                ++list->end;
             }
             if (!c.eat_punct(',')) break;
         }
@@ -348,6 +368,7 @@ class Parser {
 
     Range where_clause(Cursor& c) {
         if (!c.eat_ident("where")) return Range{c.position(), c.position()};
+        item_.generics.has_where = true;
         const std::uint32_t start = c.position();
         while (!c.at_end() && !c.peek_group(ABAQ_BRACE) && !c.peek_punct(';')) {
             if (c.peek_lifetime()) {
@@ -382,7 +403,7 @@ class Parser {
     void higher_ranked(Cursor& c) {
         c.eat_ident("for");
         if (!c.peek_punct('<')) c.fail("expected `<` after `for`");
-        generic_params(c);
+        generic_params(c, nullptr);
     }
 
     // Bounds: `'a`, `?Sized`, `~const Tr`, `for<'a> Fn(&'a T) -> U`, `(Tr)`,

@@ -130,6 +130,7 @@ void Value::write(Out& out) const {
         case Kind::Ident: out.ident(ident_); break;
         case Kind::Sub: sub_->expand(out, {}); break;
         case Kind::Writer: writer_(context_, out); break;
+        case Kind::None: break;
     }
 }
 

@@ -43,10 +43,14 @@ class Value {
         return v;
     }
 
+    // Nothing at all.
+    static Value none() noexcept { return Value(Kind::None); }
+    bool is_none() const noexcept { return kind_ == Kind::None; }
+
     void write(Out& out) const;
 
   private:
-    enum class Kind : std::uint8_t { Trees, Ident, Sub, Writer };
+    enum class Kind : std::uint8_t { Trees, Ident, Sub, Writer, None };
     explicit Value(Kind kind) noexcept : kind_(kind) {}
 
     Kind kind_ = Kind::Trees;
@@ -86,7 +90,7 @@ class Template {
         out.reserve_more(times * (records_.size() + placeholders_), times * text_.size());
     }
 
-    static constexpr int max_slots = 8;
+    static constexpr int max_slots = 12;
 
   private:
     // The template as runs of ready output records, each run followed by a

@@ -61,10 +61,8 @@ struct Newtype {
 
 constexpr Newtype newtypes[] = {
     {"struct S(i32);", "S@2", "i32@4"},
-    {"struct S<T: Copy>(T) where T: Clone;", "S@2", "T@9"},
     {"pub struct S(#[doc = \"x\"] pub(crate) i32,);", "S@3", "i32@13"},
     {"struct S(pub <T as Tr>::X);", "S@2", "<@5 T@6 as@7 Tr@8 >@9~:@10~:@11 X@12"},
-    {"struct S<'a>(&'a u8);", "S@2", "&@8 '@9~a@10 u8@11"},
     {"struct S(Vec<Option<u8>>);", "S@2", "Vec@4 <@5 Option@6 <@7 u8@8 >@9~>@10"},
     {"struct S([u8; 4]);", "S@2", "[@4 u8@5 ;@6 4@7 ]"},
     // The helper attribute, well-formed or not, changes nothing.

@@ -262,22 +262,36 @@ struct Case {
 
 constexpr std::string_view color = "enum Color { Red, Blue, Green = 42, }";
 constexpr std::string_view meters = "struct Meters(f64);";
+// The last block of each page: the impl of a generic newtype, mostly its
+// header alone, the members being those of the block for the plain newtype.
+constexpr std::string_view generic = "struct Meters<T>(T);";
+constexpr std::string_view header = "the header, the members as for the plain newtype";
 
 constexpr Case cases[] = {
     {"FromPrimitive", color, {}},
     {"FromPrimitive", meters, "14 conversions of one shape, 2 shown"},
+    {"FromPrimitive", generic, header},
     {"ToPrimitive", color, {}},
     {"ToPrimitive", meters, "14 conversions of one shape, 2 shown"},
+    {"ToPrimitive", generic, header},
     // The operator traits are named through `::core::ops`; the derive takes
     // no helper attribute.
     {"AbaqOps", meters, "5 impls of one shape, 1 shown", false},
+    {"AbaqOps", generic, "5 impls of one shape, 1 shown", false},
     {"AbaqCast", meters, {}},
+    {"AbaqCast", generic, {}},
     {"Zero", meters, {}},
+    {"Zero", generic, header},
     {"One", meters, {}},
+    {"One", generic, header},
     {"Abaq", "struct Mask(u32);", {}},
+    {"Abaq", "struct Mask<T>(T);", header},
     {"Float", meters, "57 methods, 1 of each of 5 shapes shown"},
+    {"Float", generic, header},
     {"Signed", meters, {}},
+    {"Signed", generic, header},
     {"Unsigned", "struct Count(u32);", {}},
+    {"Unsigned", "struct Count<T>(T);", {}},
 };
 
 std::string derive_input(const Case& c) {

@@ -165,10 +165,8 @@ struct Newtype {
 
 constexpr Newtype newtypes[] = {
     {"struct S(f64);", "S@2", "f64@4"},
-    {"struct S<T: Copy>(T) where T: Clone;", "S@2", "T@9"},
     {"pub struct S(#[doc = \"x\"] pub(crate) f64,);", "S@3", "f64@13"},
     {"struct S(pub <T as Tr>::X);", "S@2", "<@5 T@6 as@7 Tr@8 >@9~:@10~:@11 X@12"},
-    {"struct S<'a>(&'a f64);", "S@2", "&@8 '@9~a@10 f64@11"},
     {"struct S(Wrapping<Option<f64>>);", "S@2", "Wrapping@4 <@5 Option@6 <@7 f64@8 >@9~>@10"},
     {"struct S([f64; 4]);", "S@2", "[@4 f64@5 ;@6 4@7 ]"},
 };

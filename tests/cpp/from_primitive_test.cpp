@@ -35,11 +35,12 @@ std::vector<std::string> spanned(const TokenStream& tokens) {
 }
 
 TEST(FromPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
-    // Generics, the field's visibility and its attributes stay out of the output.
+    // The field's visibility and its attributes stay out of the output; the
+    // generics are carried, with the bound the forwarding needs.
     EXPECT_EQ(output(Derive::FromPrimitive,
                      R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
               expected(R"(
-        impl num::FromPrimitive for Meters {
+        impl<T: Copy> num::FromPrimitive for Meters<T> where T: num::FromPrimitive {
             #[inline]
             fn from_i64(n: i64) -> ::core::option::Option<Self> {
                 <T as num::FromPrimitive>::from_i64(n).map(Meters)
@@ -179,17 +180,19 @@ TEST(FromPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"explicit path: bare impl; generics, repr and discriminants are not copied",
+        {"explicit path: bare impl with the item's generics, variants cast through `Self`; repr "
+         "and "
+         "discriminants are not copied",
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
-            impl num::FromPrimitive for Sign {
+            impl<T> num::FromPrimitive for Sign<T> where T: Copy {
                 #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
-                    if n as i128 == Sign::Minus as i128 {
+                    if n as i128 == Self::Minus as i128 {
                         ::core::option::Option::Some(Sign::Minus)
-                    } else if n as i128 == Sign::Plus as i128 {
+                    } else if n as i128 == Self::Plus as i128 {
                         ::core::option::Option::Some(Sign::Plus)
                     } else {
                         ::core::option::Option::None
@@ -198,9 +201,9 @@ TEST(FromPrimitive, EnumForm) {
                 #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
-                    if n as i128 == Sign::Minus as i128 {
+                    if n as i128 == Self::Minus as i128 {
                         ::core::option::Option::Some(Sign::Minus)
-                    } else if n as i128 == Sign::Plus as i128 {
+                    } else if n as i128 == Self::Plus as i128 {
                         ::core::option::Option::Some(Sign::Plus)
                     } else {
                         ::core::option::Option::None

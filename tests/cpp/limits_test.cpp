@@ -233,13 +233,6 @@ const LongFlat long_flat[] = {
      [](std::size_t n) { return "enum E { A = 1" + repeat(" as u8", n) + " }"; }, "enum E { A }"},
     {"negations in a discriminant",
      [](std::size_t n) { return "enum E { A = " + repeat("- ", n) + "1 }"; }, "enum E { A }"},
-    {"generic parameters", [](std::size_t n) { return "struct S<" + repeat("T, ", n) + ">(u8);"; },
-     "struct S(u8);"},
-    {"where predicates",
-     [](std::size_t n) { return "struct S(u8) where " + repeat("T: A + B, ", n) + ";"; },
-     "struct S(u8);"},
-    {"bounds", [](std::size_t n) { return "struct S<T: " + repeat("A + ", n) + "B>(T);"; },
-     "struct S<T>(T);"},
     {"tuple fields", [](std::size_t n) { return "struct S(" + repeat("u8, ", n) + ");"; },
      "struct S(u8, u8);"},
     {"named fields",
@@ -262,6 +255,34 @@ TEST(Limits, LongFlatInputGivesTheCorrectResult) {
         EXPECT_EQ(a.aborted, expected.aborted) << c.what << ", " << derive_name(derive);
         EXPECT_EQ(a.message, expected.message) << c.what << ", " << derive_name(derive);
         EXPECT_EQ(a.rendered, expected.rendered) << c.what << ", " << derive_name(derive);
+    }
+}
+
+// Generics are carried into every impl: each repetition adds the same
+// tokens to the output, so the output for the huge item has the size that
+// those for one and two repetitions predict.
+TEST(Limits, LongGenericsGrowTheOutputLinearly) {
+    struct Case {
+        std::string_view what;
+        std::string (*item)(std::size_t n);
+    };
+    const Case cases[] = {
+        {"generic parameters",
+         [](std::size_t n) { return "struct S<" + repeat("T, ", n) + ">(u8);"; }},
+        {"where predicates",
+         [](std::size_t n) { return "struct S(u8) where " + repeat("T: A + B, ", n) + ";"; }},
+        {"bounds", [](std::size_t n) { return "struct S<T: " + repeat("A + ", n) + "B>(T);"; }},
+    };
+    std::uint32_t derive = 0;
+    for (const Case& c : cases) {
+        derive = derive % derive_count + 1;
+        const Answer a = answer(derive, lexed_records(c.item(huge)), false);
+        const Answer a1 = answer(derive, lexed_records(c.item(1)));
+        const Answer a2 = answer(derive, lexed_records(c.item(2)));
+        ASSERT_FALSE(a.aborted) << c.what << ": " << a.message;
+        EXPECT_GT(a2.records, a1.records) << c.what << ", " << derive_name(derive);
+        EXPECT_EQ(a.records, a1.records + (a2.records - a1.records) * (huge - 1))
+            << c.what << ", " << derive_name(derive);
     }
 }
 

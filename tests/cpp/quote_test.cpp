@@ -133,7 +133,7 @@ TEST(Template, MisuseIsAnInternalError) {
               "template does not lex: unexpected `\"`");
     EXPECT_EQ(internal_error_of([] { Template{"( ]"}; }), "template does not lex: unbalanced `]`");
     EXPECT_EQ(internal_error_of([] { Template{"{"}; }), "template does not lex: unclosed group");
-    EXPECT_EQ(internal_error_of([] { Template{"#a #b #c #d #e #f #g #h #i"}; }),
+    EXPECT_EQ(internal_error_of([] { Template{"#a #b #c #d #e #f #g #h #i #j #k #l #m"}; }),
               "template does not lex: too many placeholders");
 }
 

@@ -50,10 +50,8 @@ struct Newtype {
 
 constexpr Newtype newtypes[] = {
     {"struct S(i64);", "S@2", "i64@4"},
-    {"struct S<T: Copy>(T) where T: Clone;", "S@2", "T@9"},
     {"pub struct S(#[doc = \"x\"] pub(crate) i64,);", "S@3", "i64@13"},
     {"struct S(pub <T as Tr>::X);", "S@2", "<@5 T@6 as@7 Tr@8 >@9~:@10~:@11 X@12"},
-    {"struct S<'a>(&'a u8);", "S@2", "&@8 '@9~a@10 u8@11"},
     {"struct S(Vec<Option<u8>>);", "S@2", "Vec@4 <@5 Option@6 <@7 u8@8 >@9~>@10"},
     {"struct S([u8; 4]);", "S@2", "[@4 u8@5 ;@6 4@7 ]"},
 };
@@ -100,7 +98,7 @@ TEST(Signed, Refusals) {
 
 constexpr std::string_view marker = "impl P::Unsigned for Name {}";
 
-// Every item shape gets the marker; its fields and generics are not read.
+// Every item shape gets the marker; its fields are not read.
 TEST(Unsigned, AnyItemInsideTheWrapper) {
     struct Case {
         std::string_view source, name;
@@ -116,7 +114,6 @@ TEST(Unsigned, AnyItemInsideTheWrapper) {
         {"enum E { A, B(u8), C { c: u8 } }", "E@2"},
         {"enum E {}", "E@2"},
         {"union U { a: u64 }", "U@2"},
-        {"pub(crate) struct S<'a, T: Copy, const N: usize>(&'a [T; N]) where T: Clone;", "S@5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

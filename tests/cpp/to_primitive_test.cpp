@@ -35,11 +35,12 @@ std::vector<std::string> spanned(const TokenStream& tokens) {
 }
 
 TEST(ToPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
-    // Generics, the field's visibility and its attributes stay out of the output.
+    // The field's visibility and its attributes stay out of the output; the
+    // generics are carried, with the bound the forwarding needs.
     EXPECT_EQ(output(Derive::ToPrimitive,
                      R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
               expected(R"(
-        impl num::ToPrimitive for Meters {
+        impl<T: Copy> num::ToPrimitive for Meters<T> where T: num::ToPrimitive {
             #[inline]
             fn to_i64(&self) -> ::core::option::Option<i64> {
                 <T as num::ToPrimitive>::to_i64(&self.0)
@@ -162,25 +163,27 @@ TEST(ToPrimitive, EnumForm) {
                 }
             }
         )")},
-        {"explicit path: bare impl; generics, repr and discriminants are not copied",
+        {"explicit path: bare impl with the item's generics, variants cast through `Self`; repr "
+         "and "
+         "discriminants are not copied",
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
-            impl num::ToPrimitive for Sign {
+            impl<T> num::ToPrimitive for Sign<T> where T: Copy {
                 #[inline]
                 #[allow(trivial_numeric_casts)]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
                     <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
-                        Sign::Minus => Sign::Minus as i128,
-                        Sign::Plus => Sign::Plus as i128,
+                        Sign::Minus => Self::Minus as i128,
+                        Sign::Plus => Self::Plus as i128,
                     }).ok()
                 }
                 #[inline]
                 #[allow(trivial_numeric_casts)]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
                     <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
-                        Sign::Minus => Sign::Minus as i128,
-                        Sign::Plus => Sign::Plus as i128,
+                        Sign::Minus => Self::Minus as i128,
+                        Sign::Plus => Self::Plus as i128,
                     }).ok()
                 }
             }

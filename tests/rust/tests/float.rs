@@ -1,5 +1,6 @@
-//! `Float` on newtypes over `f64` and `f32`: each of the 57 methods, called on
-//! the newtype, gives bit for bit what the field type's method gives.
+//! `Float` on newtypes over `f64` and `f32`, and on the generic newtype
+//! `Wrap<T>` at each: every one of the 57 methods, called on the newtype,
+//! gives bit for bit what the field type's method gives.
 
 extern crate abaq_traits as other;
 
@@ -32,17 +33,37 @@ macro_rules! binary {
     };
 }
 
-/// One test module per newtype; `$p` is the path the derive is told to use
-/// (the default one, or the helper attribute's).
+/// One test module per newtype, which the tests call `Real`: a newtype over
+/// `$inner`, or `Wrap<$inner>` of the generic `Wrap<T>`; `$p` is the path the
+/// derive is told to use (the default one, or the helper attribute's).
 macro_rules! float_suite {
+    ($module:ident, Wrap<$inner:ident> $(, #[abaq_traits = $p:literal])?) => {
+        float_suite!(@suite $module, $inner, {
+            #[derive(Debug, Clone, Copy, abaq_derive::Float)]
+            $(#[abaq_traits = $p])?
+            struct Wrap<T>(T);
+
+            // `Real` as a type is the instance, as a function its constructor.
+            type Real = Wrap<$inner>;
+            #[allow(non_snake_case)]
+            fn Real(x: $inner) -> Real {
+                Wrap(x)
+            }
+        });
+    };
     ($module:ident, $inner:ident $(, #[abaq_traits = $p:literal])?) => {
+        float_suite!(@suite $module, $inner, {
+            #[derive(Debug, Clone, Copy, abaq_derive::Float)]
+            $(#[abaq_traits = $p])?
+            struct Real($inner);
+        });
+    };
+    (@suite $module:ident, $inner:ident, {$($newtype:item)*}) => {
         mod $module {
             use abaq_traits::Float;
             use std::num::FpCategory;
 
-            #[derive(Debug, Clone, Copy, abaq_derive::Float)]
-            $(#[abaq_traits = $p])?
-            struct Real($inner);
+            $($newtype)*
 
             /// Samples: zeros, ordinary values of both signs, values inside the
             /// domains of the inverse functions, a subnormal, the extremes,
@@ -175,3 +196,6 @@ macro_rules! float_suite {
 float_suite!(over_f64, f64);
 float_suite!(over_f32, f32);
 float_suite!(over_f64_named_path, f64, #[abaq_traits = "other"]);
+float_suite!(generic_at_f64, Wrap<f64>);
+float_suite!(generic_at_f32, Wrap<f32>);
+float_suite!(generic_at_f32_named_path, Wrap<f32>, #[abaq_traits = "other"]);

@@ -78,6 +78,24 @@ pub struct Real(f64);
 #[derive(abaq_derive::Unsigned, abaq_derive::Zero, abaq_derive::AbaqOps)]
 pub struct Natural(u32);
 
+// A generic newtype: its bounds name the traits through the alias and the
+// operators through `::core`, and `AbaqCast`'s method parameter is `T0`.
+pub struct T0;
+
+#[derive(
+    abaq_derive::FromPrimitive,
+    abaq_derive::ToPrimitive,
+    abaq_derive::AbaqOps,
+    abaq_derive::AbaqCast,
+    abaq_derive::Zero,
+    abaq_derive::One,
+    abaq_derive::Abaq,
+    abaq_derive::Float,
+    abaq_derive::Signed,
+    abaq_derive::Unsigned,
+)]
+pub struct Wrap<T>(T);
+
 // The same names brought in by glob imports, next to the derives and the
 // traits imported under their common names.
 pub mod globbed {

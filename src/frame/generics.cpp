@@ -1,0 +1,72 @@
+#include "frame/generics.hpp"
+
+namespace abaq {
+namespace {
+
+// `<` one `,` two `>`, each part the input trees that `part` picks.
+template <class Part>
+void angle_list(Out& out, const Item& item, Part part) {
+    const Index list = item.generics.list;
+    if (list.size() == 0) return;
+    out.punct('<');
+    for (std::uint32_t i = list.begin; i < list.end; ++i) {
+        if (i != list.begin) out.punct(',');
+        out.trees(*item.tape, part(item.params[i]));
+    }
+    out.punct('>');
+}
+
+}  // namespace
+
+void ImplGenerics::write_params(const void* self, Out& out) {
+    const auto& g = *static_cast<const ImplGenerics*>(self);
+    angle_list(out, g.item_, [](const GenericParam& p) { return p.decl; });
+}
+
+void ImplGenerics::write_args(const void* self, Out& out) {
+    const auto& g = *static_cast<const ImplGenerics*>(self);
+    angle_list(out, g.item_, [](const GenericParam& p) { return p.name; });
+}
+
+void ImplGenerics::write_where(const void* self, Out& out) {
+    const auto& g = *static_cast<const ImplGenerics*>(self);
+    if (!g.item_.is_generic()) return;
+    const Tape& tape = *g.item_.tape;
+    const Range predicates = g.item_.generics.where_clause;
+    if (predicates.empty() && g.bound_.is_none()) return;
+    out.ident("where");
+    out.trees(tape, predicates);
+    if (g.bound_.is_none()) return;
+    if (!predicates.empty()) {
+        std::uint32_t last = predicates.begin;
+        while (tape.after(last) != predicates.end) last = tape.after(last);
+        if (!tape.is_punct(last, ',')) out.punct(',');
+    }
+    g.bound_.write(out);
+}
+
+void TraitBound::write(const void* self, Out& out) {
+    static const Template bound{"#Inner: #P::#Trait"};
+    const auto& b = *static_cast<const TraitBound*>(self);
+    bound.expand(out, {{"Inner", b.inner}, {"P", b.path}, {"Trait", Ident{b.trait}}});
+}
+
+Ident fresh_type_param(const Item& item, Str preferred, Text& storage) {
+    auto used = [&item](Str name) {
+        for (std::uint32_t i = item.generics.list.begin; i < item.generics.list.end; ++i) {
+            const GenericParam& p = item.params[i];
+            if (p.kind != GenericParam::Kind::Lifetime && item.tape->text(p.name.begin) == name)
+                return true;
+        }
+        return false;
+    };
+    storage.clear();
+    storage << preferred;
+    for (std::uint32_t n = 0; used(storage.str()); ++n) {
+        storage.clear();
+        storage << preferred << n;
+    }
+    return Ident{storage.str()};
+}
+
+}  // namespace abaq

@@ -1,0 +1,58 @@
+// The generics of an impl for the item, the way Rust's own derives carry
+// them: `impl<'a: 'b, T: Copy, const N: usize> Trait for Name<'a, T, N>
+// where «the item's predicates», «what the derive needs»`. For an item
+// without generic parameters and without a where clause all three parts are
+// empty, so its impls name the bare type.
+#pragma once
+
+#include "frame/base.hpp"
+#include "frame/item.hpp"
+#include "frame/quote.hpp"
+#include "frame/token.hpp"
+
+namespace abaq {
+
+class ImplGenerics {
+  public:
+    // `bound`: what the derive needs of the field type, written after the
+    // item's own predicates (`Value::none()` for nothing). It must outlive
+    // this record.
+    ImplGenerics(const Item& item, Value bound) noexcept : item_(item), bound_(bound) {}
+
+    // `<'a: 'b, T: Copy, const N: usize>`: the parameters with their bounds,
+    // without defaults; nothing without parameters.
+    Value params() const noexcept { return Value::writer(&write_params, this); }
+    // `<'a, T, N>`: the parameters' names; nothing without parameters.
+    Value args() const noexcept { return Value::writer(&write_args, this); }
+    // `where «predicates», «bound»`; nothing for an item that is not generic
+    // or has neither.
+    Value where() const noexcept { return Value::writer(&write_where, this); }
+
+  private:
+    static void write_params(const void* self, Out& out);
+    static void write_args(const void* self, Out& out);
+    static void write_where(const void* self, Out& out);
+
+    const Item& item_;
+    Value bound_;
+};
+
+// `«Inner»: «P»::«Trait»`, the bound of a forwarding impl on the field type.
+struct TraitBound {
+    Trees inner;
+    Ident path;
+    Str trait;
+
+    // The bound for `ImplGenerics`; `this` must outlive it.
+    Value value() const noexcept { return Value::writer(&write, this); }
+
+  private:
+    static void write(const void* self, Out& out);
+};
+
+// A name for a type parameter of a generated method that the item's own
+// parameters do not use: `preferred` if free, else the first free of
+// `preferred0`, `preferred1`, … (written into `storage`).
+Ident fresh_type_param(const Item& item, Str preferred, Text& storage);
+
+}  // namespace abaq

@@ -1,0 +1,180 @@
+// Generic items: every impl carries the item's parameters (with their
+// bounds, without defaults) after `impl`, their names after the type, and a
+// where clause of the item's own predicates and the bound the derive needs of
+// the field type. Items without generics keep bare impls (the derives' own
+// tests).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "frame/messages.hpp"
+#include "support.hpp"
+
+namespace abaq {
+namespace {
+
+// The impl headers of a derive's output, rendered with spans: each from
+// `impl` up to the `{` of its body.
+std::vector<std::string> headers(Derive derive, std::string_view source) {
+    const std::string out = test::spans(derive, source);
+    std::vector<std::string> found;
+    for (std::size_t at = out.find("impl "); at != std::string::npos;
+         at = out.find("impl ", at + 1)) {
+        found.push_back(out.substr(at, out.find(" {", at) - at));
+    }
+    return found;
+}
+
+std::string header(Derive derive, std::string_view source) {
+    const std::vector<std::string> h = headers(derive, source);
+    return h.size() == 1 ? h[0] : "(" + std::to_string(h.size()) + " impls)";
+}
+
+// `struct S<'a: 'b, 'b, T: Copy = f64, const N: usize = 4>(&'a [T; N]) where T: Clone;`
+// Its trees: `struct`@1 `S`@2 `<`@3 `'`@4 `a`@5 `:`@6 `'`@7 `b`@8 `,`@9 `'`@10 `b`@11 `,`@12
+// `T`@13 `:`@14 `Copy`@15 `=`@16 `f64`@17 `,`@18 `const`@19 `N`@20 `:`@21 `usize`@22 `=`@23
+// `4`@24 `>`@25 `(`@26 … `where`@34 `T`@35 `:`@36 `Clone`@37 `;`@38.
+constexpr std::string_view item =
+    "struct S<'a: 'b, 'b, T: Copy = f64, const N: usize = 4>(&'a [T; N]) where T: Clone;";
+constexpr std::string_view params =
+    "< '@4~a@5 :@6 '@7~b@8 , '@10~b@11 , T@13 :@14 Copy@15 , const@19 N@20 :@21 usize@22 >";
+constexpr std::string_view args = "< '@4~a@5 , '@10~b@11 , T@13 , N@20 >";
+
+TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
+    struct Case {
+        Derive derive;
+        std::string_view trait;
+    };
+    constexpr Case cases[] = {
+        {Derive::FromPrimitive, "FromPrimitive"},
+        {Derive::ToPrimitive, "ToPrimitive"},
+        {Derive::AbaqCast, "AbaqCast"},
+        {Derive::Zero, "Zero"},
+        {Derive::One, "One"},
+        {Derive::Abaq, "Abaq"},
+        {Derive::Float, "Float"},
+        {Derive::Signed, "Signed"},
+        {Derive::Unsigned, "Unsigned"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trait);
+        const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
+        // The field type as written: `&'a [T; N]`, its trees from the input.
+        EXPECT_EQ(
+            header(c.derive, item),
+            "impl " + std::string(params) + " " + trait + " for S@2 " + std::string(args) +
+                " where T@35 :@36 Clone@37 , &@27 '@28~a@29 [@30 T@31 ;@32 N@33 ] : " + trait);
+    }
+}
+
+TEST(Generics, AbaqOpsBoundsTheFieldsOperatorWithItsOutput) {
+    const std::vector<std::string> h = headers(Derive::AbaqOps, "struct W<T>(T);");
+    ASSERT_EQ(h.size(), 5u);
+    const char* traits[] = {"Add", "Sub", "Mul", "Div", "Rem"};
+    for (std::size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(h[i], std::string("impl < T@4 > :~: core :~: ops :~: ") + traits[i] +
+                            " for W@2 < T@4 > where T@7 : :~: core :~: ops :~: " + traits[i] +
+                            " < Output = T@7 >");
+    }
+}
+
+TEST(Generics, WhereClauses) {
+    struct Case {
+        std::string_view source, header;
+    };
+    constexpr Case cases[] = {
+        // Predicates with and without a trailing comma (the input's comma comes
+        // back as it came: joint, for the `;` after it), an empty clause.
+        {"struct W<T>(T) where T: Copy;",
+         "impl < T@4 > _abaq_traits :~: Zero for W@2 < T@4 > where T@9 :@10 Copy@11 , T@7 : "
+         "_abaq_traits :~: Zero"},
+        {"struct W<T>(T) where T: Copy,;",
+         "impl < T@4 > _abaq_traits :~: Zero for W@2 < T@4 > where T@9 :@10 Copy@11 ,@12~T@7 : "
+         "_abaq_traits :~: Zero"},
+        {"struct W<T>(T) where;",
+         "impl < T@4 > _abaq_traits :~: Zero for W@2 < T@4 > where T@7 : _abaq_traits :~: Zero"},
+        {"struct W(f64) where;",
+         "impl _abaq_traits :~: Zero for W@2 where f64@4 : _abaq_traits :~: Zero"},
+        // A lifetime predicate and a higher-ranked one are the item's, kept as written.
+        {"struct W<'a, T>(&'a T) where T: 'a, for<'b> &'b T: Copy;",
+         "impl < '@4~a@5 , T@7 > _abaq_traits :~: Zero for W@2 < '@4~a@5 , T@7 > where T@15 :@16 "
+         "'@17~a@18 ,@19 for@20 <@21 '@22~b@23 >@24 &@25 '@26~b@27 T@28 :@29 Copy@30 , &@10 "
+         "'@11~a@12 T@13 : _abaq_traits :~: Zero"},
+        // A field type that names no parameter still gets the bound.
+        {"struct W<const N: usize>(f64);",
+         "impl < const@4 N@5 :@6 usize@7 > _abaq_traits :~: Zero for W@2 < N@5 > where f64@10 : "
+         "_abaq_traits :~: Zero"},
+        // Field types that name the parameters inside.
+        {"struct W<T>(Vec<T>);",
+         "impl < T@4 > _abaq_traits :~: Zero for W@2 < T@4 > where Vec@7 <@8 T@9 >@10 : "
+         "_abaq_traits :~: Zero"},
+        {"struct W<T: Tr>(<T as Tr>::Out);",
+         "impl < T@4 :@5 Tr@6 > _abaq_traits :~: Zero for W@2 < T@4 > where <@9 T@10 as@11 Tr@12 "
+         ">@13~:@14~:@15 Out@16 : _abaq_traits :~: Zero"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(header(Derive::Zero, c.source), c.header) << c.source;
+}
+
+TEST(Generics, ShapesWithoutABound) {
+    struct Case {
+        Derive derive;
+        std::string_view source, header;
+    };
+    constexpr Case cases[] = {
+        // The enum forms and `Unsigned` on anything but a newtype add nothing.
+        {Derive::FromPrimitive, "enum E<T> where T: Copy { A }",
+         "impl < T@4 > _abaq_traits :~: FromPrimitive for E@2 < T@4 > where T@7 :@8 Copy@9"},
+        {Derive::ToPrimitive, "enum E<'a> { A }",
+         "impl < '@4~a@5 > _abaq_traits :~: ToPrimitive for E@2 < '@4~a@5 >"},
+        {Derive::Unsigned, "struct P<T>(T, T);",
+         "impl < T@4 > _abaq_traits :~: Unsigned for P@2 < T@4 >"},
+        {Derive::Unsigned, "enum E<T> { A(T) }",
+         "impl < T@4 > _abaq_traits :~: Unsigned for E@2 < T@4 >"},
+        {Derive::Unsigned, "union U<T: Copy> { a: T }",
+         "impl < T@4 :@5 Copy@6 > _abaq_traits :~: Unsigned for U@2 < T@4 >"},
+        {Derive::Unsigned, "struct S<T> { a: T }",
+         "impl < T@4 > _abaq_traits :~: Unsigned for S@2 < T@4 >"},
+        {Derive::Unsigned, "struct S<T>(T);",
+         "impl < T@4 > _abaq_traits :~: Unsigned for S@2 < T@4 > where T@7 : _abaq_traits :~: "
+         "Unsigned"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(header(c.derive, c.source), c.header) << c.source;
+}
+
+TEST(Generics, TheExplicitPathNamesTheBound) {
+    EXPECT_EQ(header(Derive::Zero, R"(#[abaq_traits = "num"] struct W<T>(T);)"),
+              "impl < T@9 > num^5 :~: Zero for W@7 < T@9 > where T@12 : num^5 :~: Zero");
+}
+
+TEST(Generics, AbaqCastsMethodParameterAvoidsTheItemsNames) {
+    struct Case {
+        std::string_view source, param;
+    };
+    constexpr Case cases[] = {
+        {"struct W(f64);", "T"},
+        {"struct W<U>(U);", "T"},
+        {"struct W<T>(T);", "T0"},
+        {"struct W<T, T0, T2>(T);", "T1"},
+        {"struct W<const T: usize>(f64);", "T0"},
+        {"struct W<'T>(f64);", "T"},  // a lifetime is another namespace
+    };
+    for (const Case& c : cases) {
+        const std::string p(c.param);
+        const std::string out = test::spans(Derive::AbaqCast, c.source);
+        EXPECT_NE(
+            out.find("fn from < " + p + " : _abaq_traits :~: ToPrimitive > ( n : " + p + " )"),
+            std::string::npos)
+            << c.source << "\n"
+            << out;
+    }
+}
+
+TEST(Generics, TheUnderscoreNamesNoCrate) {
+    for (Derive d : {Derive::Zero, Derive::FromPrimitive, Derive::Unsigned}) {
+        EXPECT_EQ(test::abort_message(d, R"(#[abaq_traits = "_"] struct W(f64);)"),
+                  messages::invalid_identifier("_"));
+    }
+}
+
+}  // namespace
+}  // namespace abaq
