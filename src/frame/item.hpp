@@ -75,8 +75,8 @@ struct GenericParam {
 };
 
 struct Generics {
-    Range params;        // between `<` and `>`, without them
-    Index list;          // the parameters, one by one
+    Range params;  // between `<` and `>`, without them
+    Index list;    // the parameters, one by one
     bool has_where = false;
     Range where_clause;  // after `where`, without it
 };
@@ -96,9 +96,7 @@ struct Item {
     Buf<GenericParam> params;
 
     // Generic parameters or a where clause: impls carry the item's generics.
-    bool is_generic() const noexcept {
-        return generics.list.size() != 0 || generics.has_where;
-    }
+    bool is_generic() const noexcept { return generics.list.size() != 0 || generics.has_where; }
 
     // The item's identifier, for templates.
     Trees name() const noexcept { return Trees{tape, Range{ident, ident + 1}}; }

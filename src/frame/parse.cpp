@@ -324,7 +324,8 @@ class Parser {
     Range generic_params(Cursor& c, Index* list) {
         if (!c.eat_punct('<')) return Range{c.position(), c.position()};
         const std::uint32_t start = c.position();
-        if (list != nullptr) list->begin = list->end = static_cast<std::uint32_t>(item_.params.size());
+        if (list != nullptr)
+            list->begin = list->end = static_cast<std::uint32_t>(item_.params.size());
         while (!c.peek_punct('>')) {
             attributes(c);
             GenericParam param;
