@@ -68,18 +68,19 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
 
-    // `if … else if … else`, one clause per variant.
+    // `if … else if … else`, one clause per variant, written once: it stands
+    // in both methods.
     const Value cast = conversions::cast_path(item);
-    auto chain = [&](Out& o) {
-        for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-            const std::uint32_t variant = item.variants[v].ident;
-            clause.expand(o, {{"Cast", cast},
+    const std::uint32_t variants = item.data.variants.size();
+    Out chain;
+    clause.reserve(chain, variants);
+    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+        const std::uint32_t variant = item.variants[v].ident;
+        clause.expand(chain, {{"Cast", cast},
                               {"Variant", item.trees({variant, variant + 1})},
                               {"Name", item.name()}});
-        }
-    };
-    const std::uint32_t variants = item.data.variants.size();
-    clause.reserve(out, std::size_t{2} * variants);  // the chain stands in both methods
+    }
+    out.reserve_more(2 * chain.size() + 128, 2 * chain.text().size() + 512);  // and the methods
     // With no clause the parameter is never read.
     const Ident param{variants == 0 ? Str("_") : Str("n")};
     auto methods = [&](Out& o) {
@@ -87,7 +88,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
             method.expand(o, {{"method", Ident{prim->from}},
                               {"param", param},
                               {"prim", Ident{prim->type}},
-                              {"chain", emit(chain)}});
+                              {"chain", chain}});
         }
     };
     const ImplGenerics generics(item, Value::none());

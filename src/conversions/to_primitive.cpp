@@ -67,16 +67,17 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
 
+    // The arms, written once: they stand in both methods.
     const Value cast = conversions::cast_path(item);
-    auto arms = [&](Out& o) {
-        for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-            const std::uint32_t variant = item.variants[v].ident;
-            arm.expand(o, {{"Name", item.name()},
-                           {"Variant", item.trees({variant, variant + 1})},
-                           {"Cast", cast}});
-        }
-    };
-    arm.reserve(out, std::size_t{2} * item.data.variants.size());  // the arms stand in both methods
+    Out arms;
+    arm.reserve(arms, item.data.variants.size());
+    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+        const std::uint32_t variant = item.variants[v].ident;
+        arm.expand(arms, {{"Name", item.name()},
+                          {"Variant", item.trees({variant, variant + 1})},
+                          {"Cast", cast}});
+    }
+    out.reserve_more(2 * arms.size() + 128, 2 * arms.text().size() + 512);  // and the methods
     auto methods = [&](Out& o) {
         for (const conversions::Primitive* prim : conversions::required_primitives) {
             const Ident type{prim->type};
@@ -85,7 +86,7 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
                 if (item.data.variants.size() == 0) {
                     empty_match.expand(b, {});
                 } else {
-                    checked.expand(b, {{"prim", type}, {"arms", emit(arms)}});
+                    checked.expand(b, {{"prim", type}, {"arms", arms}});
                 }
             };
             method.expand(o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});

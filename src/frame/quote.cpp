@@ -129,6 +129,7 @@ void Value::write(Out& out) const {
         case Kind::Trees: out.trees(trees_); break;
         case Kind::Ident: out.ident(ident_); break;
         case Kind::Sub: sub_->expand(out, {}); break;
+        case Kind::Built: out.append(*built_); break;
         case Kind::Writer: writer_(context_, out); break;
         case Kind::None: break;
     }

@@ -30,6 +30,8 @@ class Value {
     Value(Trees trees) noexcept : trees_(trees) {}
     Value(Ident ident) noexcept : kind_(Kind::Ident), ident_(ident) {}
     Value(const Template& sub) noexcept : kind_(Kind::Sub), sub_(&sub) {}
+    // Records written before (a part that stands more than once): copied.
+    Value(const Out& built) noexcept : kind_(Kind::Built), built_(&built) {}
     // A value that emits its own tokens (such as the trait-crate path record).
     template <class T, class = decltype(static_cast<const T*>(nullptr)->to_tokens())>
     Value(const T& emitter) noexcept : Value(emitter.to_tokens()) {}
@@ -50,13 +52,14 @@ class Value {
     void write(Out& out) const;
 
   private:
-    enum class Kind : std::uint8_t { Trees, Ident, Sub, Writer, None };
+    enum class Kind : std::uint8_t { Trees, Ident, Sub, Built, Writer, None };
     explicit Value(Kind kind) noexcept : kind_(kind) {}
 
     Kind kind_ = Kind::Trees;
     Trees trees_{};
     Ident ident_{};
     const Template* sub_ = nullptr;
+    const Out* built_ = nullptr;
     void (*writer_)(const void*, Out&) = nullptr;
     const void* context_ = nullptr;
 };

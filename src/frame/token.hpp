@@ -153,15 +153,26 @@ class Out {
     // Appends `n` records whose texts are `text[0, text_len)`, their text
     // offsets counted from the start of `text`.
     void append(const abaq_record* records, std::size_t n, const char* text, std::size_t text_len) {
-        // Runs are short: plain loops beat calls to memcpy.
+        // Template runs are short: for them plain loops beat calls to memcpy.
         const auto base = static_cast<std::uint32_t>(text_.size());
         abaq_record* to = records_.grow(n);
+        char* chars = text_.grow(text_len);
+        if (n > 16) {
+            std::memcpy(static_cast<void*>(to), records, n * sizeof(abaq_record));
+            for (std::size_t i = 0; i < n; ++i) to[i].text_offset += base;
+            if (text_len != 0) std::memcpy(chars, text, text_len);
+            return;
+        }
         for (std::size_t i = 0; i < n; ++i) {
             to[i] = records[i];
             to[i].text_offset += base;
         }
-        char* chars = text_.grow(text_len);
         for (std::size_t i = 0; i < text_len; ++i) chars[i] = text[i];
+    }
+    // Appends what `built` holds.
+    void append(const Out& built) {
+        append(built.records_.data(), built.records_.size(), built.text_.data(),
+               built.text_.size());
     }
     void reserve_more(std::size_t records, std::size_t text) {
         records_.reserve_more(records);
