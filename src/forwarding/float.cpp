@@ -1,16 +1,11 @@
 // `Float`: the whole floating-point trait for a newtype, every method
 // forwarded to the field's type. The 57 methods come from one table; each
 // row names its method and its shape, and a shape is one template.
-#include <string_view>
-#include <utility>
-#include <vector>
-
 #include "entry.hpp"
 #include "frame/abaq_traits.hpp"
 #include "frame/generics.hpp"
 #include "frame/newtype.hpp"
 #include "frame/quote.hpp"
-#include "text/lexer.hpp"
 
 namespace abaq::derives {
 namespace {

@@ -126,11 +126,11 @@ Template::Template(Str text) {
 
 void Value::write(Out& out) const {
     switch (kind_) {
-        case Kind::Trees: out.trees(trees_); break;
-        case Kind::Ident: out.ident(ident_); break;
-        case Kind::Sub: sub_->expand(out, {}); break;
-        case Kind::Built: out.append(*built_); break;
-        case Kind::Writer: writer_(context_, out); break;
+        case Kind::Trees: out.trees(as_.trees); break;
+        case Kind::Ident: out.ident(as_.ident); break;
+        case Kind::Sub: as_.sub->expand(out, {}); break;
+        case Kind::Built: out.append(*as_.built); break;
+        case Kind::Writer: as_.writer.fn(as_.writer.context, out); break;
         case Kind::None: break;
     }
 }

@@ -27,11 +27,11 @@ class Template;
 class Value {
   public:
     // NOLINTBEGIN(google-explicit-constructor): values convert where they are named
-    Value(Trees trees) noexcept : trees_(trees) {}
-    Value(Ident ident) noexcept : kind_(Kind::Ident), ident_(ident) {}
-    Value(const Template& sub) noexcept : kind_(Kind::Sub), sub_(&sub) {}
+    Value(Trees trees) noexcept : kind_(Kind::Trees) { as_.trees = trees; }
+    Value(Ident ident) noexcept : kind_(Kind::Ident) { as_.ident = ident; }
+    Value(const Template& sub) noexcept : kind_(Kind::Sub) { as_.sub = &sub; }
     // Records written before (a part that stands more than once): copied.
-    Value(const Out& built) noexcept : kind_(Kind::Built), built_(&built) {}
+    Value(const Out& built) noexcept : kind_(Kind::Built) { as_.built = &built; }
     // A value that emits its own tokens (such as the trait-crate path record).
     template <class T, class = decltype(static_cast<const T*>(nullptr)->to_tokens())>
     Value(const T& emitter) noexcept : Value(emitter.to_tokens()) {}
@@ -40,8 +40,7 @@ class Value {
     // A function that writes the tokens: `emit([&](Out& out) { … })`.
     static Value writer(void (*fn)(const void*, Out&), const void* context) noexcept {
         Value v(Kind::Writer);
-        v.writer_ = fn;
-        v.context_ = context;
+        v.as_.writer = Writer{fn, context};
         return v;
     }
 
@@ -55,13 +54,20 @@ class Value {
     enum class Kind : std::uint8_t { Trees, Ident, Sub, Built, Writer, None };
     explicit Value(Kind kind) noexcept : kind_(kind) {}
 
-    Kind kind_ = Kind::Trees;
-    Trees trees_{};
-    Ident ident_{};
-    const Template* sub_ = nullptr;
-    const Out* built_ = nullptr;
-    void (*writer_)(const void*, Out&) = nullptr;
-    const void* context_ = nullptr;
+    struct Writer {
+        void (*fn)(const void*, Out&);
+        const void* context;
+    };
+    Kind kind_;
+    // One of these, by `kind_` (a value is built for each argument of every
+    // expansion: it stays small).
+    union {
+        Trees trees;
+        Ident ident;
+        const Template* sub;
+        const Out* built;
+        Writer writer;
+    } as_{};
 };
 
 // A placeholder's value written by `f(out)`; `f` must outlive the expansion.
