@@ -36,12 +36,7 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
                               {"Name", item.name()}});
         }
     };
-    impl.expand(out, {{"Params", generics.params()},
-                      {"P", traits},
-                      {"Name", item.name()},
-                      {"Args", generics.args()},
-                      {"Where", generics.where()},
-                      {"methods", emit(methods)}});
+    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
 void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
@@ -92,12 +87,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     };
     const ImplGenerics generics(item, Value::none());
-    impl.expand(out, {{"Params", generics.params()},
-                      {"P", traits},
-                      {"Name", item.name()},
-                      {"Args", generics.args()},
-                      {"Where", generics.where()},
-                      {"methods", emit(methods)}});
+    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
 }  // namespace

@@ -35,12 +35,7 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
                               {"P", traits}});
         }
     };
-    impl.expand(out, {{"Params", generics.params()},
-                      {"P", traits},
-                      {"Name", item.name()},
-                      {"Args", generics.args()},
-                      {"Where", generics.where()},
-                      {"methods", emit(methods)}});
+    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
 void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
@@ -93,12 +88,7 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     };
     const ImplGenerics generics(item, Value::none());
-    impl.expand(out, {{"Params", generics.params()},
-                      {"P", traits},
-                      {"Name", item.name()},
-                      {"Args", generics.args()},
-                      {"Where", generics.where()},
-                      {"methods", emit(methods)}});
+    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
 }  // namespace

@@ -24,12 +24,7 @@ void abaq(const Item& item, const Host& host, Out& out) {
     const TraitBound bound{inner, traits.ident, "Abaq"};
     const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"Params", generics.params()},
-                                    {"P", traits},
-                                    {"Name", item.name()},
-                                    {"Args", generics.args()},
-                                    {"Where", generics.where()},
-                                    {"Inner", inner}});
+                    impl.expand(o, generics.header(), {{"P", traits}, {"Inner", inner}});
                 }));
 }
 

@@ -25,15 +25,10 @@ void abaq_cast(const Item& item, const Host& host, Out& out) {
     // The method's own type parameter must not be one of the item's.
     Text storage;
     const Ident param = fresh_type_param(item, "T", storage);
-    traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"Params", generics.params()},
-                                    {"P", traits},
-                                    {"Name", item.name()},
-                                    {"Args", generics.args()},
-                                    {"Where", generics.where()},
-                                    {"T", param},
-                                    {"Inner", inner}});
-                }));
+    traits.wrap(
+        out, emit([&](Out& o) {
+            impl.expand(o, generics.header(), {{"P", traits}, {"T", param}, {"Inner", inner}});
+        }));
 }
 
 }  // namespace abaq::derives

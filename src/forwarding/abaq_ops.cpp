@@ -40,13 +40,8 @@ void abaq_ops(const Item& item, const Host&, Out& out) {
             bound.expand(o, {{"Inner", inner}, {"Trait", Ident{op.trait}}});
         };
         const ImplGenerics generics(item, emit(needs));
-        impl.expand(out, {{"Params", generics.params()},
-                          {"Trait", Ident{op.trait}},
-                          {"Name", item.name()},
-                          {"Args", generics.args()},
-                          {"Where", generics.where()},
-                          {"method", Ident{op.method}},
-                          {"Inner", inner}});
+        impl.expand(out, generics.header(),
+                    {{"Trait", Ident{op.trait}}, {"method", Ident{op.method}}, {"Inner", inner}});
     }
 }
 

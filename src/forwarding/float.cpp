@@ -196,12 +196,7 @@ void float_(const Item& item, const Host& host, Out& out) {
         }
     };
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"Params", generics.params()},
-                                    {"P", traits},
-                                    {"Name", item.name()},
-                                    {"Args", generics.args()},
-                                    {"Where", generics.where()},
-                                    {"methods", emit(body)}});
+                    impl.expand(o, generics.header(), {{"P", traits}, {"methods", emit(body)}});
                 }));
 }
 

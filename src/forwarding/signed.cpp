@@ -39,12 +39,7 @@ void signed_(const Item& item, const Host& host, Out& out) {
     const TraitBound bound{inner, traits.ident, "Signed"};
     const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"Params", generics.params()},
-                                    {"P", traits},
-                                    {"Name", item.name()},
-                                    {"Args", generics.args()},
-                                    {"Where", generics.where()},
-                                    {"Inner", inner}});
+                    impl.expand(o, generics.header(), {{"P", traits}, {"Inner", inner}});
                 }));
 }
 
@@ -60,13 +55,7 @@ void unsigned_(const Item& item, const Host& host, Out& out) {
     const TraitBound bound{newtype ? item.trees(item.fields[fields.fields.begin].ty) : Trees{},
                            traits.ident, "Unsigned"};
     const ImplGenerics generics(item, newtype ? bound.value() : Value::none());
-    traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"Params", generics.params()},
-                                    {"P", traits},
-                                    {"Name", item.name()},
-                                    {"Args", generics.args()},
-                                    {"Where", generics.where()}});
-                }));
+    traits.wrap(out, emit([&](Out& o) { impl.expand(o, generics.header(), {{"P", traits}}); }));
 }
 
 }  // namespace abaq::derives

@@ -42,15 +42,12 @@ void identity(const Item& item, const Host& host, Which which, Out& out) {
     const TraitBound bound{inner, traits.ident, names.trait};
     const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, {{"Params", generics.params()},
-                                    {"P", traits},
-                                    {"Trait", Ident{names.trait}},
-                                    {"Name", item.name()},
-                                    {"Args", generics.args()},
-                                    {"Where", generics.where()},
-                                    {"constructor", Ident{names.constructor}},
-                                    {"Inner", inner},
-                                    {"predicate", Ident{names.predicate}}});
+                    impl.expand(o, generics.header(),
+                                {{"P", traits},
+                                 {"Trait", Ident{names.trait}},
+                                 {"constructor", Ident{names.constructor}},
+                                 {"Inner", inner},
+                                 {"predicate", Ident{names.predicate}}});
                 }));
 }
 

@@ -17,7 +17,17 @@ class ImplGenerics {
     // `bound`: what the derive needs of the field type, written after the
     // item's own predicates (`Value::none()` for nothing). It must outlive
     // this record.
-    ImplGenerics(const Item& item, Value bound) noexcept : item_(item), bound_(bound) {}
+    ImplGenerics(const Item& item, Value bound) noexcept
+        : item_(item),
+          bound_(bound),
+          header_{
+              {"Params", params()}, {"Name", item.name()}, {"Args", args()}, {"Where", where()}} {}
+    ImplGenerics(const ImplGenerics&) = delete;
+    ImplGenerics& operator=(const ImplGenerics&) = delete;
+
+    // The placeholders of an impl's header, `impl #Params … for #Name #Args
+    // #Where`, for `Template::expand`.
+    ArgList header() const noexcept { return ArgList{header_, 4}; }
 
     // `<'a: 'b, T: Copy, const N: usize>`: the parameters with their bounds,
     // without defaults; nothing without parameters.
@@ -35,6 +45,7 @@ class ImplGenerics {
 
     const Item& item_;
     Value bound_;
+    Arg header_[4];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the header's placeholders
 };
 
 // `«Inner»: «P»::«Trait»`, the bound of a forwarding impl on the field type.

@@ -135,16 +135,22 @@ void Value::write(Out& out) const {
     }
 }
 
-void Template::expand(Out& out, std::initializer_list<Arg> args) const {
+void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const {
+    // The arguments, shared ones first.
+    const Arg* given[2 * max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): a fixed table
+    const std::size_t total = shared.size + args.size();
+    if (total > 2 * max_slots) internal_error(Text("too many template arguments"));
+    int count = 0;
+    for (std::size_t i = 0; i < shared.size; ++i) given[count++] = &shared.data[i];
+    for (const Arg& a : args) given[count++] = &a;
+
     // Slot s takes the argument of the same name; arguments written in the
     // order of first appearance are found at once.
     const Value* values[max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): one per slot
-    const Arg* given = args.begin();
-    const int count = static_cast<int>(args.size());
     for (int s = 0; s < slots_; ++s) {
-        const Arg* found = s < count && given[s].name == names_[s] ? &given[s] : nullptr;
+        const Arg* found = s < count && given[s]->name == names_[s] ? given[s] : nullptr;
         for (int a = 0; found == nullptr && a < count; ++a)
-            if (given[a].name == names_[s]) found = &given[a];
+            if (given[a]->name == names_[s]) found = given[a];
         if (found == nullptr) {
             Text message;
             message << "template placeholder without argument: #" << names_[s];
@@ -153,12 +159,12 @@ void Template::expand(Out& out, std::initializer_list<Arg> args) const {
         values[s] = &found->value;
     }
     if (count != slots_) {
-        for (const Arg& a : args) {
+        for (int a = 0; a < count; ++a) {
             int s = 0;
-            while (s < slots_ && names_[s] != a.name) ++s;
+            while (s < slots_ && names_[s] != given[a]->name) ++s;
             if (s == slots_) {
                 Text message;
-                message << "template argument without placeholder: " << a.name;
+                message << "template argument without placeholder: " << given[a]->name;
                 internal_error(static_cast<Text&&>(message));
             }
         }

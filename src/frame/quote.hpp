@@ -81,6 +81,13 @@ struct Arg {
     Value value;
 };
 
+// Arguments that several expansions share, such as an impl's header (kept by
+// their owner for as long as they are used).
+struct ArgList {
+    const Arg* data = nullptr;
+    std::size_t size = 0;
+};
+
 class Template {
   public:
     // Lexes `text` into the template's own records and text. A
@@ -90,7 +97,9 @@ class Template {
 
     // Appends the expansion to `out`. Every placeholder must have an argument
     // and every argument a placeholder (an internal error otherwise).
-    void expand(Out& out, std::initializer_list<Arg> args) const;
+    void expand(Out& out, std::initializer_list<Arg> args) const { expand(out, ArgList{}, args); }
+    // The same with the `shared` arguments beside `args`.
+    void expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const;
 
     // Makes room in `out` for `times` expansions whose placeholders each
     // stand for one tree (a loop over variants), so that a large output is

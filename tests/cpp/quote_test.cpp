@@ -95,6 +95,15 @@ TEST(Template, ValuesThatWriteThemselves) {
     EXPECT_EQ(expanded(one, {{"P", traits}}), "num^9 :~: One");
 }
 
+TEST(Template, SharedArgumentsStandBesideTheOwnOnes) {
+    static const Template t{"impl #P for #Name #Args {}"};
+    const Arg header[] = {{"Name", Ident{"S", 2}}, {"Args", Ident{"T"}}};
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
+        t.expand(o, ArgList{header, 2}, {{"P", Ident{"Zero"}}});
+    });
+    EXPECT_EQ(render_spans(out), "impl Zero for S^2 T {}");
+}
+
 TEST(Template, ExpandAppends) {
     static const Template t{"b"};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
@@ -129,6 +138,12 @@ TEST(Template, MisuseIsAnInternalError) {
               }),
               "template argument without placeholder: c");
     EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
+    const Arg shared[] = {{"a", x}, {"c", x}};
+    EXPECT_EQ(internal_error_of([&] {
+                  two.expand(out, ArgList{shared, 2}, {{"b", x}});
+              }),
+              "template argument without placeholder: c");
+    EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 1}, {{"b", x}}); }), "");
     EXPECT_EQ(internal_error_of([] { Template{"\"text\""}; }),
               "template does not lex: unexpected `\"`");
     EXPECT_EQ(internal_error_of([] { Template{"( ]"}; }), "template does not lex: unbalanced `]`");
