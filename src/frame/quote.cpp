@@ -124,6 +124,7 @@ Template::Template(Str text) {
     end_run(no_slot);
 }
 
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): the tag says which member is set
 void Value::write(Out& out) const {
     switch (kind_) {
         case Kind::Trees: out.trees(as_.trees); break;
@@ -134,12 +135,13 @@ void Value::write(Out& out) const {
         case Kind::None: break;
     }
 }
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const {
     // The arguments, shared ones first.
     const Arg* given[2 * max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): a fixed table
     const std::size_t total = shared.size + args.size();
-    if (total > 2 * max_slots) internal_error(Text("too many template arguments"));
+    if (total > std::size_t{2} * max_slots) internal_error(Text("too many template arguments"));
     int count = 0;
     for (std::size_t i = 0; i < shared.size; ++i) given[count++] = &shared.data[i];
     for (const Arg& a : args) given[count++] = &a;

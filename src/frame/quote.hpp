@@ -23,7 +23,9 @@ namespace abaq {
 
 class Template;
 
-// What a placeholder stands for.
+// What a placeholder stands for: a tagged union, kept small because one is
+// built for each argument of every expansion.
+// NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): the tag says which member is set
 class Value {
   public:
     // NOLINTBEGIN(google-explicit-constructor): values convert where they are named
@@ -59,8 +61,7 @@ class Value {
         const void* context;
     };
     Kind kind_;
-    // One of these, by `kind_` (a value is built for each argument of every
-    // expansion: it stays small).
+    // One of these, by `kind_`.
     union {
         Trees trees;
         Ident ident;
@@ -69,6 +70,7 @@ class Value {
         Writer writer;
     } as_{};
 };
+// NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 // A placeholder's value written by `f(out)`; `f` must outlive the expansion.
 template <class F>
