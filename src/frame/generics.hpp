@@ -22,8 +22,12 @@ class ImplGenerics {
           bound_(bound),
           header_{
               {"Params", params()}, {"Name", item.name()}, {"Args", args()}, {"Where", where()}} {}
+    // The header's values point at this record: it stays where it is made.
     ImplGenerics(const ImplGenerics&) = delete;
     ImplGenerics& operator=(const ImplGenerics&) = delete;
+    ImplGenerics(ImplGenerics&&) = delete;
+    ImplGenerics& operator=(ImplGenerics&&) = delete;
+    ~ImplGenerics() = default;
 
     // The placeholders of an impl's header, `impl #Params … for #Name #Args
     // #Where`, for `Template::expand`.

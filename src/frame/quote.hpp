@@ -60,7 +60,7 @@ class Value {
         void (*fn)(const void*, Out&);
         const void* context;
     };
-    Kind kind_;
+    Kind kind_ = Kind::None;
     // One of these, by `kind_`.
     union {
         Trees trees;
