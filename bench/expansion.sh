@@ -16,6 +16,11 @@
 #   bench/expansion.sh [WORKLOAD...]       default: the set below
 #   BENCH_RUNS=5                           repetitions (medians reported)
 #   BENCH_PROBE=0                          skip the in-compiler breakdown
+#   BENCH_PROBE=only                       only the in-compiler breakdown
+#
+# The probe is built twice, as cargo builds proc macros (opt-level 0) and at
+# opt-level 3, and the two run alternately BENCH_RUNS times on each workload:
+# the ratio of their times is what the adapter's own code costs unoptimised.
 source "$(dirname "$0")/common.sh"
 need_common
 
@@ -36,6 +41,7 @@ derive_number() {
     esac
 }
 
+BENCH_PROBE=${BENCH_PROBE:-1}
 machine_info
 EXPAND=$(abaq_expand)
 OPT=$(core_opt_level)
@@ -46,17 +52,23 @@ TRAITS="--extern abaq_traits=$BENCH_WORK/cargo/debug/libabaq_traits.rlib -L depe
 # opt: the derive crate built optimised, as a user's
 # `[profile.dev.build-override] opt-level = 3` builds it (build.rs then
 # compiles the core at -O1).
-log "building the derive crate optimised"
-OURS_OPT=$(CARGO_PROFILE_DEV_OPT_LEVEL=3 build_derive_deps "$REPO/Cargo.toml" "$BENCH_WORK/cargo_opt" -p abaq-derive | sed 's/ -L .*//')
+if [ "$BENCH_PROBE" != only ]; then
+    log "building the derive crate optimised"
+    OURS_OPT=$(CARGO_PROFILE_DEV_OPT_LEVEL=3 build_derive_deps "$REPO/Cargo.toml" "$BENCH_WORK/cargo_opt" -p abaq-derive | sed 's/ -L .*//')
+fi
 
-# The probe: the adapter timed piece by piece from inside the compiler.
-if [ "${BENCH_PROBE:-1}" = 1 ]; then
+# The probe: the adapter timed piece by piece from inside the compiler, built
+# as cargo builds it and at opt-level 3 (which also compiles the core at -O1;
+# flatten and rebuild do not depend on the core's speed).
+if [ "$BENCH_PROBE" != 0 ]; then
     m=$(package_copy probe)
     d=$(dirname "$m")
     cat "$BENCH_DIR/probe/probe_fn.rs" >>"$d/src/bridge.rs"
     cp "$BENCH_DIR/probe/lib.rs" "$d/src/lib.rs"
     log "building the probe"
     PROBE="$(build_derive_deps "$m" "$BENCH_WORK/cargo_probe" | sed 's/ -L .*//') $TRAITS"
+    log "building the probe at opt-level 3"
+    PROBE_OPT="$(CARGO_PROFILE_DEV_OPT_LEVEL=3 build_derive_deps "$m" "$BENCH_WORK/cargo_probe_opt" | sed 's/ -L .*//') $TRAITS"
 fi
 
 RESULTS=$OUT/results.txt
@@ -71,8 +83,10 @@ for w in $WORKLOADS; do
 import json, sys
 m = json.load(open(sys.argv[1]))
 print(m["invocations"], " ".join(m["derives"]))' "$dir/meta.json")
-    floor=$(build_derive_deps "$dir/floor/Cargo.toml" "$dir/floor_target" | sed 's/ -L .*//')
-    for run in $(seq "$RUNS"); do
+    nums=""
+    for d in $derives; do nums="$nums,$(derive_number "$d")"; done
+    [ "$BENCH_PROBE" = only ] || floor=$(build_derive_deps "$dir/floor/Cargo.toml" "$dir/floor_target" | sed 's/ -L .*//')
+    [ "$BENCH_PROBE" = only ] || for run in $(seq "$RUNS"); do
         for v in hand ours floor opt; do
             case $v in
                 hand) ext=$TRAITS ;;
@@ -87,21 +101,31 @@ print(m["invocations"], " ".join(m["derives"]))' "$dir/meta.json")
             echo "$w $v $run $inv $parse $expand $wall $rss" >>"$RESULTS"
         done
     done
-    nums=""
-    for d in $derives; do nums="$nums,$(derive_number "$d")"; done
-    "${PIN[@]}" "$DRIVER" "$dir/items.txt" "$RUNS" $derives | sed "s/^/$w core /" >>"$RESULTS"
+    [ "$BENCH_PROBE" = only ] ||
+        "${PIN[@]}" "$DRIVER" "$dir/items.txt" "$RUNS" $derives | sed "s/^/$w core /" >>"$RESULTS"
     if [ -n "${PROBE:-}" ]; then
         sed -E 's/^use abaq_derive::\{.*\};/use abaq_derive::Probe;/; s/^#\[derive\(.*\)\]/#[derive(Probe)]/' \
             "$dir/ours.rs" >"$dir/probe.rs"
-        # shellcheck disable=SC2086
-        PROBE_DERIVES=${nums#,} RUSTC_BOOTSTRAP=1 "${PIN[@]}" rustc --edition 2021 --crate-type lib \
-            --crate-name bench_crate "$dir/probe.rs" $PROBE -Z unpretty=expanded -o /dev/null \
-            2>"$dir/probe.err" >/dev/null || die "the probe failed on $w"
+        : >"$dir/probe.err"
+        for run in $(seq "$RUNS"); do
+            for v in tree tree-opt3; do
+                ext=$PROBE
+                [ $v = tree-opt3 ] && ext=$PROBE_OPT
+                # shellcheck disable=SC2086
+                PROBE_LABEL=$v PROBE_DERIVES=${nums#,} RUSTC_BOOTSTRAP=1 "${PIN[@]}" rustc --edition 2021 \
+                    --crate-type lib --crate-name bench_crate "$dir/probe.rs" $ext -Z unpretty=expanded \
+                    -o /dev/null 2>>"$dir/probe.err" >/dev/null || die "the probe failed on $w"
+            done
+        done
         python3 "$BENCH_DIR/probe/summarize.py" "$dir/probe.err" | sed "s/^/$w /" >>"$PROBES"
     fi
 done
 
 echo
+if [ "$BENCH_PROBE" = only ]; then
+    python3 "$BENCH_DIR/report.py" probe "$PROBES"
+    exit 0
+fi
 echo "core compiled at $OPT; adapters compiled as cargo builds proc macros (dev profile); $RUNS runs, medians"
 echo "(opt = the derive crate and its core built optimised: build-override opt-level 3, core at -O1)"
 python3 "$BENCH_DIR/report.py" expansion "$RESULTS" "$PROBES" "opt"

@@ -54,23 +54,41 @@ def expansion(results, probes, variants):
     print("Overhead of macro expansion + parsing beyond the hand-written crate (parse_crate +")
     print("expand_crate of -Z time-passes), per invocation; core = the C++ core alone, same items:")
     table(header, rows)
+    probe(probes)
+
+
+def probe(probes):
     prows = []
+    times = {}
     for line in open(probes):
         p = line.split()
         if len(p) < 9:
             continue
         w, d, a, n = p[:4]
         fl, co, rb, fs, rec = (float(x) for x in p[4:9])
+        times[(w, d, a)] = (fl, rb)
         prows.append([w, d, a, n, "%.1f" % fl, "%.1f" % co, "%.1f" % rb, "%.1f" % (fl + co + rb),
                       "%.1f" % fs, "%.0f" % rec])
-    if prows:
+    if not prows:
+        return
+    print()
+    print("Inside the compiler, per invocation (medians, us): flatten the input, run the core,")
+    print("rebuild the output; from_str = lexing the whole output text in one")
+    print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
+    print("10 Unsigned); adapter: tree = src/bridge.rs as cargo builds it (opt-level 0),")
+    print("tree-opt3 = the same at opt-level 3 (its core at -O1):")
+    table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",
+           "from_str", "records"], prows)
+    rrows = []
+    for (w, d, a), (fl, rb) in times.items():
+        if a != "tree" or (w, d, "tree-opt3") not in times:
+            continue
+        fl3, rb3 = times[(w, d, "tree-opt3")]
+        rrows.append([w, d, "%.2f" % (rb / rb3), "%.2f" % ((fl + rb) / (fl3 + rb3))])
+    if rrows:
         print()
-        print("Inside the compiler, per invocation (medians, us): flatten the input, run the core,")
-        print("rebuild the output; from_str = lexing the whole output text in one")
-        print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
-        print("10 Unsigned); adapter: tree = src/bridge.rs:")
-        table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",
-               "from_str", "records"], prows)
+        print("The adapter at opt-level 0 against opt-level 3, same run (time ratios):")
+        table(["workload", "derive", "rebuild", "flatten + rebuild"], rrows)
 
 
 def clean(raw, timings, sweep):
@@ -206,5 +224,7 @@ if __name__ == "__main__":
         scaling(sys.argv[2])
     if sys.argv[1] == "clean":
         clean(sys.argv[2], sys.argv[3], sys.argv[4])
+    if sys.argv[1] == "probe":
+        probe(sys.argv[2])
     if sys.argv[1] == "expansion":
         expansion(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else "")

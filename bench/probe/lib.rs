@@ -1,7 +1,8 @@
 //! Bench probe: times the pieces of the adapter's call on the items it is
 //! put on. `PROBE_DERIVES` names the derive numbers to run (comma-separated).
 //! Every run prints one line to standard error:
-//!   probe tree <derive> <flatten µs> <core µs> <rebuild µs> <from_str µs> <records>
+//!   probe <label> <derive> <flatten µs> <core µs> <rebuild µs> <from_str µs> <records>
+//! where the label is `PROBE_LABEL` (default `tree`).
 //! The item itself gets no generated code.
 #![allow(dead_code)]
 extern crate proc_macro;
@@ -13,11 +14,12 @@ use proc_macro::TokenStream;
 #[proc_macro_derive(Probe, attributes(abaq_traits))]
 pub fn probe(input: TokenStream) -> TokenStream {
     let derives = std::env::var("PROBE_DERIVES").unwrap_or_default();
+    let label = std::env::var("PROBE_LABEL").unwrap_or_else(|_| "tree".to_owned());
     for derive in derives.split(',').filter_map(|d| d.trim().parse::<u32>().ok()) {
         let t = bridge::probe(derive, input.clone());
         eprintln!(
-            "probe tree {} {:.3} {:.3} {:.3} {:.3} {}",
-            derive, t[0], t[1], t[2], t[3], t[4]
+            "probe {} {} {:.3} {:.3} {:.3} {:.3} {}",
+            label, derive, t[0], t[1], t[2], t[3], t[4]
         );
     }
     TokenStream::new()
