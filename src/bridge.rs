@@ -322,43 +322,74 @@ impl Flattened {
 /// are a fault of the core and end the invocation with an internal error.
 ///
 /// This runs unoptimised in most builds (cargo builds proc macros at
-/// opt-level 0), so the loop does little per record: the text is checked as
-/// UTF-8 once, the call-site span is fetched once, and all levels share one
-/// list of trees, each group taking its trees off the end.
+/// opt-level 0), where every call of generic or inlinable code, much of
+/// `proc_macro`'s client included, runs as written. So the loop does little
+/// per record: the text is checked as UTF-8 once and sliced with plain
+/// comparisons, the call-site span is fetched once, all levels share one list
+/// of trees (each group taking its trees off the end), and identifiers and
+/// literals are made once per text and cloned with a new span after that (a
+/// clone copies a few handles; making one hashes and interns its text, or has
+/// the compiler lex it).
 fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStream, String> {
     let trees = &flat.trees[..];
-    let text = match str::from_utf8(text) {
-        Ok(text) => text,
-        Err(_) => return Err(internal_error("the output text is not UTF-8")),
-    };
+    if str::from_utf8(text).is_err() {
+        return Err(internal_error("the output text is not UTF-8"));
+    }
     let call_site = Span::call_site();
     // The trees of every open level, outermost first; `open` holds, for each
     // open group, its record and where its trees start.
     let mut built: Vec<TokenTree> = Vec::with_capacity(records.len());
     let mut open: Vec<(Record, usize)> = Vec::new();
-    for record in records {
+    let mut idents: [Option<(Record, Ident)>; CACHE_SLOTS] = [NO_IDENT; CACHE_SLOTS];
+    let mut literals: [Option<(Record, Literal)>; CACHE_SLOTS] = [NO_LITERAL; CACHE_SLOTS];
+    let mut index = 0;
+    while index < records.len() {
+        let record = &records[index];
+        index += 1;
+        let span = if record.span == 0 {
+            call_site
+        } else {
+            match trees.get(record.span as usize - 1) {
+                Some(tree) => tree.span(),
+                None if record.kind == INPUT_TREE => {
+                    return Err(internal_error(&format!(
+                        "input tree {} does not exist",
+                        record.span
+                    )))
+                }
+                None => {
+                    return Err(internal_error(&format!(
+                        "span id {} does not exist",
+                        record.span
+                    )))
+                }
+            }
+        };
         let tree = match record.kind {
             IDENT => {
-                let name = slice_text(record, text)?;
-                if PANIC_ABORTS && !flat.may_be_identifier(name) {
-                    return Err(invalid_identifier(name));
-                }
-                TokenTree::Ident(Ident::new(name, span_at(record.span, call_site, trees)?))
-            }
-            RAW_IDENT => {
-                let name = slice_text(record, text)?;
-                if PANIC_ABORTS {
-                    if !flat.may_be_identifier(name) {
-                        return Err(invalid_identifier(name));
+                let slot = match cache_slot(record, text) {
+                    Some(slot) => slot,
+                    None => return Err(outside_text()),
+                };
+                match &idents[slot] {
+                    Some((cached, ident)) if same_text(cached, record, text) => {
+                        let mut ident = ident.clone();
+                        ident.set_span(span);
+                        TokenTree::Ident(ident)
                     }
-                    if matches!(name, "_" | "self" | "Self" | "super" | "crate") {
-                        return Err(format!("`{}` cannot be a raw identifier", name));
+                    _ => {
+                        let name = match slice_text(record, text) {
+                            Some(name) => name,
+                            None => return Err(outside_text()),
+                        };
+                        if PANIC_ABORTS && !flat.may_be_identifier(name) {
+                            return Err(invalid_identifier(name));
+                        }
+                        let ident = Ident::new(name, span);
+                        idents[slot] = Some((*record, ident.clone()));
+                        TokenTree::Ident(ident)
                     }
                 }
-                TokenTree::Ident(Ident::new_raw(
-                    name,
-                    span_at(record.span, call_site, trees)?,
-                ))
             }
             PUNCT => {
                 let spacing = match record.aux {
@@ -366,18 +397,20 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                     JOINT => Spacing::Joint,
                     other => return Err(internal_error(&format!("unknown spacing {}", other))),
                 };
-                let source = slice_text(record, text)?;
-                let ch = match source.as_bytes() {
-                    [byte] if byte.is_ascii() => *byte as char,
-                    _ => {
-                        let mut chars = source.chars();
-                        match (chars.next(), chars.next()) {
-                            (Some(ch), None) => ch,
-                            _ => {
-                                return Err(internal_error(
-                                    "a punctuation record does not hold exactly one character",
-                                ))
-                            }
+                let at = record.text_offset as usize;
+                let ch = if record.text_len == 1 && at < text.len() && text[at] < 0x80 {
+                    text[at] as char
+                } else {
+                    let mut chars = match slice_text(record, text) {
+                        Some(source) => source.chars(),
+                        None => return Err(outside_text()),
+                    };
+                    match (chars.next(), chars.next()) {
+                        (Some(ch), None) => ch,
+                        _ => {
+                            return Err(internal_error(
+                                "a punctuation record does not hold exactly one character",
+                            ))
                         }
                     }
                 };
@@ -385,24 +418,8 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                     return Err(format!("unsupported character `{:?}`", ch));
                 }
                 let mut punct = Punct::new(ch, spacing);
-                punct.set_span(span_at(record.span, call_site, trees)?);
+                punct.set_span(span);
                 TokenTree::Punct(punct)
-            }
-            LITERAL => {
-                let source = slice_text(record, text)?;
-                let parsed = if PANIC_ABORTS && !lexes_to_its_end(source) {
-                    Err(())
-                } else {
-                    source.parse::<Literal>().map_err(|_| ())
-                };
-                let mut literal = match parsed {
-                    Ok(literal) => literal,
-                    Err(()) => {
-                        return Err(internal_error(&format!("invalid literal {:?}", source)))
-                    }
-                };
-                literal.set_span(span_at(record.span, call_site, trees)?);
-                TokenTree::Literal(literal)
             }
             GROUP_OPEN => {
                 open.push((*record, built.len()));
@@ -420,24 +437,74 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                     NONE => Delimiter::None,
                     other => return Err(internal_error(&format!("unknown delimiter {}", other))),
                 };
-                let inner: TokenStream = built.drain(start..).collect();
+                let inner = TokenStream::from_iter(TakeTail::new(&mut built, start));
                 let mut group = Group::new(delimiter, inner);
-                group.set_span(span_at(group_open.span, call_site, trees)?);
+                group.set_span(if group_open.span == 0 {
+                    call_site
+                } else {
+                    match trees.get(group_open.span as usize - 1) {
+                        Some(tree) => tree.span(),
+                        None => {
+                            return Err(internal_error(&format!(
+                                "span id {} does not exist",
+                                group_open.span
+                            )))
+                        }
+                    }
+                });
                 TokenTree::Group(group)
             }
-            INPUT_TREE => match record
-                .span
-                .checked_sub(1)
-                .and_then(|i| trees.get(i as usize))
-            {
-                Some(tree) => tree.clone(),
-                None => {
-                    return Err(internal_error(&format!(
-                        "input tree {} does not exist",
-                        record.span
-                    )))
+            LITERAL => {
+                let slot = match cache_slot(record, text) {
+                    Some(slot) => slot,
+                    None => return Err(outside_text()),
+                };
+                let mut literal = match &literals[slot] {
+                    Some((cached, literal)) if same_text(cached, record, text) => literal.clone(),
+                    _ => {
+                        let source = match slice_text(record, text) {
+                            Some(source) => source,
+                            None => return Err(outside_text()),
+                        };
+                        let parsed = if PANIC_ABORTS && !lexes_to_its_end(source) {
+                            Err(())
+                        } else {
+                            source.parse::<Literal>().map_err(|_| ())
+                        };
+                        match parsed {
+                            Ok(literal) => {
+                                literals[slot] = Some((*record, literal.clone()));
+                                literal
+                            }
+                            Err(()) => {
+                                return Err(internal_error(&format!(
+                                    "invalid literal {:?}",
+                                    source
+                                )))
+                            }
+                        }
+                    }
+                };
+                literal.set_span(span);
+                TokenTree::Literal(literal)
+            }
+            RAW_IDENT => {
+                let name = match slice_text(record, text) {
+                    Some(name) => name,
+                    None => return Err(outside_text()),
+                };
+                if PANIC_ABORTS {
+                    if !flat.may_be_identifier(name) {
+                        return Err(invalid_identifier(name));
+                    }
+                    if matches!(name, "_" | "self" | "Self" | "super" | "crate") {
+                        return Err(format!("`{}` cannot be a raw identifier", name));
+                    }
                 }
-            },
+                TokenTree::Ident(Ident::new_raw(name, span))
+            }
+            // The span lookup above has found the tree.
+            INPUT_TREE => trees[record.span as usize - 1].clone(),
             other => return Err(internal_error(&format!("unknown record kind {}", other))),
         };
         built.push(tree);
@@ -445,40 +512,144 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
     if !open.is_empty() {
         return Err(internal_error("a group open record without a close one"));
     }
-    Ok(built.into_iter().collect())
+    Ok(TokenStream::from_iter(TakeTail::new(&mut built, 0)))
 }
 
-/// The span of span id `id`, with the call-site span fetched beforehand.
-fn span_at(id: u32, call_site: Span, trees: &[TokenTree]) -> Result<Span, String> {
-    if id == 0 {
-        Ok(call_site)
-    } else {
-        span_of(id, trees)
+/// Moves the trees from `start` on out of a list, for `TokenStream` to
+/// collect: the list is cut to `start` at once, and its trees are read in
+/// place, one by one, by `fold`, the only method that `proc_macro`'s
+/// collection calls. At opt-level 0 that is a pointer comparison and a read
+/// per tree, where `Vec::drain` and the default `fold` would add half a
+/// dozen calls.
+struct TakeTail<'a> {
+    next: *const TokenTree,
+    end: *const TokenTree,
+    _list: std::marker::PhantomData<&'a mut Vec<TokenTree>>,
+}
+
+impl<'a> TakeTail<'a> {
+    fn new(list: &'a mut Vec<TokenTree>, start: usize) -> TakeTail<'a> {
+        let len = list.len();
+        let start = start.min(len);
+        // SAFETY: the trees from `start` to `len` stay where they are, now
+        // owned by the returned value alone; `start <= len` keeps both
+        // pointers within the list.
+        unsafe {
+            list.set_len(start);
+            let base = list.as_ptr();
+            TakeTail {
+                next: base.add(start),
+                end: base.add(len),
+                _list: std::marker::PhantomData,
+            }
+        }
     }
 }
 
-/// The text of `record` in the output text.
-fn slice_text<'t>(record: &Record, text: &'t str) -> Result<&'t str, String> {
+impl Iterator for TakeTail<'_> {
+    type Item = TokenTree;
+
+    fn next(&mut self) -> Option<TokenTree> {
+        if self.next == self.end {
+            return None;
+        }
+        // SAFETY: `next` points at a tree that this value owns and has not
+        // read yet.
+        unsafe {
+            let tree = ptr::read(self.next);
+            self.next = self.next.add(1);
+            Some(tree)
+        }
+    }
+
+    fn size_hint(&self) -> (usize, Option<usize>) {
+        let len = (self.end as usize - self.next as usize) / std::mem::size_of::<TokenTree>();
+        (len, Some(len))
+    }
+
+    fn fold<B, F: FnMut(B, TokenTree) -> B>(mut self, init: B, mut f: F) -> B {
+        let mut accumulated = init;
+        while self.next != self.end {
+            // SAFETY: as in `next`; `next` moves past the tree before `f`
+            // runs, so a panic in `f` leaves it owned by no one twice.
+            unsafe {
+                let tree = ptr::read(self.next);
+                self.next = self.next.add(1);
+                accumulated = f(accumulated, tree);
+            }
+        }
+        accumulated
+    }
+}
+
+impl Drop for TakeTail<'_> {
+    /// Drops the trees that were not read.
+    fn drop(&mut self) {
+        while self.next != self.end {
+            // SAFETY: as in `next`.
+            unsafe {
+                let tree = ptr::read(self.next);
+                self.next = self.next.add(1);
+                drop(tree);
+            }
+        }
+    }
+}
+
+/// Slots of the identifier and literal caches of `rebuild`: a text goes to
+/// one slot and displaces what was there.
+const CACHE_SLOTS: usize = 256;
+const NO_IDENT: Option<(Record, Ident)> = None;
+const NO_LITERAL: Option<(Record, Literal)> = None;
+
+/// The cache slot of the text of `record`, from its length and its first
+/// and last bytes; `None` if the text lies outside `text`.
+#[inline(always)]
+fn cache_slot(record: &Record, text: &[u8]) -> Option<usize> {
     let start = record.text_offset as usize;
-    let end = start.saturating_add(record.text_len as usize);
-    match text.get(start..end) {
-        Some(text) => Ok(text),
-        None => Err(internal_error(
-            "a record's text lies outside the text buffer",
-        )),
+    let len = record.text_len as usize;
+    if start > text.len() || len > text.len() - start {
+        return None;
     }
+    if len == 0 {
+        return Some(0);
+    }
+    Some((len ^ (text[start] as usize) << 2 ^ (text[start + len - 1] as usize) << 5) % CACHE_SLOTS)
 }
 
-/// The span of span id `id`: the call site for 0, else the span of input tree
-/// `id`.
-fn span_of(id: u32, trees: &[TokenTree]) -> Result<Span, String> {
-    if id == 0 {
-        return Ok(Span::call_site());
+/// Whether two records in bounds of `text` have the same text, compared
+/// byte by byte.
+#[inline(always)]
+fn same_text(a: &Record, b: &Record, text: &[u8]) -> bool {
+    if a.text_len != b.text_len {
+        return false;
     }
-    match trees.get(id as usize - 1) {
-        Some(tree) => Ok(tree.span()),
-        None => Err(internal_error(&format!("span id {} does not exist", id))),
+    let (a, b, len) = (
+        a.text_offset as usize,
+        b.text_offset as usize,
+        a.text_len as usize,
+    );
+    let mut i = 0;
+    while i < len {
+        if text[a + i] != text[b + i] {
+            return false;
+        }
+        i += 1;
     }
+    true
+}
+
+/// The text of `record` in the output text, valid UTF-8 as a whole: `None`
+/// if its range lies outside or does not start and end on character
+/// boundaries.
+fn slice_text<'t>(record: &Record, text: &'t [u8]) -> Option<&'t str> {
+    let start = record.text_offset as usize;
+    let bytes = text.get(start..start.checked_add(record.text_len as usize)?)?;
+    str::from_utf8(bytes).ok()
+}
+
+fn outside_text() -> String {
+    internal_error("a record's text lies outside the text buffer")
 }
 
 /// The message of a fault of the core found by the adapter.
