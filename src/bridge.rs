@@ -28,6 +28,7 @@
 
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;
+use std::fmt::Write as _;
 use std::panic::{self, AssertUnwindSafe};
 use std::str::FromStr;
 use std::{ptr, slice, str};
@@ -247,7 +248,8 @@ impl Flattened {
                 None => {
                     if let Some((_, id)) = stack.pop() {
                         if id != 0 {
-                            flat.push(GROUP_CLOSE, 0, id, "");
+                            let start = flat.text.len();
+                            flat.record(GROUP_CLOSE, 0, id, start);
                         }
                     }
                     continue;
@@ -256,12 +258,21 @@ impl Flattened {
             // Checked for the largest id below: the records of an input that
             // does not fit are never used.
             let id = (flat.trees.len() + 1) as u32;
+            // Texts are written straight into the text buffer.
+            let start = flat.text.len();
             match &tree {
                 TokenTree::Ident(ident) => {
-                    let text = ident.to_string();
-                    match text.strip_prefix("r#") {
-                        Some(name) => flat.push(RAW_IDENT, 0, id, name),
-                        None => flat.push(IDENT, 0, id, &text),
+                    // `Display` writes the identifier as it is spelled, with
+                    // `r#` first for a raw one; writing into a `String`
+                    // cannot fail.
+                    let _ = write!(flat.text, "{}", ident);
+                    let bytes = flat.text.as_bytes();
+                    if bytes.len() >= start + 2 && bytes[start] == b'r' && bytes[start + 1] == b'#'
+                    {
+                        flat.text.replace_range(start..start + 2, "");
+                        flat.record(RAW_IDENT, 0, id, start);
+                    } else {
+                        flat.record(IDENT, 0, id, start);
                     }
                 }
                 TokenTree::Punct(punct) => {
@@ -269,10 +280,13 @@ impl Flattened {
                         Spacing::Alone => ALONE,
                         Spacing::Joint => JOINT,
                     };
-                    let mut buf = [0u8; 4];
-                    flat.push(PUNCT, spacing, id, punct.as_char().encode_utf8(&mut buf));
+                    flat.text.push(punct.as_char());
+                    flat.record(PUNCT, spacing, id, start);
                 }
-                TokenTree::Literal(literal) => flat.push(LITERAL, 0, id, &literal.to_string()),
+                TokenTree::Literal(literal) => {
+                    let _ = write!(flat.text, "{}", literal);
+                    flat.record(LITERAL, 0, id, start);
+                }
                 TokenTree::Group(group) => {
                     let delimiter = match group.delimiter() {
                         Delimiter::Parenthesis => PARENTHESIS,
@@ -280,7 +294,7 @@ impl Flattened {
                         Delimiter::Bracket => BRACKET,
                         Delimiter::None => NONE,
                     };
-                    flat.push(GROUP_OPEN, delimiter, id, "");
+                    flat.record(GROUP_OPEN, delimiter, id, start);
                     stack.push((group.stream().into_iter(), id));
                 }
             }
@@ -301,19 +315,17 @@ impl Flattened {
         Ok(flat)
     }
 
-    /// Appends a record; offsets and lengths are checked against the whole
-    /// text once it is complete.
-    fn push(&mut self, kind: u8, aux: u8, span: u32, text: &str) {
-        let text_offset = self.text.len() as u32;
-        let text_len = text.len() as u32;
-        self.text.push_str(text);
+    /// Appends a record whose text is what the text buffer holds from
+    /// `start` on; offsets and lengths are checked against the whole text
+    /// once it is complete.
+    fn record(&mut self, kind: u8, aux: u8, span: u32, start: usize) {
         self.records.push(Record {
             kind,
             aux,
             reserved: 0,
             span,
-            text_offset,
-            text_len,
+            text_offset: start as u32,
+            text_len: (self.text.len() - start) as u32,
         });
     }
 }
