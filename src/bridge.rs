@@ -335,13 +335,15 @@ impl Flattened {
 ///
 /// This runs unoptimised in most builds (cargo builds proc macros at
 /// opt-level 0), where every call of generic or inlinable code, much of
-/// `proc_macro`'s client included, runs as written. So the loop does little
-/// per record: the text is checked as UTF-8 once and sliced with plain
-/// comparisons, the call-site span is fetched once, all levels share one list
-/// of trees (each group taking its trees off the end), and identifiers and
-/// literals are made once per text and cloned with a new span after that (a
-/// clone copies a few handles; making one hashes and interns its text, or has
-/// the compiler lex it).
+/// `proc_macro`'s client included, is a call that runs as written. So the
+/// loop does little per record, and little of it through such calls: the
+/// text is checked as UTF-8 once, the call-site span is fetched once, all
+/// levels share one list of trees (each group moving its trees off the end
+/// with `TakeTail`), and identifiers and literals are made once per text and
+/// cloned with a new span after that (a clone copies a few handles; making
+/// one hashes and interns its text, or has the compiler lex it). A record's
+/// text is compared with the cached one byte by byte, and sliced as a `str`
+/// only when it is new. No `?`: each one is a call at opt-level 0.
 fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStream, String> {
     let trees = &flat.trees[..];
     if str::from_utf8(text).is_err() {
@@ -515,8 +517,13 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                 }
                 TokenTree::Ident(Ident::new_raw(name, span))
             }
-            // The span lookup above has found the tree.
-            INPUT_TREE => trees[record.span as usize - 1].clone(),
+            INPUT_TREE => {
+                if record.span == 0 {
+                    return Err(internal_error("input tree 0 does not exist"));
+                }
+                // The span lookup above has found the tree.
+                trees[record.span as usize - 1].clone()
+            }
             other => return Err(internal_error(&format!("unknown record kind {}", other))),
         };
         built.push(tree);
