@@ -789,9 +789,9 @@ fn invalid_identifier(text: &str) -> String {
 /// digit) draws an error of the lexer's own beside the refusal.
 ///
 /// This refuses some identifiers that `Ident::new` would take: those with
-/// combining marks or connectors that are not letters, and text that is not
-/// in Unicode normal form C (`Ident::new` normalises it; here the lexed
-/// identifier then differs from the text).
+/// combining marks, joiners or connectors that are not letters, and text
+/// that is not in Unicode normal form C (`Ident::new` normalises it; here the
+/// lexed identifier then differs from the text).
 fn is_identifier(text: &str) -> bool {
     let mut chars = text.chars();
     let first = match chars.next() {
@@ -893,8 +893,9 @@ fn lexes_to_its_end(text: &str) -> bool {
     let bytes = text.as_bytes();
     let quote = match bytes.iter().position(|&b| b == b'"' || b == b'\'') {
         Some(quote) => quote,
-        // A number: only a block comment could stop the lexer.
-        None => return !text.contains('/'),
+        // A number: only a block comment, or `r#` that starts no raw
+        // identifier (a raw string without its quote), could stop the lexer.
+        None => return !text.bytes().any(|b| b == b'/' || b == b'#'),
     };
     let (prefix, body) = (&text[..quote], &bytes[quote + 1..]);
     let end = if bytes[quote] == b'\'' {
