@@ -343,7 +343,10 @@ impl Flattened {
 /// cloned with a new span after that (a clone copies a few handles; making
 /// one hashes and interns its text, or has the compiler lex it). A record's
 /// text is compared with the cached one byte by byte, and sliced as a `str`
-/// only when it is new. No `?`: each one is a call at opt-level 0.
+/// only when it is new. Each tree is pushed where it is made: at opt-level 0
+/// every move of a tree is a copy through the stack, and a copy read back
+/// right after it was written stalls. No `?`: each one is a call at
+/// opt-level 0.
 fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStream, String> {
     let trees = &flat.trees[..];
     if str::from_utf8(text).is_err() {
@@ -354,8 +357,13 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
     // open group, its record and where its trees start.
     let mut built: Vec<TokenTree> = Vec::with_capacity(records.len());
     let mut open: Vec<(Record, usize)> = Vec::new();
-    let mut idents: [Option<(Record, Ident)>; CACHE_SLOTS] = [NO_IDENT; CACHE_SLOTS];
-    let mut literals: [Option<(Record, Literal)>; CACHE_SLOTS] = [NO_LITERAL; CACHE_SLOTS];
+    // Identifiers and literals made so far, each under the record whose text
+    // made it, and for each cache slot the number of the last one made with
+    // a text of that slot (0 for none).
+    let mut idents: Vec<(Record, Ident)> = Vec::new();
+    let mut literals: Vec<(Record, Literal)> = Vec::new();
+    let mut ident_slots = [0u16; CACHE_SLOTS];
+    let mut literal_slots = [0u16; CACHE_SLOTS];
     let mut index = 0;
     while index < records.len() {
         let record = &records[index];
@@ -379,19 +387,29 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                 }
             }
         };
-        let tree = match record.kind {
+        match record.kind {
             IDENT => {
                 let slot = match cache_slot(record, text) {
                     Some(slot) => slot,
                     None => return Err(outside_text()),
                 };
-                match &idents[slot] {
-                    Some((cached, ident)) if same_text(cached, record, text) => {
-                        let mut ident = ident.clone();
-                        ident.set_span(span);
-                        TokenTree::Ident(ident)
+                let at = ident_slots[slot] as usize;
+                let cached = if at == 0 {
+                    None
+                } else {
+                    let (made, ident) = &idents[at - 1];
+                    if same_text(made, record, text) {
+                        Some(ident.clone())
+                    } else {
+                        None
                     }
-                    _ => {
+                };
+                match cached {
+                    Some(mut ident) => {
+                        ident.set_span(span);
+                        built.push(TokenTree::Ident(ident));
+                    }
+                    None => {
                         let name = match slice_text(record, text) {
                             Some(name) => name,
                             None => return Err(outside_text()),
@@ -400,8 +418,11 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                             return Err(invalid_identifier(name));
                         }
                         let ident = Ident::new(name, span);
-                        idents[slot] = Some((*record, ident.clone()));
-                        TokenTree::Ident(ident)
+                        if idents.len() < u16::MAX as usize {
+                            idents.push((*record, ident.clone()));
+                            ident_slots[slot] = idents.len() as u16;
+                        }
+                        built.push(TokenTree::Ident(ident));
                     }
                 }
             }
@@ -433,12 +454,9 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                 }
                 let mut punct = Punct::new(ch, spacing);
                 punct.set_span(span);
-                TokenTree::Punct(punct)
+                built.push(TokenTree::Punct(punct));
             }
-            GROUP_OPEN => {
-                open.push((*record, built.len()));
-                continue;
-            }
+            GROUP_OPEN => open.push((*record, built.len())),
             GROUP_CLOSE => {
                 let (group_open, start) = match open.pop() {
                     Some(level) => level,
@@ -466,16 +484,27 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                         }
                     }
                 });
-                TokenTree::Group(group)
+                built.push(TokenTree::Group(group));
             }
             LITERAL => {
                 let slot = match cache_slot(record, text) {
                     Some(slot) => slot,
                     None => return Err(outside_text()),
                 };
-                let mut literal = match &literals[slot] {
-                    Some((cached, literal)) if same_text(cached, record, text) => literal.clone(),
-                    _ => {
+                let at = literal_slots[slot] as usize;
+                let cached = if at == 0 {
+                    None
+                } else {
+                    let (made, literal) = &literals[at - 1];
+                    if same_text(made, record, text) {
+                        Some(literal.clone())
+                    } else {
+                        None
+                    }
+                };
+                let mut literal = match cached {
+                    Some(literal) => literal,
+                    None => {
                         let source = match slice_text(record, text) {
                             Some(source) => source,
                             None => return Err(outside_text()),
@@ -487,7 +516,10 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                         };
                         match parsed {
                             Ok(literal) => {
-                                literals[slot] = Some((*record, literal.clone()));
+                                if literals.len() < u16::MAX as usize {
+                                    literals.push((*record, literal.clone()));
+                                    literal_slots[slot] = literals.len() as u16;
+                                }
                                 literal
                             }
                             Err(()) => {
@@ -500,7 +532,7 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                     }
                 };
                 literal.set_span(span);
-                TokenTree::Literal(literal)
+                built.push(TokenTree::Literal(literal));
             }
             RAW_IDENT => {
                 let name = match slice_text(record, text) {
@@ -515,18 +547,17 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                         return Err(format!("`{}` cannot be a raw identifier", name));
                     }
                 }
-                TokenTree::Ident(Ident::new_raw(name, span))
+                built.push(TokenTree::Ident(Ident::new_raw(name, span)));
             }
             INPUT_TREE => {
                 if record.span == 0 {
                     return Err(internal_error("input tree 0 does not exist"));
                 }
                 // The span lookup above has found the tree.
-                trees[record.span as usize - 1].clone()
+                built.push(trees[record.span as usize - 1].clone());
             }
             other => return Err(internal_error(&format!("unknown record kind {}", other))),
-        };
-        built.push(tree);
+        }
     }
     if !open.is_empty() {
         return Err(internal_error("a group open record without a close one"));
@@ -536,10 +567,10 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
 
 /// Moves the trees from `start` on out of a list, for `TokenStream` to
 /// collect: the list is cut to `start` at once, and its trees are read in
-/// place, one by one, by `fold`, the only method that `proc_macro`'s
-/// collection calls. At opt-level 0 that is a pointer comparison and a read
-/// per tree, where `Vec::drain` and the default `fold` would add half a
-/// dozen calls.
+/// place, one by one, by `for_each`, the one method that `proc_macro`'s
+/// collection calls (and `fold`, which it could). At opt-level 0 that is a
+/// pointer comparison and a read per tree, where `Vec::drain` and the
+/// default `for_each` would add half a dozen calls, each a copy of the tree.
 struct TakeTail<'a> {
     next: *const TokenTree,
     end: *const TokenTree,
@@ -586,6 +617,17 @@ impl Iterator for TakeTail<'_> {
         (len, Some(len))
     }
 
+    fn for_each<F: FnMut(TokenTree)>(mut self, mut f: F) {
+        while self.next != self.end {
+            // SAFETY: as in `fold`.
+            unsafe {
+                let tree = ptr::read(self.next);
+                self.next = self.next.add(1);
+                f(tree);
+            }
+        }
+    }
+
     fn fold<B, F: FnMut(B, TokenTree) -> B>(mut self, init: B, mut f: F) -> B {
         let mut accumulated = init;
         while self.next != self.end {
@@ -616,10 +658,9 @@ impl Drop for TakeTail<'_> {
 }
 
 /// Slots of the identifier and literal caches of `rebuild`: a text goes to
-/// one slot and displaces what was there.
+/// one slot and displaces what was there. A slot is a `u16`, so that the
+/// tables start as one `memset` however large they are.
 const CACHE_SLOTS: usize = 256;
-const NO_IDENT: Option<(Record, Ident)> = None;
-const NO_LITERAL: Option<(Record, Literal)> = None;
 
 /// The cache slot of the text of `record`, from its length and its first
 /// and last bytes; `None` if the text lies outside `text`.
