@@ -689,14 +689,7 @@ fn same_text(a: &Record, b: &Record, text: &[u8]) -> bool {
         b.text_offset as usize,
         a.text_len as usize,
     );
-    let mut i = 0;
-    while i < len {
-        if text[a + i] != text[b + i] {
-            return false;
-        }
-        i += 1;
-    }
-    true
+    text[a..a + len] == text[b..b + len]
 }
 
 /// The text of `record` in the output text, valid UTF-8 as a whole: `None`
