@@ -342,8 +342,8 @@ impl Flattened {
 /// with `TakeTail`), and identifiers and literals are made once per text and
 /// cloned with a new span after that (a clone copies a few handles; making
 /// one hashes and interns its text, or has the compiler lex it). A record's
-/// text is compared with the cached one byte by byte, and sliced as a `str`
-/// only when it is new. Each tree is pushed where it is made: at opt-level 0
+/// text is compared with the cached one as bytes, and sliced as a `str` only
+/// when it is new. Each tree is pushed where it is made: at opt-level 0
 /// every move of a tree is a copy through the stack, and a copy read back
 /// right after it was written stalls. No `?`: each one is a call at
 /// opt-level 0.
@@ -677,8 +677,7 @@ fn cache_slot(record: &Record, text: &[u8]) -> Option<usize> {
     Some((len ^ (text[start] as usize) << 2 ^ (text[start + len - 1] as usize) << 5) % CACHE_SLOTS)
 }
 
-/// Whether two records in bounds of `text` have the same text, compared
-/// byte by byte.
+/// Whether two records in bounds of `text` have the same text.
 #[inline(always)]
 fn same_text(a: &Record, b: &Record, text: &[u8]) -> bool {
     if a.text_len != b.text_len {
