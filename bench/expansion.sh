@@ -19,8 +19,9 @@
 #   BENCH_PROBE=only                       only the in-compiler breakdown
 #
 # The probe is built twice, as cargo builds proc macros (opt-level 0) and at
-# opt-level 3, and the two run alternately BENCH_RUNS times on each workload:
-# the ratio of their times is what the adapter's own code costs unoptimised.
+# opt-level 3, and both run in the same rustc on every item, in alternating
+# order, BENCH_RUNS times: the ratio of their times is what the adapter's own
+# code costs unoptimised, measured under the same load.
 source "$(dirname "$0")/common.sh"
 need_common
 
@@ -68,7 +69,8 @@ if [ "$BENCH_PROBE" != 0 ]; then
     log "building the probe"
     PROBE="$(build_derive_deps "$m" "$BENCH_WORK/cargo_probe" | sed 's/ -L .*//') $TRAITS"
     log "building the probe at opt-level 3"
-    PROBE_OPT="$(CARGO_PROFILE_DEV_OPT_LEVEL=3 build_derive_deps "$m" "$BENCH_WORK/cargo_probe_opt" | sed 's/ -L .*//') $TRAITS"
+    PROBE_OPT=$(CARGO_PROFILE_DEV_OPT_LEVEL=3 RUSTFLAGS="--cfg abaq_probe_opt3" \
+        build_derive_deps "$m" "$BENCH_WORK/cargo_probe_opt" | sed 's/ -L .*//; s/--extern abaq_derive=/--extern probe_opt3=/')
 fi
 
 RESULTS=$OUT/results.txt
@@ -104,18 +106,17 @@ print(m["invocations"], " ".join(m["derives"]))' "$dir/meta.json")
     [ "$BENCH_PROBE" = only ] ||
         "${PIN[@]}" "$DRIVER" "$dir/items.txt" "$RUNS" $derives | sed "s/^/$w core /" >>"$RESULTS"
     if [ -n "${PROBE:-}" ]; then
-        sed -E 's/^use abaq_derive::\{.*\};/use abaq_derive::Probe;/; s/^#\[derive\(.*\)\]/#[derive(Probe)]/' \
-            "$dir/ours.rs" >"$dir/probe.rs"
+        # Both probes on every item, the first of them alternating.
+        awk '/^use abaq_derive::/ { next }
+             /^#\[derive\(/ { n++; print (n % 2 ? "#[derive(abaq_derive::Probe, probe_opt3::Probe)]" \
+                                                 : "#[derive(probe_opt3::Probe, abaq_derive::Probe)]"); next }
+             { print }' "$dir/ours.rs" >"$dir/probe.rs"
         : >"$dir/probe.err"
         for run in $(seq "$RUNS"); do
-            for v in tree tree-opt3; do
-                ext=$PROBE
-                [ $v = tree-opt3 ] && ext=$PROBE_OPT
-                # shellcheck disable=SC2086
-                PROBE_LABEL=$v PROBE_DERIVES=${nums#,} RUSTC_BOOTSTRAP=1 "${PIN[@]}" rustc --edition 2021 \
-                    --crate-type lib --crate-name bench_crate "$dir/probe.rs" $ext -Z unpretty=expanded \
-                    -o /dev/null 2>>"$dir/probe.err" >/dev/null || die "the probe failed on $w"
-            done
+            # shellcheck disable=SC2086
+            PROBE_DERIVES=${nums#,} RUSTC_BOOTSTRAP=1 "${PIN[@]}" rustc --edition 2021 --crate-type lib \
+                --crate-name bench_crate "$dir/probe.rs" $PROBE $PROBE_OPT -Z unpretty=expanded \
+                -o /dev/null 2>>"$dir/probe.err" >/dev/null || die "the probe failed on $w"
         done
         python3 "$BENCH_DIR/probe/summarize.py" "$dir/probe.err" | sed "s/^/$w /" >>"$PROBES"
     fi

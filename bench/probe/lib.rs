@@ -2,9 +2,10 @@
 //! put on. `PROBE_DERIVES` names the derive numbers to run (comma-separated).
 //! Every run prints one line to standard error:
 //!   probe <label> <derive> <flatten µs> <core µs> <rebuild µs> <from_str µs> <records>
-//! where the label is `PROBE_LABEL` (default `tree`).
+//! where the label is `tree`, or `tree-opt3` for the probe built with
+//! `--cfg abaq_probe_opt3` (bench/expansion.sh builds that one at opt-level 3).
 //! The item itself gets no generated code.
-#![allow(dead_code)]
+#![allow(dead_code, unexpected_cfgs)]
 extern crate proc_macro;
 
 mod bridge;
@@ -14,7 +15,11 @@ use proc_macro::TokenStream;
 #[proc_macro_derive(Probe, attributes(abaq_traits))]
 pub fn probe(input: TokenStream) -> TokenStream {
     let derives = std::env::var("PROBE_DERIVES").unwrap_or_default();
-    let label = std::env::var("PROBE_LABEL").unwrap_or_else(|_| "tree".to_owned());
+    let label = if cfg!(abaq_probe_opt3) {
+        "tree-opt3"
+    } else {
+        "tree"
+    };
     for derive in derives.split(',').filter_map(|d| d.trim().parse::<u32>().ok()) {
         let t = bridge::probe(derive, input.clone());
         eprintln!(
