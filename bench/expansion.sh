@@ -17,11 +17,16 @@
 #   BENCH_RUNS=5                           repetitions (medians reported)
 #   BENCH_PROBE=0                          skip the in-compiler breakdown
 #   BENCH_PROBE=only                       only the in-compiler breakdown
+#   BENCH_PROBE_BASE=REV                   the probe of the adapter at git
+#                                          revision REV as well (`base`)
 #
 # The probe is built twice, as cargo builds proc macros (opt-level 0) and at
 # opt-level 3, and both run in the same rustc on every item, in alternating
 # order, BENCH_RUNS times: the ratio of their times is what the adapter's own
-# code costs unoptimised, measured under the same load.
+# code costs unoptimised, measured under the same load. With
+# BENCH_PROBE_BASE, the adapter of another revision (its src/, build.rs and
+# probe function) is built the same two ways and runs beside them, so that a
+# change of the adapter is measured within one run too.
 source "$(dirname "$0")/common.sh"
 need_common
 
@@ -71,6 +76,30 @@ if [ "$BENCH_PROBE" != 0 ]; then
     log "building the probe at opt-level 3"
     PROBE_OPT=$(CARGO_PROFILE_DEV_OPT_LEVEL=3 RUSTFLAGS="--cfg abaq_probe_opt3" \
         build_derive_deps "$m" "$BENCH_WORK/cargo_probe_opt" | sed 's/ -L .*//; s/--extern abaq_derive=/--extern probe_opt3=/')
+    PROBE_NAMES="abaq_derive probe_opt3"
+    if [ -n "${BENCH_PROBE_BASE:-}" ]; then
+        # A package of its own name, so that rustc tells the crates apart.
+        b=$BENCH_WORK/pkg/probe_base
+        rm -rf "$b"
+        mkdir -p "$b"
+        git -C "$REPO" archive "$BENCH_PROBE_BASE" src build.rs Cargo.toml | tar -x -C "$b"
+        git -C "$REPO" show "$BENCH_PROBE_BASE:bench/probe/probe_fn.rs" >>"$b/src/bridge.rs"
+        cp "$BENCH_DIR/probe/lib.rs" "$b/src/lib.rs"
+        python3 - "$b/Cargo.toml" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+text = re.sub(r"(?ms)^\[workspace\].*?(?=^\[|\Z)", "", text)
+text = re.sub(r'(?m)^name = "abaq-derive"$', 'name = "abaq-derive-base"', text)
+open(sys.argv[1], "w").write(text.rstrip() + "\n\n[workspace]\n")
+PY
+        log "building the probe of $BENCH_PROBE_BASE, at opt-level 0 and 3"
+        PROBE_OPT="$PROBE_OPT $(RUSTFLAGS="--cfg abaq_probe_base" build_derive_deps "$b/Cargo.toml" \
+            "$BENCH_WORK/cargo_probe_base" | sed 's/ -L .*//; s/--extern abaq_derive=/--extern probe_base=/')"
+        PROBE_OPT="$PROBE_OPT $(CARGO_PROFILE_DEV_OPT_LEVEL=3 RUSTFLAGS="--cfg abaq_probe_base --cfg abaq_probe_opt3" \
+            build_derive_deps "$b/Cargo.toml" "$BENCH_WORK/cargo_probe_base_opt" |
+            sed 's/ -L .*//; s/--extern abaq_derive=/--extern probe_base_opt3=/')"
+        PROBE_NAMES="$PROBE_NAMES probe_base probe_base_opt3"
+    fi
 fi
 
 RESULTS=$OUT/results.txt
@@ -106,10 +135,12 @@ print(m["invocations"], " ".join(m["derives"]))' "$dir/meta.json")
     [ "$BENCH_PROBE" = only ] ||
         "${PIN[@]}" "$DRIVER" "$dir/items.txt" "$RUNS" $derives | sed "s/^/$w core /" >>"$RESULTS"
     if [ -n "${PROBE:-}" ]; then
-        # Both probes on every item, the first of them alternating.
-        awk '/^use abaq_derive::/ { next }
-             /^#\[derive\(/ { n++; print (n % 2 ? "#[derive(abaq_derive::Probe, probe_opt3::Probe)]" \
-                                                 : "#[derive(probe_opt3::Probe, abaq_derive::Probe)]"); next }
+        # Every probe on every item, the first of them rotating.
+        awk -v names="$PROBE_NAMES" 'BEGIN { k = split(names, p, " ") }
+             /^use abaq_derive::/ { next }
+             /^#\[derive\(/ { n++; line = "#[derive("
+                               for (i = 0; i < k; i++) line = line (i ? ", " : "") p[(n + i) % k + 1] "::Probe"
+                               print line ")]"; next }
              { print }' "$dir/ours.rs" >"$dir/probe.rs"
         : >"$dir/probe.err"
         for run in $(seq "$RUNS"); do

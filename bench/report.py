@@ -76,19 +76,31 @@ def probe(probes):
     print("rebuild the output; from_str = lexing the whole output text in one")
     print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
     print("10 Unsigned); adapter: tree = src/bridge.rs as cargo builds it (opt-level 0),")
-    print("tree-opt3 = the same at opt-level 3 (its core at -O1):")
+    print("tree-opt3 = the same at opt-level 3 (its core at -O1); base, base-opt3 = the same")
+    print("for the revision BENCH_PROBE_BASE. All of them ran in the same rustc on every item:")
     table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",
            "from_str", "records"], prows)
     rrows = []
     for (w, d, a), (fl, rb) in times.items():
-        if a != "tree" or (w, d, "tree-opt3") not in times:
+        if a not in ("tree", "base") or (w, d, a + "-opt3") not in times:
             continue
-        fl3, rb3 = times[(w, d, "tree-opt3")]
-        rrows.append([w, d, "%.2f" % (rb / rb3), "%.2f" % ((fl + rb) / (fl3 + rb3))])
+        fl3, rb3 = times[(w, d, a + "-opt3")]
+        rrows.append([w, d, a, "%.2f" % (rb / rb3), "%.2f" % ((fl + rb) / (fl3 + rb3))])
     if rrows:
         print()
         print("The adapter at opt-level 0 against opt-level 3, same run (time ratios):")
-        table(["workload", "derive", "rebuild", "flatten + rebuild"], rrows)
+        table(["workload", "derive", "adapter", "rebuild", "flatten + rebuild"], sorted(rrows))
+    brows = []
+    for (w, d, a), (fl, rb) in times.items():
+        if a not in ("tree", "tree-opt3") or (w, d, a.replace("tree", "base")) not in times:
+            continue
+        flb, rbb = times[(w, d, a.replace("tree", "base"))]
+        brows.append([w, d, "opt-level 3" if a.endswith("opt3") else "opt-level 0",
+                      "%.2f" % (rb / rbb), "%.2f" % ((fl + rb) / (flb + rbb))])
+    if brows:
+        print()
+        print("This adapter against the base revision's, same run (time ratios, below 1 = faster):")
+        table(["workload", "derive", "built at", "rebuild", "flatten + rebuild"], sorted(brows))
 
 
 def clean(raw, timings, sweep):
