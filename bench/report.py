@@ -54,23 +54,53 @@ def expansion(results, probes, variants):
     print("Overhead of macro expansion + parsing beyond the hand-written crate (parse_crate +")
     print("expand_crate of -Z time-passes), per invocation; core = the C++ core alone, same items:")
     table(header, rows)
+    probe(probes)
+
+
+def probe(probes):
     prows = []
+    times = {}
     for line in open(probes):
         p = line.split()
         if len(p) < 9:
             continue
         w, d, a, n = p[:4]
         fl, co, rb, fs, rec = (float(x) for x in p[4:9])
+        times[(w, d, a)] = (fl, rb)
         prows.append([w, d, a, n, "%.1f" % fl, "%.1f" % co, "%.1f" % rb, "%.1f" % (fl + co + rb),
                       "%.1f" % fs, "%.0f" % rec])
-    if prows:
+    if not prows:
+        return
+    print()
+    print("Inside the compiler, per invocation (medians, us): flatten the input, run the core,")
+    print("rebuild the output; from_str = lexing the whole output text in one")
+    print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
+    print("10 Unsigned); adapter: tree = src/bridge.rs as cargo builds it (opt-level 0),")
+    print("tree-opt3 = the same at opt-level 3 (its core at -O1); base, base-opt3 = the same")
+    print("for the revision BENCH_PROBE_BASE. All of them ran in the same rustc on every item:")
+    table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",
+           "from_str", "records"], prows)
+    rrows = []
+    for (w, d, a), (fl, rb) in times.items():
+        if a not in ("tree", "base") or (w, d, a + "-opt3") not in times:
+            continue
+        fl3, rb3 = times[(w, d, a + "-opt3")]
+        rrows.append([w, d, a, "%.2f" % (rb / rb3), "%.2f" % ((fl + rb) / (fl3 + rb3))])
+    if rrows:
         print()
-        print("Inside the compiler, per invocation (medians, us): flatten the input, run the core,")
-        print("rebuild the output; from_str = lexing the whole output text in one")
-        print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
-        print("10 Unsigned); adapter: tree = src/bridge.rs:")
-        table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",
-               "from_str", "records"], prows)
+        print("The adapter at opt-level 0 against opt-level 3, same run (time ratios):")
+        table(["workload", "derive", "adapter", "rebuild", "flatten + rebuild"], sorted(rrows))
+    brows = []
+    for (w, d, a), (fl, rb) in times.items():
+        if a not in ("tree", "tree-opt3") or (w, d, a.replace("tree", "base")) not in times:
+            continue
+        flb, rbb = times[(w, d, a.replace("tree", "base"))]
+        brows.append([w, d, "opt-level 3" if a.endswith("opt3") else "opt-level 0",
+                      "%.2f" % (rb / rbb), "%.2f" % ((fl + rb) / (flb + rbb))])
+    if brows:
+        print()
+        print("This adapter against the base revision's, same run (time ratios, below 1 = faster):")
+        table(["workload", "derive", "built at", "rebuild", "flatten + rebuild"], sorted(brows))
 
 
 def clean(raw, timings, sweep):
@@ -206,5 +236,7 @@ if __name__ == "__main__":
         scaling(sys.argv[2])
     if sys.argv[1] == "clean":
         clean(sys.argv[2], sys.argv[3], sys.argv[4])
+    if sys.argv[1] == "probe":
+        probe(sys.argv[2])
     if sys.argv[1] == "expansion":
         expansion(sys.argv[2], sys.argv[3], sys.argv[4] if len(sys.argv) > 4 else "")

@@ -8,7 +8,7 @@
 pub(crate) fn probe(derive: u32, input: TokenStream) -> [f64; 5] {
     use std::time::Instant;
     let t0 = Instant::now();
-    let flat = Flattened::new(input);
+    let flat = Flattened::new(input).expect("probe: the input does not fit the records");
     let t1 = Instant::now();
     let input_stream = Stream {
         records: flat.records.as_ptr(),
@@ -24,23 +24,12 @@ pub(crate) fn probe(derive: u32, input: TokenStream) -> [f64; 5] {
         context: &mut context as *mut HostContext as *mut c_void,
         make_ident,
     };
-    let mut result = CoreGuard(CoreResult {
-        status: STATUS_OK,
-        tokens: Stream {
-            records: ptr::null(),
-            record_count: 0,
-            text: ptr::null(),
-            text_len: 0,
-        },
-        message: ptr::null(),
-        message_len: 0,
-        internal: ptr::null_mut(),
-    });
+    let mut result = CoreGuard::new();
     unsafe { abaq_derive_expand(derive, &input_stream, &host, &mut result.0) };
     let t2 = Instant::now();
     assert_eq!(result.0.status, STATUS_OK, "probe: the derive aborted");
     let (records, text) = unsafe { stream_parts(&result.0.tokens) };
-    let out = rebuild(records, text, &flat.trees);
+    let out = rebuild(records, text, &flat).expect("probe: the output does not rebuild");
     let t3 = Instant::now();
     let source = out.to_string();
     let t4 = Instant::now();

@@ -14,10 +14,19 @@
 //!   Several lines for one name add up; several names multiply.
 //! - `//~ EDITIONS 2018 2021 2024` compiles the case in each edition (2021
 //!   when absent). An edition that the compiler does not know is skipped.
+//! - `//~ ALSO -C panic=abort` compiles the case a second time with
+//!   `-C panic=abort`, against `abaq_derive` and `abaq_traits` built by cargo
+//!   with `RUSTFLAGS="-C panic=abort"` in a target directory of their own (a
+//!   proc macro that panicked there would take the compiler down). A fail
+//!   case must then end with the compiler's ordinary error status and report
+//!   its message as an error at a `#[derive(...)]` line; a pass case that
+//!   defines `pub fn main()` is built as a program, which must run
+//!   successfully.
 //!
 //! Cases compile as libraries to metadata only, which runs every check and
 //! lint but no code generation. The compilers run in parallel, as many at once
-//! as the machine has threads, whichever test starts them.
+//! as the machine has threads, whichever test starts them. No compiler and no
+//! program may end with a signal.
 
 use std::collections::BTreeMap;
 use std::fs;
@@ -35,9 +44,13 @@ struct Toolchain {
     abaq_derive: PathBuf,
     abaq_traits: PathBuf,
     editions: Vec<String>,
+    /// The libraries were built, and the cases are compiled, with
+    /// `-C panic=abort`.
+    panic_abort: bool,
 }
 
 static TOOLCHAIN: Mutex<Option<&'static Toolchain>> = Mutex::new(None);
+static PANIC_ABORT_TOOLCHAIN: Mutex<Option<&'static Toolchain>> = Mutex::new(None);
 
 /// The toolchain, found by the first test that asks for it.
 fn toolchain() -> &'static Toolchain {
@@ -46,6 +59,23 @@ fn toolchain() -> &'static Toolchain {
         Some(toolchain) => toolchain,
         None => {
             let toolchain = Box::leak(Box::new(Toolchain::find()));
+            *found = Some(toolchain);
+            toolchain
+        }
+    }
+}
+
+/// The toolchain whose libraries are built with `-C panic=abort`, built by
+/// the first test that asks for it.
+fn panic_abort_toolchain() -> &'static Toolchain {
+    let base = toolchain();
+    let mut found = PANIC_ABORT_TOOLCHAIN
+        .lock()
+        .unwrap_or_else(|e| e.into_inner());
+    match *found {
+        Some(toolchain) => toolchain,
+        None => {
+            let toolchain = Box::leak(Box::new(Toolchain::build_with_panic_abort(base)));
             *found = Some(toolchain);
             toolchain
         }
@@ -66,6 +96,7 @@ impl Toolchain {
             abaq_derive,
             abaq_traits,
             editions: Vec::new(),
+            panic_abort: false,
         };
         toolchain.editions = ["2018", "2021", "2024"]
             .iter()
@@ -73,6 +104,45 @@ impl Toolchain {
             .map(|edition| edition.to_string())
             .collect();
         toolchain
+    }
+
+    /// Builds `abaq_derive` and `abaq_traits` as a user's
+    /// `RUSTFLAGS="-C panic=abort" cargo build` does, with the same compiler
+    /// as `base`, into a target directory of their own.
+    fn build_with_panic_abort(base: &Toolchain) -> Toolchain {
+        let manifest = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../Cargo.toml");
+        let target = Path::new(env!("CARGO_TARGET_TMPDIR")).join("panic-abort");
+        let output = Command::new(env!("CARGO"))
+            .args([
+                "build",
+                "--offline",
+                "-p",
+                "abaq-derive",
+                "-p",
+                "abaq_traits",
+            ])
+            .arg("--manifest-path")
+            .arg(&manifest)
+            .env("CARGO_TARGET_DIR", &target)
+            .env("RUSTC", &base.rustc)
+            .env("RUSTFLAGS", "-C panic=abort")
+            .env_remove("CARGO_ENCODED_RUSTFLAGS")
+            .output()
+            .expect("runs cargo");
+        assert!(
+            output.status.success(),
+            "cargo build with -C panic=abort failed:\n{}",
+            String::from_utf8_lossy(&output.stderr)
+        );
+        let deps = target.join("debug").join("deps");
+        Toolchain {
+            rustc: base.rustc.clone(),
+            abaq_derive: newest(&deps, "libabaq_derive-", &[".so", ".dylib", ".dll"]),
+            abaq_traits: newest(&deps, "libabaq_traits-", &[".rlib"]),
+            deps,
+            editions: base.editions.clone(),
+            panic_abort: true,
+        }
     }
 
     fn knows_edition(&self, edition: &str) -> bool {
@@ -97,7 +167,9 @@ impl Toolchain {
         output.status.success()
     }
 
-    fn compile(&self, source: &Path, edition: &str, out_dir: &Path) -> Output {
+    /// Compiles `source` as a library to metadata, or with `program` as an
+    /// executable `out_dir/case`.
+    fn compile(&self, source: &Path, edition: &str, out_dir: &Path, program: bool) -> Output {
         let _slot = Slot::take();
         let mut derive = std::ffi::OsString::from("abaq_derive=");
         derive.push(&self.abaq_derive);
@@ -105,17 +177,25 @@ impl Toolchain {
         traits.push(&self.abaq_traits);
         let mut deps = std::ffi::OsString::from("dependency=");
         deps.push(&self.deps);
-        Command::new(&self.rustc)
-            .args([
-                "--edition",
-                edition,
-                "--crate-type",
-                "lib",
-                "--crate-name",
-                "case",
-            ])
-            .args(["--emit=metadata", "--color=never", "--out-dir"])
-            .arg(out_dir)
+        let mut command = Command::new(&self.rustc);
+        command.args([
+            "--edition",
+            edition,
+            "--crate-name",
+            "case",
+            "--color=never",
+        ]);
+        if program {
+            command.args(["--crate-type", "bin", "-o"]);
+            command.arg(out_dir.join("case"));
+        } else {
+            command.args(["--crate-type", "lib", "--emit=metadata", "--out-dir"]);
+            command.arg(out_dir);
+        }
+        if self.panic_abort {
+            command.args(["-C", "panic=abort"]);
+        }
+        command
             .arg("--extern")
             .arg(derive)
             .arg("--extern")
@@ -195,9 +275,12 @@ struct Case {
     edition: String,
     /// The message of a fail case; `None` for a pass case.
     error: Option<String>,
+    /// Compiled with `-C panic=abort` against libraries built with it.
+    panic_abort: bool,
 }
 
-/// Reads a case file and expands it into its compilations.
+/// Reads a case file and expands it into its compilations for `toolchain`;
+/// for the one built with `-C panic=abort`, only if the file asks for it.
 fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Vec<Case>, String> {
     let text = fs::read_to_string(file).map_err(|e| format!("{}: {}", file.display(), e))?;
     let name = file
@@ -210,6 +293,7 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
     let mut error = None;
     let mut each: BTreeMap<String, Vec<String>> = BTreeMap::new();
     let mut editions = vec!["2021".to_owned()];
+    let mut also_panic_abort = false;
     for (index, line) in text.lines().enumerate() {
         let directive = match line.strip_prefix("//~") {
             Some(rest) => rest.trim(),
@@ -228,6 +312,11 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
             list.extend(values.split('|').map(|value| value.trim().to_owned()));
         } else if let Some(rest) = directive.strip_prefix("EDITIONS ") {
             editions = rest.split_whitespace().map(str::to_owned).collect();
+        } else if let Some(rest) = directive.strip_prefix("ALSO ") {
+            if rest.trim() != "-C panic=abort" {
+                return Err(fault("ALSO takes only `-C panic=abort`"));
+            }
+            also_panic_abort = true;
         } else {
             return Err(fault(&format!("unknown directive `//~ {}`", directive)));
         }
@@ -238,6 +327,9 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
         } else {
             "a pass case has no ERROR line"
         }));
+    }
+    if toolchain.panic_abort && !also_panic_abort {
+        return Ok(Vec::new());
     }
 
     // Every combination of the EACH values, in order.
@@ -276,9 +368,14 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
             let label: Vec<String> = chosen.iter().map(|(k, v)| format!("{}={}", k, v)).collect();
             cases.push(Case {
                 name: format!(
-                    "{} [edition {}{}{}]",
+                    "{} [edition {}{}{}{}]",
                     name,
                     edition,
+                    if toolchain.panic_abort {
+                        ", -C panic=abort"
+                    } else {
+                        ""
+                    },
                     if label.is_empty() { "" } else { ", " },
                     label.join(", ")
                 ),
@@ -290,6 +387,7 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
                 file: file.to_path_buf(),
                 edition: edition.clone(),
                 error: error.as_deref().map(fill),
+                panic_abort: toolchain.panic_abort,
             });
         }
     }
@@ -316,19 +414,23 @@ fn warnings(stderr: &str) -> Vec<&str> {
 fn check(toolchain: &Toolchain, case: &Case, index: usize) -> Result<(), String> {
     let dir = scratch_dir().join(format!("case-{}", index));
     fs::create_dir_all(&dir).map_err(|e| e.to_string())?;
-    let source = match &case.code {
+    let (source, code) = match &case.code {
         Some(code) => {
             let path = dir.join(case.file.file_name().expect("a file name"));
             fs::write(&path, code).map_err(|e| e.to_string())?;
-            path
+            (path, code.clone())
         }
-        None => case.file.clone(),
+        None => (
+            case.file.clone(),
+            fs::read_to_string(&case.file).map_err(|e| e.to_string())?,
+        ),
     };
-    let output = toolchain.compile(&source, &case.edition, &dir);
-    let _ = fs::remove_dir_all(&dir);
-    let stderr = String::from_utf8_lossy(&output.stderr);
+    let program = case.panic_abort && case.error.is_none() && code.contains("pub fn main()");
+    let output = toolchain.compile(&source, &case.edition, &dir, program);
+    let stderr = String::from_utf8_lossy(&output.stderr).into_owned();
     let errors = errors(&stderr);
-    let problem = match &case.error {
+    let mut problem = match &case.error {
+        _ if signal(&output.status).is_some() => Some("the compiler ended with a signal"),
         None if !output.status.success() || !errors.is_empty() => Some("failed to compile"),
         None if !warnings(&stderr).is_empty() => Some("compiled with warnings"),
         None => None,
@@ -337,8 +439,33 @@ fn check(toolchain: &Toolchain, case: &Case, index: usize) -> Result<(), String>
             Some("failed without the expected message")
         }
         Some(_) if errors.len() != 1 => Some("failed with more than the one expected error"),
+        Some(_) if case.panic_abort && output.status.code() != Some(1) => {
+            Some("failed with another exit status than the compiler's error status")
+        }
+        Some(message) if case.panic_abort && !error_at_derive(&stderr, message, &code) => {
+            Some("did not report the message as an error at the derive")
+        }
         Some(_) => None,
     };
+    let mut report = stderr;
+    if problem.is_none() && program {
+        match Command::new(dir.join("case")).output() {
+            Ok(run) if run.status.success() => {}
+            Ok(run) => {
+                problem = Some(if signal(&run.status).is_some() {
+                    "the program ended with a signal"
+                } else {
+                    "the program failed"
+                });
+                report = format!("{:?}\n{}", run.status, String::from_utf8_lossy(&run.stderr));
+            }
+            Err(error) => {
+                problem = Some("the program did not start");
+                report = error.to_string();
+            }
+        }
+    }
+    let _ = fs::remove_dir_all(&dir);
     match problem {
         None => Ok(()),
         Some(problem) => Err(format!(
@@ -348,15 +475,46 @@ fn check(toolchain: &Toolchain, case: &Case, index: usize) -> Result<(), String>
             case.error
                 .as_ref()
                 .map_or(String::new(), |m| format!(" (expected: {})", m)),
-            stderr
+            report
         )),
     }
 }
 
-/// Runs every case of the `.rs` files under `cases/<kind>` and fails with a
-/// report of all the cases whose outcome was wrong.
-fn run(kind: &str) {
-    let toolchain = toolchain();
+/// The signal that ended a process, if one did.
+#[cfg(unix)]
+fn signal(status: &std::process::ExitStatus) -> Option<i32> {
+    std::os::unix::process::ExitStatusExt::signal(status)
+}
+
+#[cfg(not(unix))]
+fn signal(_: &std::process::ExitStatus) -> Option<i32> {
+    None
+}
+
+/// Whether rustc reported an error whose text contains `message` at a line
+/// of `code` that holds a `#[derive(...)]`: the line after the error's
+/// heading is its location, ` --> FILE:LINE:COLUMN`.
+fn error_at_derive(stderr: &str, message: &str, code: &str) -> bool {
+    let mut lines = stderr.lines();
+    while let Some(line) = lines.next() {
+        if !(line.starts_with("error:") && line.contains(message)) {
+            continue;
+        }
+        let line_number = lines
+            .next()
+            .and_then(|location| location.trim_start().strip_prefix("--> "))
+            .and_then(|location| location.rsplit(':').nth(1))
+            .and_then(|number| number.parse::<usize>().ok());
+        return line_number
+            .and_then(|number| code.lines().nth(number.checked_sub(1)?))
+            .map_or(false, |line| line.contains("#[derive("));
+    }
+    false
+}
+
+/// Runs every case of the `.rs` files under `cases/<kind>` for `toolchain`
+/// and fails with a report of all the cases whose outcome was wrong.
+fn run(kind: &str, toolchain: &'static Toolchain) {
     let root = Path::new(env!("CARGO_MANIFEST_DIR"))
         .join("cases")
         .join(kind);
@@ -374,8 +532,19 @@ fn run(kind: &str) {
         }
     }
 
+    assert!(
+        !cases.is_empty() || !problems.is_empty(),
+        "no {} cases for this toolchain",
+        kind
+    );
+
     // Distinct scratch numbers for the tests, which run at the same time.
-    let base = if kind == "fail" { 0 } else { 1_000_000 };
+    let base = match (kind, toolchain.panic_abort) {
+        ("fail", false) => 0,
+        (_, false) => 1_000_000,
+        ("fail", true) => 3_000_000,
+        (_, true) => 4_000_000,
+    };
     let next = AtomicUsize::new(0);
     let found = Mutex::new(Vec::new());
     let workers = thread::available_parallelism()
@@ -427,57 +596,96 @@ fn collect(dir: &Path, files: &mut Vec<PathBuf>) {
 
 #[test]
 fn fail_cases() {
-    run("fail");
+    run("fail", toolchain());
 }
 
 #[test]
 fn pass_cases() {
-    run("pass");
+    run("pass", toolchain());
+}
+
+#[test]
+fn fail_cases_with_panic_abort() {
+    run("fail", panic_abort_toolchain());
+}
+
+#[test]
+fn pass_cases_with_panic_abort() {
+    run("pass", panic_abort_toolchain());
 }
 
 /// The checks themselves: each wrong outcome is reported, as what it is, so
 /// that a case cannot pass by accident.
 #[test]
 fn wrong_outcomes_are_reported() {
-    let toolchain = toolchain();
-    let case = |code: &str, error: Option<&str>| Case {
+    let case = |code: &str, error: Option<&str>, panic_abort: bool| Case {
         name: "self-check".to_owned(),
         code: Some(code.to_owned()),
         file: PathBuf::from("self_check.rs"),
         edition: "2021".to_owned(),
         error: error.map(str::to_owned),
+        panic_abort,
     };
     let newtype = Some("This trait can only be derived for newtypes");
     let two_fields = "#[derive(abaq_derive::Zero)] pub struct S(u8, u8);";
+    let elsewhere =
+        "pub fn f() {}\n::core::compile_error! { \"This trait can only be derived for newtypes\" }";
     let cases = [
         (
-            case("pub fn f() -> u8 { 0u16 }", None),
+            case("pub fn f() -> u8 { 0u16 }", None, false),
             Some("failed to compile"),
         ),
-        (case("fn unused() {}", None), Some("compiled with warnings")),
         (
-            case("pub struct S;", newtype),
+            case("fn unused() {}", None, false),
+            Some("compiled with warnings"),
+        ),
+        (
+            case("pub struct S;", newtype, false),
             Some("compiled, but should have failed"),
         ),
         (
-            case(two_fields, Some("named fields")),
+            case(two_fields, Some("named fields"), false),
             Some("failed without the expected message"),
         ),
         (
             case(
                 &format!("{} pub fn f() -> u8 {{ 0u16 }}", two_fields),
                 newtype,
+                false,
             ),
             Some("failed with more than the one expected error"),
         ),
-        (case(two_fields, newtype), None),
-        (case("pub struct S;", None), None),
+        (case(two_fields, newtype, false), None),
+        (case("pub struct S;", None, false), None),
+        (
+            case(elsewhere, newtype, true),
+            Some("did not report the message as an error at the derive"),
+        ),
+        (
+            case("pub fn main() { panic!() }", None, true),
+            Some("the program ended with a signal"),
+        ),
+        (
+            case("pub fn main() { std::process::exit(3) }", None, true),
+            Some("the program failed"),
+        ),
+        (case(two_fields, newtype, true), None),
+        (case("pub fn main() {}", None, true), None),
     ];
     thread::scope(|scope| {
         let outcomes: Vec<_> = cases
             .iter()
             .enumerate()
-            .map(|(i, (case, _))| scope.spawn(move || check(toolchain, case, 2_000_000 + i)))
+            .map(|(i, (case, _))| {
+                scope.spawn(move || {
+                    let toolchain = if case.panic_abort {
+                        panic_abort_toolchain()
+                    } else {
+                        toolchain()
+                    };
+                    check(toolchain, case, 2_000_000 + i)
+                })
+            })
             .collect();
         for (outcome, (case, expected)) in outcomes.into_iter().zip(&cases) {
             let code = case.code.as_deref().unwrap_or_default();

@@ -1,5 +1,6 @@
-//~ ERROR is not a valid identifier
-//~ EACH value: "a b" | "" | "a::b" | "1x" | "r#x"
+//~ ERROR `$value` is not a valid identifier
+//~ ALSO -C panic=abort
+//~ EACH value: "a b" | "" | "a::b" | "1x" | "r#x" | "x€" | "ⓐ"
 //~ EACH derive: Unsigned | FromPrimitive | Zero
 
 // The message is the compiler's own, from making an identifier of the text.

@@ -1,4 +1,5 @@
 //~ ERROR abaq-derive doesn't know how to handle newtypes with named fields yet. Please use a tuple-style newtype, or submit a PR!
+//~ ALSO -C panic=abort
 //~ EACH derive: FromPrimitive | ToPrimitive | AbaqOps | AbaqCast | Zero | One | Abaq | Float | Signed
 
 #[derive(abaq_derive::$derive)]

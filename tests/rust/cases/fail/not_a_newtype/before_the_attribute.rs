@@ -1,4 +1,5 @@
 //~ ERROR This trait can only be derived for newtypes
+//~ ALSO -C panic=abort
 //~ EACH derive: AbaqCast | Zero | One | Abaq | Float | Signed
 
 // The shape is checked before the helper attribute is read.

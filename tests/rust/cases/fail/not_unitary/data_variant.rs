@@ -1,4 +1,5 @@
 //~ ERROR `$derive` can be applied only to unitary enums and newtypes, E::B is either struct or tuple
+//~ ALSO -C panic=abort
 //~ EACH derive: FromPrimitive | ToPrimitive
 //~ EACH variant: B(u8) | B { x: u8 } | B() | B {}
 
