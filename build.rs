@@ -50,10 +50,10 @@ const CXX_STANDARD: &str = "c++17";
 /// which is what it does by default for proc macros in every profile (their
 /// `build-override` opt-level is 0 in dev and release alike). The core runs
 /// inside the compiler, so its level is a trade between the time to compile
-/// it once and the time it spends expanding derives. `-Og` compiles about a
-/// sixth slower than `-O0` and expands twice as fast (bench/core_ratio.sh
-/// measures the core), and compiles a third faster than `-O1`, which expands
-/// little faster.
+/// it once and the time it spends expanding derives. `-Og` takes about a
+/// quarter longer to compile than `-O0` (5 % of a clean build) and expands
+/// 2.7 times as fast (bench/clean_build.sh --sweep), and compiles a third
+/// faster than `-O1`, which expands little faster.
 const CORE_OPT_LEVEL: &str = "-Og";
 
 /// The core's optimisation level for cargo's `OPT_LEVEL`. A user who asks for
