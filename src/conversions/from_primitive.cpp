@@ -28,6 +28,7 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
     const TraitBound bound{inner, traits.ident, trait_name};
     const ImplGenerics generics(item, bound.value());
     auto methods = [&](Out& o) {
+        method.reserve(o, sizeof conversions::primitives / sizeof conversions::primitives[0]);
         for (const conversions::Primitive& prim : conversions::primitives) {
             method.expand(o, {{"method", Ident{prim.from}},
                               {"prim", Ident{prim.type}},

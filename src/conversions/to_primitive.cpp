@@ -28,6 +28,7 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
     const TraitBound bound{inner, traits.ident, to_trait_name};
     const ImplGenerics generics(item, bound.value());
     auto methods = [&](Out& o) {
+        method.reserve(o, sizeof conversions::primitives / sizeof conversions::primitives[0]);
         for (const conversions::Primitive& prim : conversions::primitives) {
             method.expand(o, {{"method", Ident{prim.to}},
                               {"prim", Ident{prim.type}},

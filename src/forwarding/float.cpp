@@ -170,6 +170,8 @@ void float_(const Item& item, const Host& host, Out& out) {
     const ImplGenerics generics(item, bound.value());
 
     auto body = [&](Out& o) {
+        // Room for the 57 methods at once (shape D is the longest).
+        shape_template(Shape::D).reserve(o, sizeof methods / sizeof methods[0]);
         for (const Method& m : methods) {
             const Template& shape = shape_template(m.shape);
             const Ident name{m.name};
