@@ -36,6 +36,11 @@ bool is_punct_char(char c) noexcept {
     }
 }
 
+// The words that no raw identifier or raw lifetime may be.
+bool cannot_be_raw(std::string_view name) noexcept {
+    return name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self";
+}
+
 bool is_digit(char c) noexcept {
     return c >= '0' && c <= '9';
 }
@@ -219,8 +224,7 @@ class Lexer {
             std::size_t name_start = pos_;
             skip_ident_continue_from_start();
             std::string_view name = src_.substr(name_start, pos_ - name_start);
-            if (name == "_" || name == "crate" || name == "self" || name == "super" ||
-                name == "Self")
+            if (cannot_be_raw(name))
                 fail("`" + std::string(name) + "` cannot be a raw identifier", start);
             TokenTree t = TokenTree::ident(name, take_id());
             t.raw = true;
@@ -322,7 +326,10 @@ class Lexer {
         std::size_t name_start = pos_;
         token_start_ = pos_;
         skip_ident_continue_from_start();
-        TokenTree name = TokenTree::ident(src_.substr(name_start, pos_ - name_start), take_id());
+        const std::string_view text = src_.substr(name_start, pos_ - name_start);
+        if (raw && cannot_be_raw(text))
+            fail("`'" + std::string(text) + "` cannot be a raw lifetime", start);
+        TokenTree name = TokenTree::ident(text, take_id());
         name.raw = raw;
         push(std::move(name));
     }

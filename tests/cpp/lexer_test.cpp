@@ -217,6 +217,8 @@ TEST(Lexer, Errors) {
         {"a)", "unexpected closing delimiter: `)`", 1},
         {"r#_", "`_` cannot be a raw identifier", 0},
         {"r#crate", "`crate` cannot be a raw identifier", 0},
+        {"s'r#Self, crate", "`'Self` cannot be a raw lifetime", 1},
+        {"'r#_", "`'_` cannot be a raw lifetime", 0},
         {"a \xE2\x82\xAC", "unknown start of token: `\xE2\x82\xAC`", 2},
         {"\\", "unknown start of token: `\\`", 0},
     };
