@@ -110,17 +110,17 @@ core_driver() {
     local opt=${1:--O1} dir=$BENCH_WORK/driver
     local exe=$dir/core_driver$opt
     mkdir -p "$dir"
-    if [ ! -x "$exe" ] || [ -n "$(find "$REPO/src" "$BENCH_DIR/core_driver.cpp" -newer "$exe" -print -quit)" ]; then
+    if [ ! -x "$exe" ] || [ -n "$(find "$REPO/src" "$REPO/tools/text" "$BENCH_DIR/core_driver.cpp" -newer "$exe" -print -quit)" ]; then
         log "building the core driver at $opt"
         local unity=$dir/core_unity.cpp
         {
             grep -v '^[[:space:]]*\(#\|$\)' "$REPO/src/core_sources.txt" |
                 sed "s|^|#include \"$REPO/src/|; s|\$|\"|"
             # The text side: the driver lexes its items and uses the text host.
-            for f in "$REPO"/src/text/*.cpp; do echo "#include \"$f\""; done
+            for f in "$REPO"/tools/text/*.cpp; do echo "#include \"$f\""; done
         } >"$unity"
         "${PIN[@]}" ${CXX:-c++} -std=c++20 -fvisibility=hidden -fvisibility-inlines-hidden \
-            $opt -I"$REPO/src" "$unity" "$BENCH_DIR/core_driver.cpp" -o "$exe"
+            $opt -I"$REPO/src" -I"$REPO/tools" "$unity" "$BENCH_DIR/core_driver.cpp" -o "$exe"
     fi
     echo "$exe"
 }

@@ -25,9 +25,9 @@ build_driver() {
     local tree=$1 exe=$2 unity=$2.cpp
     {
         grep -v '^[[:space:]]*\(#\|$\)' "$tree/src/core_sources.txt" | sed "s|^|#include \"$tree/src/|; s|\$|\"|"
-        for f in "$tree"/src/text/*.cpp; do [ -f "$f" ] && echo "#include \"$f\""; done
+        for f in "$tree"/tools/text/*.cpp; do [ -f "$f" ] && echo "#include \"$f\""; done
     } >"$unity"
-    ${CXX:-c++} -std=c++20 -Og -fvisibility=hidden -I"$tree/src" "$unity" "$tree/bench/core_driver.cpp" -o "$exe"
+    ${CXX:-c++} -std=c++20 -Og -fvisibility=hidden -I"$tree/src" -I"$tree/tools" "$unity" "$tree/bench/core_driver.cpp" -o "$exe"
 }
 
 base=$OUT/base-$REV

@@ -43,7 +43,7 @@ tidy_files=()
 while read -r source; do
     tidy_files+=("/src/${source//./\\.}\$")
 done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' src/core_sources.txt)
-tidy_files+=('/src/text/[a-z_]*\.cpp$' '/tools/abaq_expand\.cpp$')
+tidy_files+=('/tools/text/[a-z_]*\.cpp$' '/tools/abaq_expand\.cpp$')
 # Only the findings are worth reading: drop the per-file command lines and
 # clang's counts of the warnings it suppressed.
 tidy_noise='^clang-tidy[^ ]* .*-p=build/debug|[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$'

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The core that build.rs compiles stays lean: its sources (src/core_sources.txt)
 # and the headers they include name only the small C and C++ headers below,
-# and nothing of the text side (src/text), which only tools and tests use.
+# and nothing of the text side (tools/text), which only tools and tests use.
 #
 #   tests/tools/lean_core_test.sh [SRC_DIR]
 set -euo pipefail
