@@ -49,11 +49,8 @@ inline Expansion run(Derive derive, std::string_view source) {
     if (std::string problem = check_result(result, ids_of(in), true); !problem.empty()) {
         ADD_FAILURE() << derive_name(number) << ": malformed answer: " << problem
                       << "\n  in: " << source;
-    } else if (result.status == ABAQ_ABORT) {
-        e.aborted = true;
-        e.message.assign(result.message, result.message_len);
     } else {
-        e.tokens = rebuild(result, in);
+        e = expansion_of(result, in);
     }
     abaq_derive_free(&result);
     return e;

@@ -122,11 +122,7 @@ ParsedItem parse_item(const TokenStream& tokens) {
     return parsed;
 }
 
-Expansion expand(std::uint32_t derive, const TokenStream& input, const abaq_host* host) {
-    const InputRecords in = flatten(input);
-    const abaq_stream stream = in.stream();
-    abaq_result result;
-    abaq_derive_expand(derive, &stream, host, &result);
+Expansion expansion_of(const abaq_result& result, const InputRecords& in) {
     Expansion e;
     if (result.status == ABAQ_ABORT) {
         e.aborted = true;
@@ -134,6 +130,15 @@ Expansion expand(std::uint32_t derive, const TokenStream& input, const abaq_host
     } else {
         e.tokens = rebuild(result, in);
     }
+    return e;
+}
+
+Expansion expand(std::uint32_t derive, const TokenStream& input, const abaq_host* host) {
+    const InputRecords in = flatten(input);
+    const abaq_stream stream = in.stream();
+    abaq_result result;
+    abaq_derive_expand(derive, &stream, host, &result);
+    Expansion e = expansion_of(result, in);
     abaq_derive_free(&result);
     return e;
 }

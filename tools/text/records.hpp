@@ -58,6 +58,10 @@ struct ParsedItem {
 };
 ParsedItem parse_item(const TokenStream& tokens);
 
+// The answer in `result` as an expansion: the abort's message, or the output
+// rebuilt into trees (see `rebuild`).
+Expansion expansion_of(const abaq_result& result, const InputRecords& in);
+
 // Runs derive `derive` through the C entry on `input`, as the compiler's
 // adapter would. Spans in the answer are those of `input`.
 Expansion expand(std::uint32_t derive, const TokenStream& input,
