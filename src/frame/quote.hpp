@@ -1,10 +1,10 @@
-// Quasi-quoting: a template in Rust syntax, lexed once into a static array of
-// records, expanded with named placeholders straight into an `Out`. `#name`
+// Quasi-quoting: a template in Rust syntax, lexed once into runs of ready
+// output records, expanded with named placeholders straight into an `Out`. `#name`
 // is a placeholder; `#` followed by `[` (an attribute) or by anything but an
 // identifier stays a literal `#`.
 //
 //     static const Template impl{"impl #P::Zero for #Name { #body }"};
-//     impl.expand(out, {{"P", traits}, {"Name", item.ident}, {"body", emit(body)}});
+//     impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"body", emit(body)}});
 //
 // Created tokens follow the token conventions of generated code: call-site
 // spans, joint spacing only inside `::`, `->`, `=>` and `==`. Interpolated
