@@ -7,6 +7,28 @@ bool path_is(const Tape& tape, const Attribute& attr, Str name) noexcept {
            tape.is_ident(attr.path.begin, name);
 }
 
+Repr read_repr(const Item& item) noexcept {
+    static constexpr Str int_types[] = {"u8", "u16", "u32", "u64", "u128", "usize",
+                                        "i8", "i16", "i32", "i64", "i128", "isize"};
+    const Tape& tape = *item.tape;
+    Repr repr;
+    for (std::uint32_t a = item.attrs.begin; a < item.attrs.end; ++a) {
+        const Attribute& attr = item.attributes[a];
+        if (!path_is(tape, attr, "repr") || attr.form != Attribute::Form::List) continue;
+        // `repr(C, packed(2))`: identifiers, each maybe with its group, and commas.
+        const Range args = tape.inner(attr.args.begin);
+        for (std::uint32_t i = args.begin; i < args.end; i = tape.after(i)) {
+            if (tape.is_ident(i, "packed")) {
+                repr.packed = true;
+                continue;
+            }
+            for (Str type : int_types)
+                if (tape.is_ident(i, type)) repr.int_type = type;
+        }
+    }
+    return repr;
+}
+
 void display(Text& out, const Tape& tape, std::uint32_t i) {
     if (tape.is_raw(i)) out << "r#";
     out << tape.text(i);

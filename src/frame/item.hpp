@@ -108,6 +108,19 @@ struct Item {
 // segment, no generic arguments, not raw.
 bool path_is(const Tape& tape, const Attribute& attr, Str name) noexcept;
 
+// What the item's `#[repr(...)]` attributes say (all of them, in order):
+// the integer type that holds an enum's discriminants, and whether the
+// fields are packed (`packed` or `packed(N)`), so that no reference to a
+// field may be taken.
+struct Repr {
+    Str int_type;  // `u8` … `u128`, `isize`, `usize`; empty when none is named
+    bool packed = false;
+
+    // `u128` or `i128`: a discriminant may lie outside the 64-bit ranges.
+    bool is_128() const noexcept { return int_type == Str("u128") || int_type == Str("i128"); }
+};
+Repr read_repr(const Item& item) noexcept;
+
 // Identifier `i` as Rust displays it (`r#` prefixed when raw), for messages.
 void display(Text& out, const Tape& tape, std::uint32_t i);
 
