@@ -16,6 +16,27 @@
 // a clone of the tree it kept (so it comes back exactly, spans included).
 // Groups are written as OPEN, contents, CLOSE; nothing is nested in memory.
 //
+// A worked example. The item `struct S(f64);` arrives as six records (span
+// ids count the input's trees from 1, depth-first; a CLOSE repeats the id of
+// its OPEN):
+//
+//   index  kind   text    aux          span   after
+//   0      IDENT  struct               1      1
+//   1      IDENT  S                    2      2
+//   2      OPEN           PARENTHESIS  3      5     (past its CLOSE)
+//   3      IDENT  f64                  4      4
+//   4      CLOSE                       3      5
+//   5      PUNCT  ;       ALONE        5      6
+//
+// The parser makes of it: keyword 0, ident 1, unnamed fields with one field
+// whose type is the range [3, 4). `Zero`'s output then holds, for
+// `... for S { ... <f64 as _abaq_traits::Zero>::zero() ... }`:
+//
+//   IDENT for (span 0), INPUT_TREE (span 2: a clone of `S`), OPEN BRACE (0),
+//   ..., PUNCT < ALONE (0), INPUT_TREE (span 4: `f64`), IDENT as (0),
+//   IDENT _abaq_traits (0), PUNCT : JOINT (0), PUNCT : ALONE (0),
+//   IDENT Zero (0), PUNCT > ALONE (0), ..., CLOSE (0)
+//
 // Templates (quote.hpp) are lexed once into static arrays of records with
 // placeholder slots and expand straight into an `Out`.
 #pragma once
