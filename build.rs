@@ -23,7 +23,8 @@
 //! crate, so it is written to compile fast. That time goes with the amount of
 //! code rustc generates for it, its own and the generic and inline std code it
 //! instantiates, so the script has no closures, iterator chains or
-//! collections, and formats only in `cargo`, `report` and `report_output`.
+//! collections, and formats only in `cargo`, `report`, `report_output` and the
+//! message for a missing compiler.
 //! Text is scanned with plain loops; a list (of paths, of a command's words)
 //! is one string with a `\n` after each item. Nothing is freed before the
 //! process ends: strings built at run time are kept as `&'static str`
@@ -37,6 +38,7 @@
 use std::env;
 use std::fmt::Display;
 use std::fs;
+use std::io::ErrorKind;
 use std::mem::ManuallyDrop;
 use std::path::Path;
 use std::process::{self, Command, Output, Stdio};
@@ -82,6 +84,21 @@ fn core_opt_level(opt_level: &str, cl: bool) -> &'static str {
     }
 }
 
+/// The option that turns link-time optimisation off, as a list, for the
+/// compiler `cxx` (`cl` says whether it takes `cl`'s options); it comes after
+/// the user's options. Distributions' build environments export flags such as
+/// `-flto=auto`, and with them the objects hold only the compiler's IR: rustc
+/// links the archive with no LTO of C++, so the proc macro would get none of
+/// the core. `cl` turns off its `/GL` with `/GL-`; clang-cl ignores both (with
+/// a warning for each) and takes `-fno-lto` like clang.
+fn no_lto(cxx: &str, cl: bool) -> &'static str {
+    if cl && !names_tool(cxx, "clang-cl", "clang-cl") {
+        "/GL-\n"
+    } else {
+        "-fno-lto\n"
+    }
+}
+
 /// Upper bound on the number of unity translation units (further bounded by
 /// `NUM_JOBS`, see `unit_count`).
 const MAX_UNITY_FILES: usize = 2;
@@ -103,7 +120,7 @@ fn main() {
         Some(target_env) => target_env == "msvc",
         None => target.ends_with("msvc"),
     };
-    let vars = ToolVars {
+    let mut vars = ToolVars {
         target,
         underscored: underscored(target),
         kind: if required_var("HOST") == target {
@@ -111,12 +128,11 @@ fn main() {
         } else {
             "TARGET"
         },
+        consulted: String::new(),
     };
 
-    cargo("rerun-if-changed=", "build.rs");
     let src_dir = join(required_var("CARGO_MANIFEST_DIR"), "src");
     let sources = read_source_list(src_dir);
-    watch_headers(src_dir);
 
     // The compiler's words, our options, the user's: every unit's command
     // line up to the unit's own arguments.
@@ -142,8 +158,16 @@ fn main() {
         Some(flags) => words(flags),
         None => "",
     };
-    let compiler = cat(&[cxx, words(ours), include, src_dir, "\n", user_flags]);
-    let runtime = cxx_runtime(&vars, msvc, has_item(compiler, "-stdlib=libc++"));
+    let compiler = cat(&[
+        cxx,
+        words(ours),
+        include,
+        src_dir,
+        "\n",
+        user_flags,
+        no_lto(cxx, cl),
+    ]);
+    let runtime = cxx_runtime(&mut vars, msvc, has_item(compiler, "-stdlib=libc++"));
 
     let units = write_unity_files(out_dir, sources, unit_count(var_or_empty("NUM_JOBS")));
     let object_suffix = if msvc { ".obj" } else { ".o" };
@@ -164,14 +188,31 @@ fn main() {
     if !runtime.is_empty() {
         cargo("rustc-link-lib=", runtime);
     }
+
+    // What the build read, told to cargo only now that it has succeeded:
+    // cargo runs a build script that failed again whatever changed, and the
+    // output of a failed one (which cargo shows) is then the message alone.
+    cargo("rerun-if-changed=", "build.rs");
+    cargo("rerun-if-changed=", join(src_dir, SOURCE_LIST));
+    let mut at = 0;
+    while let Some(source) = next_item(sources, &mut at) {
+        cargo("rerun-if-changed=", source);
+    }
+    watch_headers(src_dir);
+    at = 0;
+    while let Some(name) = next_item(&vars.consulted, &mut at) {
+        cargo("rerun-if-env-changed=", name);
+    }
 }
+
+/// The list of the core's sources, in `src/`.
+const SOURCE_LIST: &str = "core_sources.txt";
 
 /// Reads `src_dir/core_sources.txt`: one path per line, relative to `src_dir`;
 /// blank lines and lines starting with `#` are skipped. Returns the list of
 /// the sources' paths; fails unless it lists sources that all exist.
 fn read_source_list(src_dir: &str) -> &'static str {
-    let list_path = join(src_dir, "core_sources.txt");
-    cargo("rerun-if-changed=", list_path);
+    let list_path = join(src_dir, SOURCE_LIST);
     let text = match fs::read_to_string(list_path) {
         Ok(text) => keep(text),
         Err(e) => fail(&["cannot read ", list_path, ": "], &e),
@@ -184,7 +225,6 @@ fn read_source_list(src_dir: &str) -> &'static str {
             continue;
         }
         let path = join(src_dir, line);
-        cargo("rerun-if-changed=", path);
         if has(path, "\"") {
             fail(&["a source path cannot be written in an #include: "], &path);
         }
@@ -326,14 +366,22 @@ fn compile(
     // Not dropped either (see `command`): `wait_with_output` takes it over.
     let child = match command.spawn() {
         Ok(child) => ManuallyDrop::new(child),
-        Err(e) => fail(
-            &[
-                "cannot run the C++ compiler `",
-                line,
-                "` (set CXX to choose another): ",
-            ],
-            &e,
-        ),
+        Err(e) => {
+            let program = next_item(compiler, &mut 0).unwrap_or_default();
+            if e.kind() != ErrorKind::NotFound {
+                fail(
+                    &[
+                        "cannot run the C++ compiler `",
+                        line,
+                        "` (set CXX to choose another): ",
+                    ],
+                    &e,
+                );
+            }
+            report(&["cannot run the C++ compiler `", program, "`: "], &e);
+            eprintln!("{}", NEED_A_COMPILER);
+            process::exit(1);
+        }
     };
     push_item(objects, object);
     let others_succeeded = compile(compiler, cl, object_suffix, units, at, objects);
@@ -354,6 +402,19 @@ fn compile(
         false
     }
 }
+
+/// What the build needs when it finds no compiler, and how to get one.
+const NEED_A_COMPILER: &str = "\
+abaq-derive compiles a small C++17 core, with g++ 10 or newer or clang 12 or newer
+(for MSVC targets `cl` of Visual Studio 2017 15.3 or newer, or clang-cl). To install one:
+  Debian, Ubuntu:  apt-get install g++
+  Fedora:          dnf install gcc-c++
+  Alpine:          apk add g++
+  macOS:           xcode-select --install
+  Windows, MSVC:   the Visual Studio Build Tools with \"Desktop development with C++\";
+                   build from a Developer Command Prompt, which puts `cl` on PATH
+  Windows, GNU:    MSYS2's mingw-w64-x86_64-gcc (pacman -S mingw-w64-x86_64-gcc)
+or set CXX to the compiler to run (for instance CXX=clang++).";
 
 /// Passes every non-blank line of a successful compile's output to cargo as
 /// a warning, but for `cl`'s echo of the unit's name.
@@ -413,7 +474,7 @@ fn report_output(output: &Output) {
 /// The C++ runtime library to link, empty for none: `CXXSTDLIB` when set,
 /// else the platform's usual one, or libc++ when the flags ask for it
 /// (`libcxx`). MSVC's runtime comes with the compiler's objects.
-fn cxx_runtime(vars: &ToolVars, msvc: bool, libcxx: bool) -> &'static str {
+fn cxx_runtime(vars: &mut ToolVars, msvc: bool, libcxx: bool) -> &'static str {
     if let Some(value) = vars.get("CXXSTDLIB") {
         return trim(value);
     }
@@ -447,12 +508,14 @@ struct ToolVars {
     underscored: &'static str,
     /// `HOST` for a native build, `TARGET` for a cross build.
     kind: &'static str,
+    /// The list of the variables looked up, for `rerun-if-env-changed`.
+    consulted: String,
 }
 
 impl ToolVars {
-    /// The value of the first set variant of `base`; every variant consulted
-    /// is registered with cargo so that a change reruns the build.
-    fn get(&self, base: &str) -> Option<&'static str> {
+    /// The value of the first set variant of `base`; every variant is added
+    /// to `consulted`, so that a change reruns the build.
+    fn get(&mut self, base: &str) -> Option<&'static str> {
         let mut found = None;
         for variant in 0..4 {
             let name = match variant {
@@ -461,7 +524,7 @@ impl ToolVars {
                 2 => cat(&[self.kind, "_", base]),
                 _ => cat(&[base]),
             };
-            cargo("rerun-if-env-changed=", name);
+            push_item(&mut self.consulted, name);
             if found.is_none() {
                 if let Ok(value) = env::var(name) {
                     found = Some(keep(value));
@@ -475,7 +538,7 @@ impl ToolVars {
     /// leading arguments. A value naming an existing file is the program
     /// itself, even with spaces in its path; otherwise its first word is the
     /// program and the rest leading arguments.
-    fn tool(&self, base: &str, default: &str) -> &'static str {
+    fn tool(&mut self, base: &str, default: &str) -> &'static str {
         let words = match self.get(base) {
             Some(value) if Path::new(value).is_file() => cat(&[value, "\n"]),
             Some(value) => words(value),

@@ -85,6 +85,12 @@ cargo package --offline --allow-dirty --quiet
 # The doctests ran with `cargo test --workspace` above.
 RUSTDOCFLAGS=-Dwarnings cargo doc --no-deps -p abaq-derive --quiet
 
+step "A build with link-time optimisation in CXXFLAGS, as distributions export it"
+# With -flto=auto the objects would hold GCC's IR alone and the proc macro no
+# core; the demo, which uses the derives, then fails to build. Its own target
+# directory keeps the main one's build script output as it is.
+CXXFLAGS="-O2 -flto=auto" CARGO_TARGET_DIR=target/lto cargo run -p abaq-derive-demo --quiet >/dev/null
+
 if [ "${SKIP_SLOW:-0}" != 1 ]; then
     setup_slow_tools
     # Sanitized code runs at -O1: several times faster than -O0, and as exact.

@@ -48,10 +48,15 @@ done
 exit 0
 EOF
 chmod +x "$BIN/fake"
-for tool in c++ g++ clang++ cl clang-cl.exe cxx-a cxx-b cxx-c cxx-d cxx-t launcher ar llvm-ar lib llvm-lib; do
+for tool in c++ g++ clang++ cl clang-cl clang-cl.exe cxx-a cxx-b cxx-c cxx-d cxx-t launcher ar llvm-ar lib llvm-lib; do
     ln -s fake "$BIN/$tool"
 done
 cp "$BIN/fake" "$BIN/dir with space/spaced-g++"
+# A file that names a compiler but cannot be run; a directory with a C
+# compiler alone, as minimal images have.
+touch "$BIN/not-executable"
+mkdir -p "$WORK/only-cc"
+ln -s "$BIN/fake" "$WORK/only-cc/cc"
 
 # ---- the packages ---------------------------------------------------------
 
@@ -78,16 +83,18 @@ printf '# nothing yet\n' >"$WORK/empty/src/core_sources.txt"
 #   links LIBS       its rustc-link-lib instructions, in order
 #   unit N LINE      unity file N holds LINE;  !unit N  there is no unity file N
 #   err TEXT         stderr contains TEXT;  !err TEXT  it does not
+#   stderr LINE      stderr is exactly the case's stderr lines, in order
 #   exit N           the exit status (default 0)
 # @OUT, @SRC, @BIN and @WORK stand for the run's OUT_DIR, the package's src
 # directory, the fake tools' directory and the scratch directory. Whatever the
-# case, every line the script prints is a cargo instruction.
+# case, every line the script prints is a cargo instruction, and a run that
+# fails prints no rerun-if instruction (cargo reruns it anyway).
 GNU='-std=c++17 -fPIC -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wextra'
 CL='/nologo /std:c++17 /EHsc /utf-8'
 CASES=$(cat <<EOF
 == GNU target: the core's flags, one unit per source, ar, libstdc++
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 unit 0 #include "@SRC/a.cpp"
 unit 1 #include "@SRC/sub/b.cpp"
@@ -115,7 +122,7 @@ links static=abaq_core stdc++
 
 == one job: one unit of every source
 env NUM_JOBS=1
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o
 unit 0 #include "@SRC/a.cpp"
 unit 0 #include "@SRC/sub/b.cpp"
@@ -123,8 +130,8 @@ unit 0 #include "@SRC/sub/b.cpp"
 
 == many jobs: still at most two units
 env NUM_JOBS=16
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 
 == OPT_LEVEL 3: the core at -O1
@@ -138,9 +145,9 @@ ran -Wextra -Os -I@SRC
 
 == a launcher and fixed options in CXX
 env CXX=launcher g++ -m64
-ran launcher g++ -m64 $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp
-ran g++ -m64 $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp
-ran g++ -m64 $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp
+ran launcher g++ -m64 $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
+ran g++ -m64 $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
+ran g++ -m64 $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp
 
 == CXX naming a file whose path has spaces
 env CXX=@BIN/dir with space/spaced-g++
@@ -193,14 +200,38 @@ ran c++ $GNU
 == CXXFLAGS after ours, in their per-target form first
 env CXXFLAGS_x86_64-unknown-linux-gnu=-O2   -DX=1
 env CXXFLAGS=-DPLAIN
-ran -Og -I@SRC -O2 -DX=1 -c @OUT/abaq_core_unity_0.cpp
+ran -Og -I@SRC -O2 -DX=1 -fno-lto -c @OUT/abaq_core_unity_0.cpp
 !ran PLAIN
+
+== link-time optimisation in CXXFLAGS, turned off after it: g++
+env CXX=g++
+env CXXFLAGS=-O2 -flto=auto -pipe
+ran g++ $GNU -Og -I@SRC -O2 -flto=auto -pipe -fno-lto -c @OUT/abaq_core_unity_0.cpp
+
+== link-time optimisation turned off: clang++, thin
+env CXX=clang++
+env CXXFLAGS=-flto=thin
+ran clang++ $GNU -Og -I@SRC -flto=thin -fno-lto -c @OUT/abaq_core_unity_1.cpp
+!ran /GL-
+
+== link-time optimisation turned off: cl's /GL by /GL-
+msvc
+env CXXFLAGS=/GL /O2
+ran cl $CL /MD /Od /I@SRC /GL /O2 /GL- /c @OUT/abaq_core_unity_0.cpp
+!ran -fno-lto
+
+== link-time optimisation turned off: clang-cl ignores /GL- and takes -fno-lto
+msvc
+env CXX=launcher clang-cl
+env CXXFLAGS=-flto=thin
+ran clang-cl $CL /MD /Od /I@SRC -flto=thin -fno-lto /c @OUT/abaq_core_unity_0.cpp
+!ran /GL-
 
 == AR in its per-target form
 env AR_x86_64_unknown_linux_gnu=llvm-ar
 env AR=ar
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run llvm-ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 
 == CXXSTDLIB empty: no C++ runtime
@@ -229,8 +260,8 @@ links static=abaq_core c++_shared
 
 == MSVC target: cl and lib by default, .obj, abaq_core.lib, no C++ runtime
 msvc
-run cl $CL /MD /Od /I@SRC /c @OUT/abaq_core_unity_0.cpp /Fo@OUT/abaq_core_unity_0.obj
-run cl $CL /MD /Od /I@SRC /c @OUT/abaq_core_unity_1.cpp /Fo@OUT/abaq_core_unity_1.obj
+run cl $CL /MD /Od /I@SRC /GL- /c @OUT/abaq_core_unity_0.cpp /Fo@OUT/abaq_core_unity_0.obj
+run cl $CL /MD /Od /I@SRC /GL- /c @OUT/abaq_core_unity_1.cpp /Fo@OUT/abaq_core_unity_1.obj
 run lib /nologo /OUT:@OUT/abaq_core.lib @OUT/abaq_core_unity_0.obj @OUT/abaq_core_unity_1.obj
 unit 0 #include "@SRC/a.cpp"
 out cargo:rustc-link-search=native=@OUT
@@ -241,7 +272,7 @@ links static=abaq_core
 msvc
 env OPT_LEVEL=2
 env CARGO_CFG_TARGET_FEATURE=fxsr,crt-static,sse2
-ran cl $CL /MT /O1 /I@SRC /c
+ran cl $CL /MT /O1 /I@SRC /GL- /c
 
 == MSVC known from TARGET alone
 msvc
@@ -259,7 +290,7 @@ ran lib /nologo /OUT:@OUT/abaq_core.lib
 msvc
 env CXX=clang-cl.exe
 env AR=llvm-lib
-ran clang-cl.exe $CL /MD /Od /I@SRC /c @OUT/abaq_core_unity_0.cpp /Fo@OUT/abaq_core_unity_0.obj
+ran clang-cl.exe $CL /MD /Od /I@SRC -fno-lto /c @OUT/abaq_core_unity_0.cpp /Fo@OUT/abaq_core_unity_0.obj
 ran llvm-lib /nologo /OUT:@OUT/abaq_core.lib
 
 == MSVC with cl behind a launcher, warnings on stdout
@@ -273,7 +304,7 @@ out cargo:warning=unit.cpp(1): warning C4100: fake
 == MSVC target with a GNU-style compiler: GNU options, MSVC files
 msvc
 env CXX=clang++
-ran clang++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.obj
+ran clang++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.obj
 ran lib /nologo /OUT:@OUT/abaq_core.lib
 links static=abaq_core
 
@@ -281,26 +312,57 @@ links static=abaq_core
 env FAKE_WARN=unit.cpp:1:1: warning: fake
 out cargo:warning=unit.cpp:1:1: warning: fake
 
-== a missing compiler: a clear message
+== no C++ compiler on PATH: what the user sees, start to end
+env PATH=@WORK/only-cc
+exit 1
+!out cargo:
+stderr error: cannot run the C++ compiler \`c++\`: No such file or directory (os error 2)
+stderr abaq-derive compiles a small C++17 core, with g++ 10 or newer or clang 12 or newer
+stderr (for MSVC targets \`cl\` of Visual Studio 2017 15.3 or newer, or clang-cl). To install one:
+stderr   Debian, Ubuntu:  apt-get install g++
+stderr   Fedora:          dnf install gcc-c++
+stderr   Alpine:          apk add g++
+stderr   macOS:           xcode-select --install
+stderr   Windows, MSVC:   the Visual Studio Build Tools with "Desktop development with C++";
+stderr                    build from a Developer Command Prompt, which puts \`cl\` on PATH
+stderr   Windows, GNU:    MSYS2's mingw-w64-x86_64-gcc (pacman -S mingw-w64-x86_64-gcc)
+stderr or set CXX to the compiler to run (for instance CXX=clang++).
+
+== a missing compiler named by CXX: that program named, how to get one
 env CXX=no-such-c++ -m64
 exit 1
-err cannot run the C++ compiler \`no-such-c++ -m64 $GNU
-err (set CXX to choose another)
+err error: cannot run the C++ compiler \`no-such-c++\`: No such file or directory
+err To install one:
+err or set CXX to the compiler to run
 !ran crs
+
+== MSVC target without cl on PATH: the same help
+msvc
+env PATH=@WORK/only-cc
+exit 1
+err error: cannot run the C++ compiler \`cl\`: No such file or directory
+err Developer Command Prompt
+
+== a compiler that cannot be run: its command line, no installing advice
+env CXX=@BIN/not-executable
+exit 1
+err error: cannot run the C++ compiler \`@BIN/not-executable $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
+err (set CXX to choose another): Permission denied
+!err To install one
 
 == a failing compiler: its output, the command line and the status
 env FAKE_FAIL=c++ -std
 exit 1
 err fake-stdout: c++ says no
 err fake-stderr: c++: error: broken
-err error: \`c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o\` failed: exit status: 3
+err error: \`c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o\` failed: exit status: 3
 err compiling the C++ core failed
 !ran crs
 
 == one unit failing: the build fails, that unit's command shown
 env FAKE_FAIL=unity_1.cpp
 exit 1
-err \`c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o\` failed: exit status: 3
+err \`c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o\` failed: exit status: 3
 !err abaq_core_unity_0.o\` failed
 err compiling the C++ core failed
 !ran crs
@@ -390,7 +452,18 @@ run_case() {
             cat "$dir/diff"
         fi
     fi
-    local check kind text
+    if [ "$status" != 0 ] && grep -q '^cargo:rerun-if' "$dir/stdout"; then
+        fail "a failed run prints rerun-if instructions"
+    fi
+    local check kind text expected=()
+    for check in "${case_checks[@]}"; do
+        [ "${check%% *}" = stderr ] && expected+=("$(subst "${check#stderr }")")
+    done
+    if [ ${#expected[@]} -gt 0 ] &&
+        ! diff <(printf '%s\n' "${expected[@]}") "$dir/stderr" >"$dir/diff"; then
+        fail "stderr differs (< expected, > printed):"
+        cat "$dir/diff"
+    fi
     for check in "${case_checks[@]}"; do
         check=$(subst "$check")
         kind=${check%% *}
@@ -402,6 +475,7 @@ run_case() {
             '!out') grep -qF -- "$text" "$dir/stdout" && fail "printed: $text" ;;
             err) grep -qF -- "$text" "$dir/stderr" || fail "not on stderr: $text" ;;
             '!err') grep -qF -- "$text" "$dir/stderr" && fail "on stderr: $text" ;;
+            stderr) ;;
             links)
                 local links
                 links=$(sed -n 's/^cargo:rustc-link-lib=//p' "$dir/stdout" | tr '\n' ' ')
