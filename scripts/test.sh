@@ -70,7 +70,7 @@ cmake --build build/debug -j "$jobs"
 ctest --test-dir build/debug --output-on-failure -j "$jobs"
 
 step "The expander alone (the tool preset, GoogleTest out of reach)"
-cmake --preset tool -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null 2>&1
+cmake --preset tool --no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
 cmake --build --preset tool -j "$jobs" >/dev/null
 echo 'struct Meters(f64);' | build/tool/abaq-expand --no-format Zero | grep -q 'impl _abaq_traits :: Zero for Meters'
 
