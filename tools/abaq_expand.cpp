@@ -503,12 +503,14 @@ int main(int argc, char** argv) {
         return usage_error("no input: name a FILE or pipe the source in");
 
     std::string text;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open(2) takes no mode here
     const int fd = from_stdin ? STDIN_FILENO : open(options.file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || !read_all(fd, text)) {
         const int error = errno;
         // NOLINTNEXTLINE(concurrency-mt-unsafe): the tool runs on one thread
+        const char* reason = std::strerror(error);
         std::cerr << "abaq-expand: cannot read " << (from_stdin ? "<stdin>" : options.file) << ": "
-                  << std::strerror(error);
+                  << reason;
         if (error == ENOENT && !from_stdin && options.derives.empty() &&
             options.file.find_first_of("./") == std::string::npos)
             std::cerr << " (nor is it a derive; see --list)";
