@@ -6,14 +6,14 @@ cd "$(dirname "$0")/.."
 source scripts/setup.sh
 setup_tools
 
-# The release preset of CMakePresets.json (build/release).
-cmake --preset release >/dev/null
-cmake --build --preset release --target abaq-expand | grep -v '^\[' || true
-[ -x build/release/abaq-expand ]
+# The tool preset of CMakePresets.json (build/tool): abaq-expand alone.
+cmake --preset tool >/dev/null
+cmake --build --preset tool | grep -v '^\[' || true
+[ -x build/tool/abaq-expand ]
 
 item='#[derive(FromPrimitive, ToPrimitive)]
 enum Color { Red, Blue, Green = 42 }'
 printf '==> The item:\n%s\n\n==> What `FromPrimitive` generates for it (abaq-expand FromPrimitive):\n' "$item"
-printf '%s\n' "$item" | build/release/abaq-expand FromPrimitive
+printf '%s\n' "$item" | build/tool/abaq-expand FromPrimitive
 printf '\n==> A crate using every derive (examples/demo), compiled and run:\n'
 cargo run --quiet -p abaq-derive-demo

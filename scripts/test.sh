@@ -69,6 +69,11 @@ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build/debug -j "$jobs"
 ctest --test-dir build/debug --output-on-failure -j "$jobs"
 
+step "The expander alone (the tool preset, GoogleTest out of reach)"
+cmake --preset tool --no-warn-unused-cli -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON >/dev/null
+cmake --build --preset tool -j "$jobs" >/dev/null
+echo 'struct Meters(f64);' | build/tool/abaq-expand --no-format Zero | grep -q 'impl _abaq_traits :: Zero for Meters'
+
 step "Build script logic (build.rs with fake compilers and archivers)"
 bash tests/build/build_script_test.sh
 

@@ -742,7 +742,9 @@ struct HostContext<'a> {
 
 /// Makes an identifier from `text` with the span of input tree `span` the way
 /// rustc does, and reports whether that succeeded. A refusal is Ident::new's
-/// panic, caught here; its message is kept in the context for the core. Where
+/// panic, caught here; its message is kept in the context for the core. A
+/// non-ASCII text that Ident::new accepts must also lex as that identifier
+/// (`lexes_as_identifier`), or it is refused with the same message. Where
 /// panics abort, the text is judged beforehand (`is_identifier`) and a refusal
 /// carries the same message.
 unsafe extern "C" fn make_ident(
@@ -776,7 +778,10 @@ unsafe extern "C" fn make_ident(
                 return Err(invalid_identifier(text));
             }
         } else {
-            Ident::new(text, span);
+            let ident = Ident::new(text, span);
+            if !text.is_ascii() && !lexes_as_identifier(text, &ident.to_string()) {
+                return Err(invalid_identifier(text));
+            }
         }
         Ok(())
     }));
@@ -854,12 +859,32 @@ fn is_identifier(text: &str) -> bool {
     if ascii {
         return true;
     }
+    lexes_as_identifier(text, text)
+}
+
+/// Whether `text` lexes as exactly one identifier, spelled `spelling`. Only
+/// the answer is used; nothing of the lexed stream is emitted.
+///
+/// rustc's `Ident::new` accepts a non-ASCII text only if it is an
+/// identifier; other hosts of proc macros (an editor's expansion server)
+/// accept any non-ASCII text there. Asked after `Ident::new` has accepted
+/// the text, with its spelling (in normal form C under rustc, as the lexer
+/// spells it too), this refuses under such a host what rustc refuses, and
+/// under rustc it accepts everything, without a lexer error: the text is an
+/// identifier. It must not be asked first, where rustc's lexer would report
+/// its own errors on the text into the user's build.
+fn lexes_as_identifier(text: &str, spelling: &str) -> bool {
     let mut trees = match TokenStream::from_str(text) {
         Ok(stream) => stream.into_iter(),
         Err(_) => return false,
     };
     match (trees.next(), trees.next()) {
-        (Some(TokenTree::Ident(ident)), None) => ident.to_string() == text,
+        // A raw identifier lexes from `r#` and a name, which `Ident::new`
+        // refuses.
+        (Some(TokenTree::Ident(ident)), None) => {
+            let lexed = ident.to_string();
+            lexed == spelling && !lexed.starts_with("r#")
+        }
         _ => false,
     }
 }

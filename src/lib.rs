@@ -47,18 +47,25 @@
 //! assert_eq!(Color::Green.to_i64(), Some(42));
 //! ```
 //!
-//! The examples in this documentation compile on their own, without the
-//! `abaq_traits` crate: each one declares a small module `traits` with just
-//! the traits it needs and names it with the `abaq_traits` helper attribute
-//! (see [Explicit import](#explicit-import)). Real code lists `abaq_traits`
-//! among its dependencies in `Cargo.toml` and leaves the attribute out; the
-//! derives then find the traits on their own:
+//! The trait library is a crate of its own that this package neither
+//! contains nor depends on: the generated code names the crate that the
+//! user's build knows as `abaq_traits`, and compiles against the traits it
+//! defines. So real code lists `abaq_traits` among its dependencies in
+//! `Cargo.toml`, beside this crate, under that name (or under another one,
+//! given with the helper attribute, see [Explicit import](#explicit-import)):
 //!
 //! ```text
 //! [dependencies]
 //! abaq-derive = "…"
 //! abaq_traits = "…"
 //! ```
+//!
+//! The `abaq_traits/` directory of this crate's source repository is a
+//! stand-in for that library, not published: the traits as the generated
+//! code uses them, with impls for the primitive types, for the repository's
+//! tests and examples. The examples in this documentation compile without any
+//! `abaq_traits`: each one declares a small module `traits` with just the
+//! traits it needs and names it with the helper attribute.
 //!
 //! Both derives also work on newtypes, as do the other derives, which
 //! implement a trait for a newtype by forwarding every method to the inner
@@ -653,14 +660,17 @@ pub fn to_primitive(input: TokenStream) -> TokenStream {
     bridge::expand(2, input)
 }
 
-/// Derives `abaq_traits::AbaqOps` for newtypes. The inner type must already
-/// implement `AbaqOps`; on a generic newtype each impl requires its operator
-/// (`where T: Add<Output = T>` for the `Add` of `struct Meters<T>(T);`, see
+/// Implements the five operators `Add`, `Sub`, `Mul`, `Div` and `Rem` of
+/// `core::ops` for newtypes, each with `Self` as the right-hand side and as
+/// the `Output`, forwarded to the inner type. The inner type must implement
+/// each of them with itself as right-hand side and output; on a generic
+/// newtype each impl requires its operator (`where T: Add<Output = T>` for
+/// the `Add` of `struct Meters<T>(T);`, see
 /// [Generic items](crate#generic-items)).
 ///
-/// `AbaqOps` is an alias of `Add`, `Sub`, `Mul`, `Div` and `Rem`, so the derive
-/// generates impls of those five traits, each with `RHS=Self` and
-/// `Output=Self`.
+/// No trait of `abaq_traits` is implemented: its `AbaqOps` is the bundle of
+/// those five operators (an alias with a blanket impl), which a type has as
+/// soon as it has the five.
 ///
 /// # Generated code
 ///
@@ -1101,16 +1111,18 @@ pub fn signed(input: TokenStream) -> TokenStream {
     bridge::expand(9, input)
 }
 
-/// Derives `abaq_traits::Unsigned`. The inner type must already implement
-/// `Unsigned`.
+/// Derives `abaq_traits::Unsigned`, a marker without methods, for any struct,
+/// enum or union: the impl is empty and forwards nothing to a field.
 ///
-/// `Unsigned` is a marker without methods, so the impl is empty: nothing in it
-/// forwards to a field, the compiler does not check the inner type, and the
-/// derive accepts every item shape, a newtype as well as any other struct, an
-/// enum or a union. A type that can hold negative values should not derive
-/// it. On a generic newtype the impl requires `Unsigned` of the field type
-/// (`where T: Unsigned` for `struct Count<T>(T);`); on any other generic item
-/// it asks nothing of the parameters (see [Generic items](crate#generic-items)).
+/// What the compiler checks of the inner type is what the impl names: on a
+/// newtype without generic parameters nothing, so
+/// `#[derive(Unsigned)] struct Label(String);` compiles; on a generic newtype
+/// the impl requires `Unsigned` of the field type (`where T: Unsigned` for
+/// `struct Count<T>(T);`), so `Count<u32>` is `Unsigned` and `Count<String>`
+/// is not. On any other generic item the impl asks nothing of the parameters
+/// (see [Generic items](crate#generic-items)). Whether a type may be called
+/// unsigned is the deriving code's to decide: one that can hold negative
+/// values should not derive it.
 ///
 /// # Generated code
 ///

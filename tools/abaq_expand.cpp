@@ -23,19 +23,21 @@
 //   1  a derive ended with a message, printed on standard error as
 //      `FILE:LINE:COL: error: DERIVE on ITEM: message`; the other outputs are
 //      still printed
-//   2  usage error
-//   3  input unreadable, not valid tokens, or an item that does not parse
+//   2  usage error (also --no-format and --tokens together)
+//   3  input unreadable (with the system's reason), not valid tokens, or an item that does not
+//   parse
 //      (printed as `FILE:LINE:COL: error: message`); other items found in the
 //      source are still expanded, and 3 wins over 1
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -138,12 +140,17 @@ bool on_path(const char* program) {
     return false;
 }
 
-// Formats `code` with rustfmt; the code unchanged when rustfmt fails.
+// Formats `code` with rustfmt; the code unchanged, and a note on standard
+// error, when rustfmt is not on PATH or fails.
 std::string format(const std::string& code) {
-    if (!on_path("rustfmt")) return code;
+    auto unformatted = [&](const char* why) {
+        std::cerr << "abaq-expand: " << why << ": the code is printed unformatted\n";
+        return code;
+    };
+    if (!on_path("rustfmt")) return unformatted("rustfmt is not on PATH");
     char name[] = "/tmp/abaq-expand-XXXXXX";
     int fd = mkstemp(name);
-    if (fd < 0) return code;
+    if (fd < 0) return unformatted("no temporary file for rustfmt");
     bool written = write(fd, code.data(), code.size()) == static_cast<ssize_t>(code.size());
     close(fd);
     std::string formatted;
@@ -160,7 +167,23 @@ std::string format(const std::string& code) {
         }
     }
     unlink(name);
-    return status == 0 && !formatted.empty() ? formatted : code;
+    if (status != 0 || formatted.empty()) return unformatted("rustfmt failed");
+    return formatted;
+}
+
+// Reads all of `fd` into `text`; false, with errno set, when a read fails.
+bool read_all(int fd, std::string& text) {
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0) {
+            text.append(buffer, static_cast<std::size_t>(n));
+        } else if (n == 0) {
+            return true;
+        } else if (errno != EINTR) {
+            return false;
+        }
+    }
 }
 
 // The input text, its tokens, and the positions of its tokens.
@@ -463,6 +486,8 @@ int main(int argc, char** argv) {
             return usage_error("unknown option `" + arg + "`");
         }
     }
+    if (options.tokens && !options.format)
+        return usage_error("--no-format and --tokens are alternatives: give one of them");
     // DERIVE... then FILE: the last operand is the file unless it names a derive.
     for (std::size_t i = 0; i < operands.size(); ++i) {
         if (std::uint32_t n = abaq::derive_number(abaq::Str(operands[i]))) {
@@ -478,19 +503,21 @@ int main(int argc, char** argv) {
         return usage_error("no input: name a FILE or pipe the source in");
 
     std::string text;
-    if (from_stdin) {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-    } else {
-        std::ifstream in(options.file, std::ios::binary);
-        if (!in) {
-            std::cerr << "abaq-expand: cannot read " << options.file;
-            if (options.derives.empty() && options.file.find_first_of("./") == std::string::npos)
-                std::cerr << " (nor is it a derive; see --list)";
-            std::cerr << '\n';
-            return exit_bad_input;
-        }
-        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open(2) takes no mode here
+    const int fd = from_stdin ? STDIN_FILENO : open(options.file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !read_all(fd, text)) {
+        const int error = errno;
+        // NOLINTNEXTLINE(concurrency-mt-unsafe): the tool runs on one thread
+        const char* reason = std::strerror(error);
+        std::cerr << "abaq-expand: cannot read " << (from_stdin ? "<stdin>" : options.file) << ": "
+                  << reason;
+        if (error == ENOENT && !from_stdin && options.derives.empty() &&
+            options.file.find_first_of("./") == std::string::npos)
+            std::cerr << " (nor is it a derive; see --list)";
+        std::cerr << '\n';
+        return exit_bad_input;
     }
+    if (!from_stdin) close(fd);
     Source source(from_stdin ? "<stdin>" : options.file, std::move(text));
 
     abaq::LexResult lexed = abaq::lex(source.text(), abaq::LexMode::Source);

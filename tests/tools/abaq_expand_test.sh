@@ -140,6 +140,7 @@ grep -qx '3: literal 0 call-site' tokens.txt || fail "--tokens: the created lite
 
 printf '#[derive(Zero)] struct A(f64)\nfn f() {}\n#[derive(Zero)] struct B(f64);\n' >missing_semi.rs
 printf '#[derive(Zero, One)]\nenum E { A }\n#[derive(Zero)] struct Fine(f64);\n' >enum.rs
+mkdir dir
 # status | stdin | arguments | a line of stderr (exact) or a stdout pattern (`out:` …)
 cases=(
     "0|$meters|Unsigned|"
@@ -151,8 +152,12 @@ cases=(
     "2||--bogus|abaq-expand: unknown option \`--bogus\`"
     "2||Zreo meters.rs|abaq-expand: unknown derive \`Zreo\`"
     "2||Zero a.rs b.rs|abaq-expand: unknown derive \`a.rs\`"
-    "3||Zero absent.rs|abaq-expand: cannot read absent.rs"
-    "3||Zreo|abaq-expand: cannot read Zreo (nor is it a derive; see --list)"
+    "2||--tokens Zero meters.rs|abaq-expand: --no-format and --tokens are alternatives: give one of them"
+    "3||Zero absent.rs|abaq-expand: cannot read absent.rs: No such file or directory"
+    "3||Zreo|abaq-expand: cannot read Zreo: No such file or directory (nor is it a derive; see --list)"
+    "3||Zero dir|abaq-expand: cannot read dir: Is a directory"
+    "3||dir|abaq-expand: cannot read dir: Is a directory"
+    "3||Zero meters.rs/x|abaq-expand: cannot read meters.rs/x: Not a directory"
     "3|struct \"x|Zero|<stdin>:1:8: error: unterminated double quote string"
     "3|struct S(f64); extra|Zero|<stdin>:1:16: error: unexpected token after the item, found \`extra\`"
     "3||missing_semi.rs|missing_semi.rs:2:1: error: expected \`;\`, found \`fn\`"
@@ -172,6 +177,36 @@ for case in "${cases[@]}"; do
     fi
     [ "$want" = 2 ] && [ -s out ] && fail "[$args]: a usage error wrote to stdout"
 done
+
+"$EXPAND" Zero <dir >out 2>err
+status=$?
+expect_status 3 "standard input a directory"
+grep -qxF 'abaq-expand: cannot read <stdin>: Is a directory' err || fail "standard input a directory: no reason"
+
+# ---- rustfmt ----------------------------------------------------------------
+
+# Without rustfmt, or when it fails, the code comes unformatted, one line per
+# output, and standard error says so once.
+mkdir failing_rustfmt
+printf '#!/bin/sh\nexit 1\n' >failing_rustfmt/rustfmt
+chmod +x failing_rustfmt/rustfmt
+for case in "$WORK/no_such_dir|rustfmt is not on PATH" "$WORK/failing_rustfmt|rustfmt failed"; do
+    IFS='|' read -r path why <<<"$case"
+    PATH=$path "$EXPAND" enum.rs >out 2>err
+    status=$?
+    expect_status 1 "enum.rs with PATH=$path"
+    [ "$(grep -c 'unformatted' err)" = 1 ] || fail "PATH=$path: not one note on stderr"
+    grep -qxF "abaq-expand: $why: the code is printed unformatted" err || fail "PATH=$path: the note"
+    "$EXPAND" --no-format enum.rs >tokens.out 2>/dev/null
+    cmp -s tokens.out out || fail "PATH=$path: not the tokens unformatted"
+done
+if command -v rustfmt >/dev/null 2>&1; then
+    "$EXPAND" Zero meters.rs >out 2>err
+    status=$?
+    expect_status 0 "Zero, formatted"
+    [ -s err ] && fail "Zero, formatted: wrote to stderr"
+    grep -qx '    impl _abaq_traits::Zero for Meters {' out || fail "Zero, formatted: not rustfmt's layout"
+fi
 
 [ "$FAILED" = 0 ] && echo "abaq-expand: all cases pass"
 exit "$FAILED"

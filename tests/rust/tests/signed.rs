@@ -77,6 +77,12 @@ fn results_are_wrapped() {
 #[allow(dead_code)]
 struct Count(u32);
 
+// Nothing is asked of the field of a newtype without parameters, whatever
+// its type.
+#[derive(Unsigned)]
+#[allow(dead_code)]
+struct Label(String);
+
 #[derive(Unsigned)]
 struct Nothing;
 
@@ -116,6 +122,7 @@ const _: () = {
     #[allow(dead_code)]
     fn every_shape() {
         unsigned::<Count>();
+        unsigned::<Label>();
         unsigned::<Nothing>();
         unsigned::<Named>();
         unsigned::<Pair>();

@@ -1,5 +1,5 @@
 //~ ALSO -C panic=abort
-//~ EACH name: t | é | 日本
+//~ EACH name: t | é | 日本 | λx | 名前 | _ñ
 #![deny(warnings)]
 
 // The trait crate named by the helper attribute, in any script: the impls
