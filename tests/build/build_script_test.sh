@@ -86,8 +86,8 @@ GNU='-std=c++17 -fPIC -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wex
 CL='/nologo /std:c++17 /EHsc /utf-8'
 CASES=$(cat <<EOF
 == GNU target: the core's flags, one unit per source, ar, libstdc++
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 unit 0 #include "@SRC/a.cpp"
 unit 1 #include "@SRC/sub/b.cpp"
@@ -115,7 +115,7 @@ links static=abaq_core stdc++
 
 == one job: one unit of every source
 env NUM_JOBS=1
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o
 unit 0 #include "@SRC/a.cpp"
 unit 0 #include "@SRC/sub/b.cpp"
@@ -123,14 +123,14 @@ unit 0 #include "@SRC/sub/b.cpp"
 
 == many jobs: still at most two units
 env NUM_JOBS=16
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 
 == OPT_LEVEL 3: the core at -O1
 env OPT_LEVEL=3
 ran -Wextra -O1 -I@SRC
-!ran -Og
+!ran -O0
 
 == OPT_LEVEL s: the core at -Os
 env OPT_LEVEL=s
@@ -138,9 +138,9 @@ ran -Wextra -Os -I@SRC
 
 == a launcher and fixed options in CXX
 env CXX=launcher g++ -m64
-ran launcher g++ -m64 $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp
-ran g++ -m64 $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp
-ran g++ -m64 $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp
+ran launcher g++ -m64 $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp
+ran g++ -m64 $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp
+ran g++ -m64 $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_1.cpp
 
 == CXX naming a file whose path has spaces
 env CXX=@BIN/dir with space/spaced-g++
@@ -193,14 +193,14 @@ ran c++ $GNU
 == CXXFLAGS after ours, in their per-target form first
 env CXXFLAGS_x86_64-unknown-linux-gnu=-O2   -DX=1
 env CXXFLAGS=-DPLAIN
-ran -Og -I@SRC -O2 -DX=1 -c @OUT/abaq_core_unity_0.cpp
+ran -O0 -I@SRC -O2 -DX=1 -c @OUT/abaq_core_unity_0.cpp
 !ran PLAIN
 
 == AR in its per-target form
 env AR_x86_64_unknown_linux_gnu=llvm-ar
 env AR=ar
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run llvm-ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 
 == CXXSTDLIB empty: no C++ runtime
@@ -273,7 +273,7 @@ out cargo:warning=unit.cpp(1): warning C4100: fake
 == MSVC target with a GNU-style compiler: GNU options, MSVC files
 msvc
 env CXX=clang++
-ran clang++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.obj
+ran clang++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.obj
 ran lib /nologo /OUT:@OUT/abaq_core.lib
 links static=abaq_core
 
@@ -293,14 +293,14 @@ env FAKE_FAIL=c++ -std
 exit 1
 err fake-stdout: c++ says no
 err fake-stderr: c++: error: broken
-err error: \`c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o\` failed: exit status: 3
+err error: \`c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o\` failed: exit status: 3
 err compiling the C++ core failed
 !ran crs
 
 == one unit failing: the build fails, that unit's command shown
 env FAKE_FAIL=unity_1.cpp
 exit 1
-err \`c++ $GNU -Og -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o\` failed: exit status: 3
+err \`c++ $GNU -O0 -I@SRC -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o\` failed: exit status: 3
 !err abaq_core_unity_0.o\` failed
 err compiling the C++ core failed
 !ran crs
