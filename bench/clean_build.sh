@@ -292,7 +292,9 @@ if [ "$SWEEP" = 1 ]; then
     for cc in "$GXX" "$CLANG"; do
         for config in $CONFIGS; do
             IFS=: read -r opt k <<<"$config"
-            name=sweep_$(basename "$cc")${opt}_k$k
+            # A crate name holds no `+`.
+            cc_name=$(basename "$cc")
+            name=sweep_${cc_name//+/x}${opt}_k$k
             m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/")
             grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "$(dirname "$m")/build.rs" || die "cannot set the level in build.rs"
             grep -q "MAX_UNITY_FILES: usize = $k;" "$(dirname "$m")/build.rs" || die "cannot set the unity files in build.rs"
