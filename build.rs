@@ -52,11 +52,16 @@ const CXX_STANDARD: &str = "c++17";
 /// which is what it does by default for proc macros in every profile (their
 /// `build-override` opt-level is 0 in dev and release alike). The core runs
 /// inside the compiler, so its level is a trade between the time to compile
-/// it once and the time it spends expanding derives. `-Og` takes about a
-/// quarter longer to compile than `-O0` (5 % of a clean build) and expands
-/// 2.7 times as fast (bench/clean_build.sh --sweep), and compiles a third
-/// faster than `-O1`, which expands little faster.
-const CORE_OPT_LEVEL: &str = "-Og";
+/// it, paid on every clean build, and the time it spends expanding derives,
+/// which is about a tenth of an invocation (the rest is `proc_macro` building
+/// tokens). `-O0` is the cheapest for both GNU-style families: the whole core
+/// compiles in 0.70 s with g++ and 0.39 s with clang, against 0.94 s and
+/// 1.96 s at `-Og` (clang's `-Og` is close to its `-O1`), and expands 2,000
+/// derives of a realistic mix 11 ms (g++) and 19 ms (clang) slower, which a
+/// crate repays only past some ten thousand invocations
+/// (bench/clean_build.sh --sweep). With one level for both, the compiler's
+/// family need not be probed.
+const CORE_OPT_LEVEL: &str = "-O0";
 
 /// The core's optimisation level for cargo's `OPT_LEVEL`. A user who asks for
 /// optimised build-time code (`opt-level = 3` in

@@ -2,20 +2,31 @@
 # Clean-build cost of depending on abaq-derive, against baselines in the same
 # run: a small crate that uses one derive (and abaq_traits), built from
 # scratch with `cargo build` and `cargo build --release`, depending on
-#   ours   abaq-derive (this repository, by path);
-#   ours_opt  the same with `[profile.*.build-override] opt-level = 3`;
+#   ours   abaq-derive (this repository, by path), its core compiled with g++
+#          (BENCH_GXX) and, as "ours clang", with clang++ (BENCH_CLANG);
+#   ours_opt  the same with `[profile.*.build-override] opt-level = 3` (g++);
+#   base   with BENCH_BASE=REV, abaq-derive as it is at git revision REV, with
+#          either compiler (before and after a change, in one run);
 #   empty  an empty proc-macro crate made here, whose derive returns nothing;
 #   syn    a proc-macro crate on syn (default features, "derive" included),
 #          quote and proc-macro2, taken from Debian's packages through a cargo
 #          directory source (installed with apt-get when missing and possible;
 #          skipped otherwise).
-# Then where the time of `ours` goes (cargo --timings, and each C++
-# translation unit timed through a CXX wrapper), and with --sweep the clean
-# build for each optimisation level and number of unity files of build.rs,
-# with the core's speed at that level (bench/core_driver.cpp).
+# A crate with many derives: 2,000 invocations of a mix (100 f64 newtypes
+# with their nine derives, 100 u32 newtypes with their eight, 150 enums of 8
+# variants with both conversions), built from scratch in the dev profile with
+# each compiler (and the base revision's package). Then where the time of
+# `ours` goes (cargo --timings, and each C++ translation unit timed through a
+# CXX wrapper), and with --sweep, for each compiler, optimisation level and
+# number of unity files of build.rs: the clean dev build of the small crate
+# and of the 2,000-derive crate, the rebuild of the 200- and 2,000-derive
+# crates alone (what expanding their derives costs at that level), and the
+# core's speed at that level (bench/core_driver.cpp).
 #
 #   bench/clean_build.sh [--sweep]
 #   BENCH_RUNS=5          clean builds per crate and profile (medians)
+#   BENCH_BASE=REV        also the package at git revision REV
+#   BENCH_GXX=g++, BENCH_CLANG=clang++   the two compilers
 source "$(dirname "$0")/common.sh"
 need_common
 
@@ -103,6 +114,35 @@ EOF
     printf '%s' "$3" >"$DIR/$1/src/lib.rs"
 }
 
+GXX=${BENCH_GXX:-g++}
+CLANG=${BENCH_CLANG:-clang++}
+need "$GXX" g++
+need "$CLANG" clang
+# The compiler each crate's derive package is built with (crates without C++
+# get GXX, which they do not use).
+declare -A CXX_OF
+
+# The 2,000-derive mix, written once by gen.py: f64/, u32/ and e8/ hold the
+# items of each kind for COUNT invocations in all.
+EXPAND=$(abaq_expand)
+mix_sources() {
+    local count=$1 dir=$DIR/mix$1
+    [ -d "$dir" ] && return 0
+    python3 "$BENCH_DIR/gen.py" newtypes_f64_all "$dir/f64" "$EXPAND" $((count * 45 / 900)) >/dev/null
+    python3 "$BENCH_DIR/gen.py" newtypes_u32_all "$dir/u32" "$EXPAND" $((count * 40 / 800)) >/dev/null
+    python3 "$BENCH_DIR/gen.py" items1k_both "$dir/e8" "$EXPAND" $((count * 15 / 200)) >/dev/null
+}
+# mix_crate NAME DEPENDENCY-LINE COUNT: the small crate plus the mix, one
+# module per kind of item.
+mix_crate() {
+    mix_sources "$3"
+    user_crate "$1" "$2"
+    cp "$DIR/mix$3/f64/ours.rs" "$DIR/$1/src/f64s.rs"
+    cp "$DIR/mix$3/u32/ours.rs" "$DIR/$1/src/u32s.rs"
+    cp "$DIR/mix$3/e8/ours.rs" "$DIR/$1/src/enums.rs"
+    printf 'mod enums;\nmod f64s;\nmod u32s;\n' >>"$DIR/$1/src/lib.rs"
+}
+
 proc_macro_crate empty_derive "" 'extern crate proc_macro;
 use proc_macro::TokenStream;
 
@@ -122,7 +162,29 @@ opt-level = 3
 [profile.release.build-override]
 opt-level = 3
 '
-CRATES="user_ours user_ours_opt user_empty"
+user_crate user_ours_clang "abaq-derive = { path = \"$REPO\" }"
+CXX_OF=([user_ours]=$GXX [user_ours_clang]=$CLANG [user_ours_opt]=$GXX [user_empty]=$GXX)
+CRATES="user_ours user_ours_clang user_ours_opt user_empty"
+mix_crate many_ours "abaq-derive = { path = \"$REPO\" }" 2000
+mix_crate many_ours_clang "abaq-derive = { path = \"$REPO\" }" 2000
+CXX_OF+=([many_ours]=$GXX [many_ours_clang]=$CLANG)
+MANY="many_ours many_ours_clang"
+if [ -n "${BENCH_BASE:-}" ]; then
+    # The package as it is at that revision, exported from git.
+    BASE_REV=$(git -C "$REPO" rev-parse --short "$BENCH_BASE") || die "unknown revision $BENCH_BASE"
+    BASE_PKG=$BENCH_WORK/pkg/base_$BASE_REV
+    rm -rf "$BASE_PKG"
+    mkdir -p "$BASE_PKG"
+    git -C "$REPO" archive "$BASE_REV" | tar -x -C "$BASE_PKG"
+    base_dep="abaq-derive = { path = \"$BASE_PKG\" }"
+    user_crate user_base "$base_dep"
+    user_crate user_base_clang "$base_dep"
+    mix_crate many_base "$base_dep" 2000
+    mix_crate many_base_clang "$base_dep" 2000
+    CXX_OF+=([user_base]=$GXX [user_base_clang]=$CLANG [many_base]=$GXX [many_base_clang]=$CLANG)
+    CRATES="$CRATES user_base user_base_clang"
+    MANY="$MANY many_base many_base_clang"
+fi
 if [ "$SYN" = 1 ]; then
     proc_macro_crate syn_derive 'syn = { version = "1", features = ["derive"] }
 quote = "1"
@@ -137,15 +199,18 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 }
 '
     user_crate user_syn "abaq-derive = { path = \"../syn_derive\", package = \"syn_derive\" }"
+    CXX_OF+=([user_syn]=$GXX)
     CRATES="$CRATES user_syn"
 else
     log "Debian's syn/quote/proc-macro2 are not available: the syn baseline is skipped"
 fi
 
 machine_info
-for c in $CRATES; do
+echo "compilers of the core: $GXX: $($GXX --version | head -1); $CLANG: $($CLANG --version | head -1)"
+[ -n "${BENCH_BASE:-}" ] && echo "base: abaq-derive at $BASE_REV"
+for c in $CRATES $MANY; do
     (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1 &&
-        "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" --quiet) || die "$c does not build"
+        CXX=${CXX_OF[$c]} "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" --quiet) || die "$c does not build"
 done
 
 # hyperfine: clean builds, interleaved per run so that load changes hit every
@@ -155,11 +220,13 @@ RAW=$DIR/clean_builds.txt
 for profile in dev release; do
     flag=""
     [ $profile = release ] && flag=--release
+    crates=$CRATES
+    [ $profile = dev ] && crates="$CRATES $MANY"
     for run in $(seq "$RUNS"); do
-        for c in $CRATES; do
+        for c in $crates; do
             hyperfine -N --runs 1 --prepare "rm -rf $DIR/$c/target" \
                 --export-json "$DIR/h.json" \
-                "${PIN[*]} cargo build --offline -j $BENCH_JOBS $flag --manifest-path $DIR/$c/Cargo.toml" \
+                "env CXX=${CXX_OF[$c]} ${PIN[*]} cargo build --offline -j $BENCH_JOBS $flag --manifest-path $DIR/$c/Cargo.toml" \
                 >/dev/null 2>&1 || die "hyperfine failed on $c"
             python3 -c '
 import json, sys
@@ -188,7 +255,7 @@ for profile in dev release; do
     for run in $(seq "$RUNS"); do
         rm -rf "$DIR/user_ours/target"
         export ABAQ_BENCH_CXX_LOG=$DIR/cxx_$profile.log
-        (cd "$DIR/user_ours" && CXX="$WRAP ${CXX:-c++}" "${PIN[@]}" cargo build --offline \
+        (cd "$DIR/user_ours" && CXX="$WRAP $GXX" "${PIN[@]}" cargo build --offline \
             -j "$BENCH_JOBS" $flag --timings >/dev/null 2>&1) || die "timed build failed"
         python3 - "$DIR/user_ours/target/cargo-timings/cargo-timing.html" "$profile" >>"$TIMINGS" <<'PY'
 import json, re, sys
@@ -208,37 +275,63 @@ unset ABAQ_BENCH_CXX_LOG
 SWEEP_RAW=$DIR/sweep.txt
 : >"$SWEEP_RAW"
 if [ "$SWEEP" = 1 ]; then
-    EXPAND=$(abaq_expand)
     python3 "$BENCH_DIR/gen.py" newtypes_f64_all "$DIR/items_f64" "$EXPAND" 200 >/dev/null
     python3 "$BENCH_DIR/gen.py" enums64_both "$DIR/items_enum" "$EXPAND" 100 >/dev/null
-    for opt in -O0 -Og -O1 -O2; do
-        drv=$(core_driver "$opt")
-        {
-            "${PIN[@]}" "$drv" "$DIR/items_f64/items.txt" "$RUNS" FromPrimitive ToPrimitive AbaqOps AbaqCast Zero One Abaq Float Signed
-            "${PIN[@]}" "$drv" "$DIR/items_enum/items.txt" "$RUNS" FromPrimitive ToPrimitive | sed 's/^/enum64_/'
-        } | sed "s/^/core $opt /" >>"$SWEEP_RAW"
+    for cc in "$GXX" "$CLANG"; do
+        for opt in -O0 -Og -O1 -O2; do
+            drv=$(CXX=$cc core_driver "$opt")
+            {
+                "${PIN[@]}" "$drv" "$DIR/items_f64/items.txt" "$RUNS" FromPrimitive ToPrimitive AbaqOps AbaqCast Zero One Abaq Float Signed
+                "${PIN[@]}" "$drv" "$DIR/items_enum/items.txt" "$RUNS" FromPrimitive ToPrimitive | sed 's/^/enum64_/'
+            } | sed "s/^/core $(basename "$cc"):$opt /" >>"$SWEEP_RAW"
+        done
     done
     # level:unity files. build.rs uses no more unity files than cargo has
     # jobs, so more than 2 do not show on 2 CPUs.
-    CONFIGS=${BENCH_SWEEP:-"-O0:2 -Og:1 -Og:2 -O1:1 -O1:2 -O2:2"}
-    for config in $CONFIGS; do
-        IFS=: read -r opt k <<<"$config"
-        name=sweep${opt}_k$k
-        m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/")
-        grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "$(dirname "$m")/build.rs" || die "cannot set the level in build.rs"
-        grep -q "MAX_UNITY_FILES: usize = $k;" "$(dirname "$m")/build.rs" || die "cannot set the unity files in build.rs"
-        user_crate "user_$name" "abaq-derive = { path = \"$(dirname "$m")\" }"
-        (cd "$DIR/user_$name" && cargo generate-lockfile --offline >/dev/null 2>&1) || true
-        for run in $(seq "$RUNS"); do
-            rm -rf "$DIR/user_$name/target"
-            export ABAQ_BENCH_CXX_LOG=$DIR/cxx_sweep.log
-            s=$(date +%s.%N)
-            (cd "$DIR/user_$name" && CXX="$WRAP ${CXX:-c++}" "${PIN[@]}" cargo build --offline \
-                -j "$BENCH_JOBS" >/dev/null 2>&1) || die "sweep build failed ($name)"
-            e=$(date +%s.%N)
-            cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
-            rm -f "$ABAQ_BENCH_CXX_LOG"
-            echo "build size:$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
+    CONFIGS=${BENCH_SWEEP:-"-O0:2 -O0:1 -Og:2 -O1:2"}
+    for cc in "$GXX" "$CLANG"; do
+        for config in $CONFIGS; do
+            IFS=: read -r opt k <<<"$config"
+            # A crate name holds no `+`.
+            cc_name=$(basename "$cc")
+            name=sweep_${cc_name//+/x}${opt}_k$k
+            m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/")
+            grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "$(dirname "$m")/build.rs" || die "cannot set the level in build.rs"
+            grep -q "MAX_UNITY_FILES: usize = $k;" "$(dirname "$m")/build.rs" || die "cannot set the unity files in build.rs"
+            dep="abaq-derive = { path = \"$(dirname "$m")\" }"
+            user_crate "user_$name" "$dep"
+            mix_crate "many_$name" "$dep" 2000
+            mix_crate "few_$name" "$dep" 200
+            for c in "user_$name" "many_$name" "few_$name"; do
+                (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1) || true
+            done
+            for run in $(seq "$RUNS"); do
+                rm -rf "$DIR/user_$name/target"
+                export ABAQ_BENCH_CXX_LOG=$DIR/cxx_sweep.log
+                s=$(date +%s.%N)
+                (cd "$DIR/user_$name" && CXX="$WRAP $cc" "${PIN[@]}" cargo build --offline \
+                    -j "$BENCH_JOBS" >/dev/null 2>&1) || die "sweep build failed ($name)"
+                e=$(date +%s.%N)
+                cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
+                rm -f "$ABAQ_BENCH_CXX_LOG"
+                echo "build $(basename "$cc"):$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
+                # The 2,000-derive crate from scratch, then each mix crate
+                # alone: its derives expanded by the package built just
+                # before, the rest of its compile the same at every level.
+                rm -rf "$DIR/many_$name/target" "$DIR/few_$name/target"
+                times=""
+                for step in "many_$name" touch:"many_$name" "few_$name" touch:"few_$name"; do
+                    c=${step#touch:}
+                    [ "$step" != "$c" ] && touch "$DIR/$c/src/lib.rs"
+                    s=$(date +%s.%N)
+                    (cd "$DIR/$c" && CXX=$cc "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" \
+                        >/dev/null 2>&1) || die "sweep build failed ($c)"
+                    e=$(date +%s.%N)
+                    times="$times $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }')"
+                done
+                set -- $times
+                echo "many $(basename "$cc"):$opt $k $1 $2 $4" >>"$SWEEP_RAW"
+            done
         done
     done
     unset ABAQ_BENCH_CXX_LOG
@@ -246,5 +339,5 @@ fi
 
 echo
 echo "$RUNS clean builds per crate and profile, medians; build script, core and adapter as in the tree"
-echo "(core at $(core_opt_level), $(grep -oE 'MAX_UNITY_FILES: usize = [0-9]+' "$REPO/build.rs" | grep -oE '[0-9]+$') unity files at most)"
+echo "(core at $(core_opt_level) unoptimised, $(grep -oE 'MAX_UNITY_FILES: usize = [0-9]+' "$REPO/build.rs" | grep -oE '[0-9]+$') unity files at most)"
 python3 "$BENCH_DIR/report.py" clean "$RAW" "$TIMINGS" "$SWEEP_RAW"

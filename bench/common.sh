@@ -105,10 +105,10 @@ PY
 
 # The C++ core driver (bench/core_driver.cpp) linked with the core compiled
 # as one unity file with the crate's flags at optimisation level $1 (default
-# -O1); prints its path.
+# -O1) by CXX (default c++); prints its path.
 core_driver() {
     local opt=${1:--O1} dir=$BENCH_WORK/driver
-    local exe=$dir/core_driver$opt
+    local exe=$dir/core_driver$opt-$(basename "${CXX:-c++}")
     mkdir -p "$dir"
     if [ ! -x "$exe" ] || [ -n "$(find "$REPO/src" "$REPO/tools/text" "$BENCH_DIR/core_driver.cpp" -newer "$exe" -print -quit)" ]; then
         log "building the core driver at $opt"

@@ -103,6 +103,13 @@ def probe(probes):
         table(["workload", "derive", "built at", "rebuild", "flatten + rebuild"], sorted(brows))
 
 
+NAMES = {"user_ours": "ours", "user_ours_clang": "ours clang", "user_ours_opt": "ours opt3",
+         "user_base": "base", "user_base_clang": "base clang", "user_empty": "empty",
+         "user_syn": "syn", "many_ours": "2,000 derives, ours",
+         "many_ours_clang": "2,000 derives, ours clang", "many_base": "2,000 derives, base",
+         "many_base_clang": "2,000 derives, base clang"}
+
+
 def clean(raw, timings, sweep):
     wall = collections.defaultdict(list)
     cpu = collections.defaultdict(list)
@@ -110,23 +117,22 @@ def clean(raw, timings, sweep):
         profile, crate, t, user, system = line.split()
         wall[(profile, crate)].append(float(t))
         cpu[(profile, crate)].append(float(user) + float(system))
-    crates = sorted({c for _, c in wall}, key=lambda c: ["user_ours", "user_ours_opt", "user_empty", "user_syn"].index(c))
-    names = {"user_ours": "ours", "user_ours_opt": "ours opt3", "user_empty": "empty", "user_syn": "syn"}
-    header = ["profile"] + ["%s s" % names[c] for c in crates] + ["ours/empty"]
-    if "user_syn" in crates:
-        header.append("ours/syn")
-    header += ["%s cpu s" % names[c] for c in crates]
+    order = list(NAMES)
+    crates = sorted({c for _, c in wall}, key=order.index)
     rows = []
     for profile in ("dev", "release"):
-        o = med(wall[(profile, "user_ours")])
-        row = [profile] + ["%.2f" % med(wall[(profile, c)]) for c in crates]
-        row.append("%.2f" % (o / med(wall[(profile, "user_empty")])))
-        if "user_syn" in crates:
-            row.append("%.2f" % (o / med(wall[(profile, "user_syn")])))
-        row += ["%.2f" % med(cpu[(profile, c)]) for c in crates]
-        rows.append(row)
-    print("Clean build (wall, s) of a small crate using one derive, per dependency:")
-    table(header, rows)
+        empty = med(wall[(profile, "user_empty")])
+        syn = med(wall[(profile, "user_syn")]) if (profile, "user_syn") in wall else float("nan")
+        for c in crates:
+            if (profile, c) not in wall:
+                continue
+            w = med(wall[(profile, c)])
+            rows.append([profile, NAMES[c], "%.2f" % w, "%.2f" % med(cpu[(profile, c)]),
+                         "%.2f" % (w / empty), "%.2f" % (w / syn)])
+    print("Clean build (wall and CPU, s) of a small crate using one derive, per dependency and")
+    print("compiler of the core, and of the crate with 2,000 derives (dev); ratios to the")
+    print("small crate on the empty proc macro and on the syn derive, same profile:")
+    table(["profile", "crate", "wall s", "cpu s", "/ empty", "/ syn"], rows)
 
     units = collections.defaultdict(list)
     cxx = collections.defaultdict(list)
@@ -153,6 +159,7 @@ def clean(raw, timings, sweep):
     builds = collections.defaultdict(list)
     longest = collections.defaultdict(list)
     total = collections.defaultdict(list)
+    many = collections.defaultdict(list)
     core = collections.defaultdict(dict)
     for line in open(sweep):
         p = line.split()
@@ -160,24 +167,31 @@ def clean(raw, timings, sweep):
             builds[(p[1], p[2])].append(float(p[3]))
             longest[(p[1], p[2])].append(float(p[4]))
             total[(p[1], p[2])].append(float(p[5]))
+        elif p[0] == "many":
+            many[(p[1], p[2])].append([float(x) for x in p[3:6]])
         elif p[0] == "core":
             core[p[1]][p[2]] = float(p[3])
     if builds:
         print()
-        print("build.rs settings: clean dev build (s), longest and summed C++ units (s), and the core's")
-        print("speed at that level (us per invocation, C++ driver): Float on an f64 newtype, FromPrimitive")
-        print("on an enum of 64 variants, and the mean over the nine f64-newtype derives:")
+        print("build.rs settings per compiler: clean dev build (s) of the small crate, its longest and")
+        print("summed C++ units (s); clean dev build of the 2,000-derive crate (s); rebuild of the")
+        print("2,000- and 200-derive crates alone (s, their derives expanded at that level); the")
+        print("core's speed at that level (us per invocation, C++ driver): Float on an f64 newtype,")
+        print("FromPrimitive on an enum of 64 variants, the mean over the nine f64-newtype derives:")
         rows = []
         for (config, k), v in builds.items():
-            opt = config.split(":")[-1]
-            c = core.get(opt, {})
+            c = core.get(config, {})
             nine = [c[d] for d in ("FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast", "Zero",
                                     "One", "Abaq", "Float", "Signed") if d in c]
+            m = many.get((config, k), [])
+            col = lambda i: "%.2f" % med([x[i] for x in m]) if m else "n/a"
             rows.append([config, k, "%.2f" % med(v), "%.2f" % med(longest[(config, k)]),
-                         "%.2f" % med(total[(config, k)]), "%.1f" % c.get("Float", float("nan")),
+                         "%.2f" % med(total[(config, k)]), col(0), col(1), col(2),
+                         "%.1f" % c.get("Float", float("nan")),
                          "%.1f" % c.get("enum64_FromPrimitive", float("nan")),
                          "%.1f" % (statistics.mean(nine) if nine else float("nan"))])
-        table(["split:opt", "unity files", "clean dev s", "longest c++ s", "sum c++ s", "Float us",
+        table(["compiler:opt", "unity files", "clean dev s", "longest c++ s", "sum c++ s",
+               "2,000 clean s", "2,000 rebuild s", "200 rebuild s", "Float us",
                "enum64 FromPrimitive us", "newtype mean us"], rows)
 
 

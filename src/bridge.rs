@@ -35,7 +35,9 @@ use std::{ptr, slice, str};
 
 /// Whether a panic would abort the compiler: the adapter then reports every
 /// failure as a `compile_error!` and checks texts before `proc_macro` can
-/// panic on them.
+/// panic on them. The code that does so is compiled only there
+/// (`#[cfg(panic = "abort")]`), so that the build most users make does not
+/// type-check it; the identifier callback tests this constant instead.
 const PANIC_ABORTS: bool = cfg!(panic = "abort");
 
 const IDENT: u8 = 0;
@@ -121,15 +123,18 @@ pub(crate) fn expand(derive: u32, input: TokenStream) -> TokenStream {
 
 /// Ends a failed invocation: a panic with `message` where panics unwind, which
 /// rustc reports as the derive's error, else `::core::compile_error!` with it.
+#[cfg(not(panic = "abort"))]
 fn fail(message: &str) -> TokenStream {
-    if PANIC_ABORTS {
-        compile_error(message)
-    } else {
-        panic!("{}", message)
-    }
+    panic!("{}", message)
+}
+
+#[cfg(panic = "abort")]
+fn fail(message: &str) -> TokenStream {
+    compile_error(message)
 }
 
 /// `::core::compile_error! { "message" }`, every token at the call site.
+#[cfg(panic = "abort")]
 fn compile_error(message: &str) -> TokenStream {
     let span = Span::call_site();
     let trees = [
@@ -414,7 +419,8 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                             Some(name) => name,
                             None => return Err(outside_text()),
                         };
-                        if PANIC_ABORTS && !flat.may_be_identifier(name) {
+                        #[cfg(panic = "abort")]
+                        if !flat.may_be_identifier(name) {
                             return Err(invalid_identifier(name));
                         }
                         let ident = Ident::new(name, span);
@@ -449,7 +455,8 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                         }
                     }
                 };
-                if PANIC_ABORTS && !is_punct(ch) {
+                #[cfg(panic = "abort")]
+                if !is_punct(ch) {
                     return Err(format!("unsupported character `{:?}`", ch));
                 }
                 let mut punct = Punct::new(ch, spacing);
@@ -509,11 +516,14 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                             Some(source) => source,
                             None => return Err(outside_text()),
                         };
-                        let parsed = if PANIC_ABORTS && !lexes_to_its_end(source) {
-                            Err(())
-                        } else {
+                        #[cfg(panic = "abort")]
+                        let parsed = if lexes_to_its_end(source) {
                             source.parse::<Literal>().map_err(|_| ())
+                        } else {
+                            Err(())
                         };
+                        #[cfg(not(panic = "abort"))]
+                        let parsed = source.parse::<Literal>().map_err(|_| ());
                         match parsed {
                             Ok(literal) => {
                                 if literals.len() < u16::MAX as usize {
@@ -539,7 +549,8 @@ fn rebuild(records: &[Record], text: &[u8], flat: &Flattened) -> Result<TokenStr
                     Some(name) => name,
                     None => return Err(outside_text()),
                 };
-                if PANIC_ABORTS {
+                #[cfg(panic = "abort")]
+                {
                     if !flat.may_be_identifier(name) {
                         return Err(invalid_identifier(name));
                     }
@@ -895,6 +906,7 @@ fn is_enclosed(c: char) -> bool {
     matches!(c, '\u{24B6}'..='\u{24E9}' | '\u{1F130}'..='\u{1F189}')
 }
 
+#[cfg(panic = "abort")]
 impl Flattened {
     /// Whether `text` may be an identifier of the output: the text of one of
     /// the input's identifiers, or text that `is_identifier` accepts.
@@ -915,6 +927,7 @@ impl Flattened {
 }
 
 /// The characters that `Punct::new` takes.
+#[cfg(panic = "abort")]
 fn is_punct(c: char) -> bool {
     matches!(
         c,
@@ -946,6 +959,7 @@ fn is_punct(c: char) -> bool {
 /// without an error that stops it, as an unterminated string, character or
 /// block comment does (`Literal::from_str` panics then). Refuses some texts
 /// that are not literals anyway; accepts every literal's text.
+#[cfg(panic = "abort")]
 fn lexes_to_its_end(text: &str) -> bool {
     let text = text.strip_prefix('-').unwrap_or(text);
     let bytes = text.as_bytes();
@@ -985,6 +999,7 @@ fn lexes_to_its_end(text: &str) -> bool {
 }
 
 /// Where the string that `body` continues ends: just past its closing quote.
+#[cfg(panic = "abort")]
 fn string_end(body: &[u8]) -> Option<usize> {
     let mut i = 0;
     while i < body.len() {
@@ -998,6 +1013,7 @@ fn string_end(body: &[u8]) -> Option<usize> {
 }
 
 /// Where the raw string with `hashes` hashes that `body` continues ends.
+#[cfg(panic = "abort")]
 fn raw_string_end(body: &[u8], hashes: usize) -> Option<usize> {
     (0..body.len()).find_map(|i| {
         let close = body.get(i + 1..i + 1 + hashes)?;
@@ -1007,6 +1023,7 @@ fn raw_string_end(body: &[u8], hashes: usize) -> Option<usize> {
 
 /// Where the character literal that `body` continues ends: one character and
 /// the quote, or an escape read the way the lexer reads it.
+#[cfg(panic = "abort")]
 fn character_end(body: &[u8]) -> Option<usize> {
     if body.first() != Some(&b'\\') {
         let first = str::from_utf8(body).ok()?.chars().next()?;

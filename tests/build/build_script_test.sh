@@ -93,8 +93,8 @@ GNU='-std=c++17 -fPIC -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wex
 CL='/nologo /std:c++17 /EHsc /utf-8'
 CASES=$(cat <<EOF
 == GNU target: the core's flags, one unit per source, ar, libstdc++
-run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 unit 0 #include "@SRC/a.cpp"
 unit 1 #include "@SRC/sub/b.cpp"
@@ -122,7 +122,7 @@ links static=abaq_core stdc++
 
 == one job: one unit of every source
 env NUM_JOBS=1
-run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o
 unit 0 #include "@SRC/a.cpp"
 unit 0 #include "@SRC/sub/b.cpp"
@@ -130,14 +130,14 @@ unit 0 #include "@SRC/sub/b.cpp"
 
 == many jobs: still at most two units
 env NUM_JOBS=16
-run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 
 == OPT_LEVEL 3: the core at -O1
 env OPT_LEVEL=3
 ran -Wextra -O1 -I@SRC
-!ran -Og
+!ran -O0
 
 == OPT_LEVEL s: the core at -Os
 env OPT_LEVEL=s
@@ -145,9 +145,9 @@ ran -Wextra -Os -I@SRC
 
 == a launcher and fixed options in CXX
 env CXX=launcher g++ -m64
-ran launcher g++ -m64 $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
-ran g++ -m64 $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
-ran g++ -m64 $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp
+ran launcher g++ -m64 $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
+ran g++ -m64 $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
+ran g++ -m64 $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp
 
 == CXX naming a file whose path has spaces
 env CXX=@BIN/dir with space/spaced-g++
@@ -200,18 +200,18 @@ ran c++ $GNU
 == CXXFLAGS after ours, in their per-target form first
 env CXXFLAGS_x86_64-unknown-linux-gnu=-O2   -DX=1
 env CXXFLAGS=-DPLAIN
-ran -Og -I@SRC -O2 -DX=1 -fno-lto -c @OUT/abaq_core_unity_0.cpp
+ran -O0 -I@SRC -O2 -DX=1 -fno-lto -c @OUT/abaq_core_unity_0.cpp
 !ran PLAIN
 
 == link-time optimisation in CXXFLAGS, turned off after it: g++
 env CXX=g++
 env CXXFLAGS=-O2 -flto=auto -pipe
-ran g++ $GNU -Og -I@SRC -O2 -flto=auto -pipe -fno-lto -c @OUT/abaq_core_unity_0.cpp
+ran g++ $GNU -O0 -I@SRC -O2 -flto=auto -pipe -fno-lto -c @OUT/abaq_core_unity_0.cpp
 
 == link-time optimisation turned off: clang++, thin
 env CXX=clang++
 env CXXFLAGS=-flto=thin
-ran clang++ $GNU -Og -I@SRC -flto=thin -fno-lto -c @OUT/abaq_core_unity_1.cpp
+ran clang++ $GNU -O0 -I@SRC -flto=thin -fno-lto -c @OUT/abaq_core_unity_1.cpp
 !ran /GL-
 
 == link-time optimisation turned off: cl's /GL by /GL-
@@ -230,8 +230,8 @@ ran clang-cl $CL /MD /Od /I@SRC -flto=thin -fno-lto /c @OUT/abaq_core_unity_0.cp
 == AR in its per-target form
 env AR_x86_64_unknown_linux_gnu=llvm-ar
 env AR=ar
-run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
-run c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
 run llvm-ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
 
 == CXXSTDLIB empty: no C++ runtime
@@ -304,7 +304,7 @@ out cargo:warning=unit.cpp(1): warning C4100: fake
 == MSVC target with a GNU-style compiler: GNU options, MSVC files
 msvc
 env CXX=clang++
-ran clang++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.obj
+ran clang++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.obj
 ran lib /nologo /OUT:@OUT/abaq_core.lib
 links static=abaq_core
 
@@ -346,7 +346,7 @@ err Developer Command Prompt
 == a compiler that cannot be run: its command line, no installing advice
 env CXX=@BIN/not-executable
 exit 1
-err error: cannot run the C++ compiler \`@BIN/not-executable $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
+err error: cannot run the C++ compiler \`@BIN/not-executable $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp
 err (set CXX to choose another): Permission denied
 !err To install one
 
@@ -355,14 +355,14 @@ env FAKE_FAIL=c++ -std
 exit 1
 err fake-stdout: c++ says no
 err fake-stderr: c++: error: broken
-err error: \`c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o\` failed: exit status: 3
+err error: \`c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o\` failed: exit status: 3
 err compiling the C++ core failed
 !ran crs
 
 == one unit failing: the build fails, that unit's command shown
 env FAKE_FAIL=unity_1.cpp
 exit 1
-err \`c++ $GNU -Og -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o\` failed: exit status: 3
+err \`c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o\` failed: exit status: 3
 !err abaq_core_unity_0.o\` failed
 err compiling the C++ core failed
 !ran crs
