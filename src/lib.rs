@@ -145,6 +145,7 @@
 //! the anonymous constant of [Explicit import](#explicit-import)):
 //!
 //! ```text
+//! #[automatically_derived]
 //! impl<T: Copy> _abaq_traits::Zero for Meters<T>
 //! where
 //!     T: Debug,
@@ -461,6 +462,7 @@ use proc_macro::TokenStream;
 /// #     pub trait FromPrimitive {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::FromPrimitive for Meters<T> where T: traits::FromPrimitive {
 ///     // the fourteen conversions, forwarding to `T`
 /// }
@@ -644,6 +646,7 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// #     pub trait ToPrimitive {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::ToPrimitive for Meters<T> where T: traits::ToPrimitive {
 ///     // the fourteen conversions, forwarding to `T`
 /// }
@@ -690,6 +693,7 @@ pub fn to_primitive(input: TokenStream) -> TokenStream {
 ///
 /// ```
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> ::core::ops::Add for Meters<T> where T: ::core::ops::Add<Output = T> {
 ///     type Output = Self;
 ///     #[inline]
@@ -753,6 +757,7 @@ pub fn abaq_ops(input: TokenStream) -> TokenStream {
 /// #     }
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::AbaqCast for Meters<T> where T: traits::AbaqCast {
 ///     #[inline]
 ///     fn from<T0: traits::ToPrimitive>(n: T0) -> ::core::option::Option<Self> {
@@ -813,6 +818,7 @@ pub fn abaq_cast(input: TokenStream) -> TokenStream {
 /// #     pub trait Zero {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Zero for Meters<T> where T: traits::Zero {
 ///     // `zero` and `is_zero`, forwarding to `T`
 /// }
@@ -870,6 +876,7 @@ pub fn zero(input: TokenStream) -> TokenStream {
 /// #     pub trait One {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::One for Meters<T> where T: traits::One {
 ///     // `one` and `is_one`, forwarding to `T`
 /// }
@@ -923,6 +930,7 @@ pub fn one(input: TokenStream) -> TokenStream {
 /// #     pub trait Abaq {}
 /// # }
 /// # struct Mask<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Abaq for Mask<T> where T: traits::Abaq {
 ///     // `type FromStrRadixErr = <T as traits::Abaq>::FromStrRadixErr;` and
 ///     // `from_str_radix`, forwarding to `T`
@@ -1011,6 +1019,7 @@ pub fn abaq(input: TokenStream) -> TokenStream {
 /// #     pub trait Float {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Float for Meters<T> where T: traits::Float {
 ///     // the 57 methods, forwarding to `T`
 /// }
@@ -1092,6 +1101,7 @@ pub fn float(input: TokenStream) -> TokenStream {
 /// #     pub trait Signed {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Signed for Meters<T> where T: traits::Signed {
 ///     // the five methods, forwarding to `T`
 /// }
@@ -1134,6 +1144,7 @@ pub fn signed(input: TokenStream) -> TokenStream {
 /// #     pub trait Unsigned {}
 /// # }
 /// # struct Count<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Unsigned for Count<T> where T: traits::Unsigned {}
 /// ```
 #[proc_macro_derive(Unsigned, attributes(abaq_traits))]

@@ -40,6 +40,7 @@ TEST(ToPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
     EXPECT_EQ(output(Derive::ToPrimitive,
                      R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
               expected(R"(
+        #[automatically_derived]
         impl<T: Copy> num::ToPrimitive for Meters<T> where T: num::ToPrimitive {
             #[inline]
             fn to_i64(&self) -> ::core::option::Option<i64> {
@@ -169,6 +170,7 @@ TEST(ToPrimitive, EnumForm) {
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
+            #[automatically_derived]
             impl<T> num::ToPrimitive for Sign<T> where T: Copy {
                 #[inline]
                 #[allow(trivial_numeric_casts)]
