@@ -191,6 +191,69 @@
 //! An item without generic parameters and without a where clause gets impls
 //! for its bare name, as the derives' pages show.
 //!
+//! The impls of a generic item are marked `#[automatically_derived]`, as the
+//! standard derives' are, so that the compiler's lints take them for
+//! generated code: `single_use_lifetimes` says nothing of the `'a` that
+//! `impl<'a, T> Unsigned for Borrowed<'a, T>` names once. Those of an item
+//! without generics carry no attribute.
+//!
+//! # Packed newtypes
+//!
+//! The field of a `#[repr(packed)]` or `#[repr(packed(N))]` newtype may be
+//! misaligned, and Rust refuses a reference to it. Where a method passes a
+//! reference to the field (`is_zero`, `is_one`, the conversions of
+//! `ToPrimitive`, the methods of `Signed`), the derives of a packed item pass
+//! a reference to a copy, `&{ self.0 }`, so the field type must be `Copy`; on
+//! a generic item the impl requires it after the derive's own bound:
+//!
+//! ```text
+//! #[automatically_derived]
+//! impl<T> _abaq_traits::Zero for Unalign<T>
+//! where
+//!     T: _abaq_traits::Zero,
+//!     T: ::core::marker::Copy,
+//! { /* … */ }
+//! ```
+//!
+//! The other derives read the field by value or not at all and write the
+//! same impls as for the item unpacked. Rust's own derives before 1.69 refuse
+//! a packed item with type parameters, so there `Clone` and `Copy` are
+//! written by hand:
+//!
+//! ```
+//! # mod traits {
+//! #     pub trait Zero: Sized {
+//! #         fn zero() -> Self;
+//! #         fn is_zero(&self) -> bool;
+//! #     }
+//! #     impl Zero for f64 {
+//! #         fn zero() -> Self {
+//! #             0.0
+//! #         }
+//! #         fn is_zero(&self) -> bool {
+//! #             *self == 0.0
+//! #         }
+//! #     }
+//! # }
+//! use abaq_derive::Zero;
+//! use traits::Zero;
+//!
+//! #[derive(Zero)]
+//! #[abaq_traits = "traits"]
+//! #[repr(C, packed)]
+//! struct Unalign<T>(T);
+//!
+//! impl<T: Copy> Clone for Unalign<T> {
+//!     fn clone(&self) -> Self {
+//!         *self
+//!     }
+//! }
+//! impl<T: Copy> Copy for Unalign<T> {}
+//!
+//! assert!(Unalign::<f64>::zero().is_zero());
+//! assert!(!Unalign(2.5).is_zero());
+//! ```
+//!
 //! # Explicit import
 //!
 //! By default the generated code reaches the traits through the crate
@@ -821,6 +884,33 @@ pub fn abaq_cast(input: TokenStream) -> TokenStream {
 /// #[automatically_derived]
 /// impl<T> traits::Zero for Meters<T> where T: traits::Zero {
 ///     // `zero` and `is_zero`, forwarding to `T`
+/// }
+/// ```
+///
+/// The field of a packed newtype, `#[repr(packed)] struct Meters<T>(T);`, may
+/// be misaligned, and Rust refuses a reference to it: `is_zero` passes a
+/// reference to a copy instead, and a generic item asks `Copy` of the field
+/// type as well (see [Packed newtypes](crate#packed-newtypes)):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Zero: Sized {
+/// #         fn zero() -> Self;
+/// #         fn is_zero(&self) -> bool;
+/// #     }
+/// # }
+/// # #[repr(packed)]
+/// # struct Meters<T>(T);
+/// #[automatically_derived]
+/// impl<T> traits::Zero for Meters<T> where T: traits::Zero, T: ::core::marker::Copy {
+///     #[inline]
+///     fn zero() -> Self {
+///         Meters(<T as traits::Zero>::zero())
+///     }
+///     #[inline]
+///     fn is_zero(&self) -> bool {
+///         <T as traits::Zero>::is_zero(&{ self.0 })
+///     }
 /// }
 /// ```
 #[proc_macro_derive(Zero, attributes(abaq_traits))]
