@@ -152,6 +152,7 @@
 //! the anonymous constant of [Explicit import](#explicit-import)):
 //!
 //! ```text
+//! #[automatically_derived]
 //! impl<T: Copy> _abaq_traits::Zero for Meters<T>
 //! where
 //!     T: Debug,
@@ -196,6 +197,69 @@
 //! cannot use a type or lifetime parameter, but it can carry a where clause.
 //! An item without generic parameters and without a where clause gets impls
 //! for its bare name, as the derives' pages show.
+//!
+//! The impls of a generic item are marked `#[automatically_derived]`, as the
+//! standard derives' are, so that the compiler's lints take them for
+//! generated code: `single_use_lifetimes` says nothing of the `'a` that
+//! `impl<'a, T> Unsigned for Borrowed<'a, T>` names once. Those of an item
+//! without generics carry no attribute.
+//!
+//! # Packed newtypes
+//!
+//! The field of a `#[repr(packed)]` or `#[repr(packed(N))]` newtype may be
+//! misaligned, and Rust refuses a reference to it. Where a method passes a
+//! reference to the field (`is_zero`, `is_one`, the conversions of
+//! `ToPrimitive`, the methods of `Signed`), the derives of a packed item pass
+//! a reference to a copy, `&{ self.0 }`, so the field type must be `Copy`; on
+//! a generic item the impl requires it after the derive's own bound:
+//!
+//! ```text
+//! #[automatically_derived]
+//! impl<T> _abaq_traits::Zero for Unalign<T>
+//! where
+//!     T: _abaq_traits::Zero,
+//!     T: ::core::marker::Copy,
+//! { /* … */ }
+//! ```
+//!
+//! The other derives read the field by value or not at all and write the
+//! same impls as for the item unpacked. Rust's own derives before 1.69 refuse
+//! a packed item with type parameters, so there `Clone` and `Copy` are
+//! written by hand:
+//!
+//! ```
+//! # mod traits {
+//! #     pub trait Zero: Sized {
+//! #         fn zero() -> Self;
+//! #         fn is_zero(&self) -> bool;
+//! #     }
+//! #     impl Zero for f64 {
+//! #         fn zero() -> Self {
+//! #             0.0
+//! #         }
+//! #         fn is_zero(&self) -> bool {
+//! #             *self == 0.0
+//! #         }
+//! #     }
+//! # }
+//! use abaq_derive::Zero;
+//! use traits::Zero;
+//!
+//! #[derive(Zero)]
+//! #[abaq_traits = "traits"]
+//! #[repr(C, packed)]
+//! struct Unalign<T>(T);
+//!
+//! impl<T: Copy> Clone for Unalign<T> {
+//!     fn clone(&self) -> Self {
+//!         *self
+//!     }
+//! }
+//! impl<T: Copy> Copy for Unalign<T> {}
+//!
+//! assert!(Unalign::<f64>::zero().is_zero());
+//! assert!(!Unalign(2.5).is_zero());
+//! ```
 //!
 //! # Explicit import
 //!
@@ -468,6 +532,7 @@ use proc_macro::TokenStream;
 /// #     pub trait FromPrimitive {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::FromPrimitive for Meters<T> where T: traits::FromPrimitive {
 ///     // the fourteen conversions, forwarding to `T`
 /// }
@@ -651,6 +716,7 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// #     pub trait ToPrimitive {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::ToPrimitive for Meters<T> where T: traits::ToPrimitive {
 ///     // the fourteen conversions, forwarding to `T`
 /// }
@@ -700,6 +766,7 @@ pub fn to_primitive(input: TokenStream) -> TokenStream {
 ///
 /// ```
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> ::core::ops::Add for Meters<T> where T: ::core::ops::Add<Output = T> {
 ///     type Output = Self;
 ///     #[inline]
@@ -763,6 +830,7 @@ pub fn abaq_ops(input: TokenStream) -> TokenStream {
 /// #     }
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::AbaqCast for Meters<T> where T: traits::AbaqCast {
 ///     #[inline]
 ///     fn from<T0: traits::ToPrimitive>(n: T0) -> ::core::option::Option<Self> {
@@ -823,8 +891,36 @@ pub fn abaq_cast(input: TokenStream) -> TokenStream {
 /// #     pub trait Zero {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Zero for Meters<T> where T: traits::Zero {
 ///     // `zero` and `is_zero`, forwarding to `T`
+/// }
+/// ```
+///
+/// The field of a packed newtype, `#[repr(packed)] struct Meters<T>(T);`, may
+/// be misaligned, and Rust refuses a reference to it: `is_zero` passes a
+/// reference to a copy instead, and a generic item asks `Copy` of the field
+/// type as well (see [Packed newtypes](crate#packed-newtypes)):
+///
+/// ```
+/// # mod traits {
+/// #     pub trait Zero: Sized {
+/// #         fn zero() -> Self;
+/// #         fn is_zero(&self) -> bool;
+/// #     }
+/// # }
+/// # #[repr(packed)]
+/// # struct Meters<T>(T);
+/// #[automatically_derived]
+/// impl<T> traits::Zero for Meters<T> where T: traits::Zero, T: ::core::marker::Copy {
+///     #[inline]
+///     fn zero() -> Self {
+///         Meters(<T as traits::Zero>::zero())
+///     }
+///     #[inline]
+///     fn is_zero(&self) -> bool {
+///         <T as traits::Zero>::is_zero(&{ self.0 })
+///     }
 /// }
 /// ```
 #[proc_macro_derive(Zero, attributes(abaq_traits))]
@@ -880,6 +976,7 @@ pub fn zero(input: TokenStream) -> TokenStream {
 /// #     pub trait One {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::One for Meters<T> where T: traits::One {
 ///     // `one` and `is_one`, forwarding to `T`
 /// }
@@ -933,6 +1030,7 @@ pub fn one(input: TokenStream) -> TokenStream {
 /// #     pub trait Abaq {}
 /// # }
 /// # struct Mask<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Abaq for Mask<T> where T: traits::Abaq {
 ///     // `type FromStrRadixErr = <T as traits::Abaq>::FromStrRadixErr;` and
 ///     // `from_str_radix`, forwarding to `T`
@@ -1021,6 +1119,7 @@ pub fn abaq(input: TokenStream) -> TokenStream {
 /// #     pub trait Float {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Float for Meters<T> where T: traits::Float {
 ///     // the 57 methods, forwarding to `T`
 /// }
@@ -1102,6 +1201,7 @@ pub fn float(input: TokenStream) -> TokenStream {
 /// #     pub trait Signed {}
 /// # }
 /// # struct Meters<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Signed for Meters<T> where T: traits::Signed {
 ///     // the five methods, forwarding to `T`
 /// }
@@ -1146,6 +1246,7 @@ pub fn signed(input: TokenStream) -> TokenStream {
 /// #     pub trait Unsigned {}
 /// # }
 /// # struct Count<T>(T);
+/// #[automatically_derived]
 /// impl<T> traits::Unsigned for Count<T> where T: traits::Unsigned {}
 /// ```
 #[proc_macro_derive(Unsigned, attributes(abaq_traits))]

@@ -20,7 +20,7 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
         }
     )"};
     static const Template impl{R"(
-        impl #Params #P::FromPrimitive for #Name #Args #Where {
+        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
@@ -59,7 +59,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
     static const Template impl{R"(
-        impl #Params #P::FromPrimitive for #Name #Args #Where {
+        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
             #methods
         }
     )"};

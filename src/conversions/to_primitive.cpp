@@ -16,24 +16,27 @@ void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Ou
     static const Template method{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            <#Inner as #P::ToPrimitive>::#method(&self.0)
+            <#Inner as #P::ToPrimitive>::#method(&#self_field)
         }
     )"};
     static const Template impl{R"(
-        impl #Params #P::ToPrimitive for #Name #Args #Where {
+        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
 
-    const TraitBound bound{inner, traits.ident, to_trait_name};
+    const FieldRead field(item);
+    const TraitBound bound{inner, traits.ident, to_trait_name, field.copies};
     const ImplGenerics generics(item, bound.value());
+    const Value self_field = field.of_self();
     auto methods = [&](Out& o) {
         method.reserve(o, sizeof conversions::primitives / sizeof conversions::primitives[0]);
         for (const conversions::Primitive& prim : conversions::primitives) {
             method.expand(o, {{"method", Ident{prim.to}},
                               {"prim", Ident{prim.type}},
                               {"Inner", inner},
-                              {"P", traits}});
+                              {"P", traits},
+                              {"self_field", self_field}});
         }
     };
     impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
@@ -58,7 +61,7 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
     static const Template impl{R"(
-        impl #Params #P::ToPrimitive for #Name #Args #Where {
+        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
             #methods
         }
     )"};

@@ -10,7 +10,7 @@ namespace abaq::derives {
 
 void abaq(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #Params #P::Abaq for #Name #Args #Where {
+        #Attrs impl #Params #P::Abaq for #Name #Args #Where {
             type FromStrRadixErr = <#Inner as #P::Abaq>::FromStrRadixErr;
             #[inline]
             fn from_str_radix(s: &str, radix: u32) -> ::core::result::Result<Self, Self::FromStrRadixErr> {

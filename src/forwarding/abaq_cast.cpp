@@ -10,7 +10,7 @@ namespace abaq::derives {
 
 void abaq_cast(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #Params #P::AbaqCast for #Name #Args #Where {
+        #Attrs impl #Params #P::AbaqCast for #Name #Args #Where {
             #[inline]
             fn from<#T: #P::ToPrimitive>(n: #T) -> ::core::option::Option<Self> {
                 <#Inner as #P::AbaqCast>::from(n).map(#Name)

@@ -22,7 +22,7 @@ constexpr Operator operators[] = {
 
 void abaq_ops(const Item& item, const Host&, Out& out) {
     static const Template impl{R"(
-        impl #Params ::core::ops::#Trait for #Name #Args #Where {
+        #Attrs impl #Params ::core::ops::#Trait for #Name #Args #Where {
             type Output = Self;
             #[inline]
             fn #method(self, other: Self) -> Self {

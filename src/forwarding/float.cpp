@@ -159,7 +159,7 @@ const Template& return_type(Str text) {
 
 void float_(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #Params #P::Float for #Name #Args #Where {
+        #Attrs impl #Params #P::Float for #Name #Args #Where {
             #methods
         }
     )"};

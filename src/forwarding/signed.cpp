@@ -10,41 +10,46 @@ namespace abaq::derives {
 
 void signed_(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
-        impl #Params #P::Signed for #Name #Args #Where {
+        #Attrs impl #Params #P::Signed for #Name #Args #Where {
             #[inline]
             fn abs(&self) -> Self {
-                #Name(<#Inner as #P::Signed>::abs(&self.0))
+                #Name(<#Inner as #P::Signed>::abs(&#self_field))
             }
             #[inline]
             fn abs_sub(&self, other: &Self) -> Self {
-                #Name(<#Inner as #P::Signed>::abs_sub(&self.0, &other.0))
+                #Name(<#Inner as #P::Signed>::abs_sub(&#self_field, &#other_field))
             }
             #[inline]
             fn signum(&self) -> Self {
-                #Name(<#Inner as #P::Signed>::signum(&self.0))
+                #Name(<#Inner as #P::Signed>::signum(&#self_field))
             }
             #[inline]
             fn is_positive(&self) -> bool {
-                <#Inner as #P::Signed>::is_positive(&self.0)
+                <#Inner as #P::Signed>::is_positive(&#self_field)
             }
             #[inline]
             fn is_negative(&self) -> bool {
-                <#Inner as #P::Signed>::is_negative(&self.0)
+                <#Inner as #P::Signed>::is_negative(&#self_field)
             }
         }
     )"};
 
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
-    const TraitBound bound{inner, traits.ident, "Signed"};
+    const FieldRead field(item);
+    const TraitBound bound{inner, traits.ident, "Signed", field.copies};
     const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, generics.header(), {{"P", traits}, {"Inner", inner}});
+                    impl.expand(o, generics.header(),
+                                {{"P", traits},
+                                 {"Inner", inner},
+                                 {"self_field", field.of_self()},
+                                 {"other_field", field.of_other()}});
                 }));
 }
 
 void unsigned_(const Item& item, const Host& host, Out& out) {
-    static const Template impl{"impl #Params #P::Unsigned for #Name #Args #Where {}"};
+    static const Template impl{"#Attrs impl #Params #P::Unsigned for #Name #Args #Where {}"};
 
     // No shape check: every item can carry the marker. A newtype's field
     // must be unsigned too; other items add no bound.

@@ -24,14 +24,14 @@ constexpr Identity identities[] = {
 
 void identity(const Item& item, const Host& host, Which which, Out& out) {
     static const Template impl{R"(
-        impl #Params #P::#Trait for #Name #Args #Where {
+        #Attrs impl #Params #P::#Trait for #Name #Args #Where {
             #[inline]
             fn #constructor() -> Self {
                 #Name(<#Inner as #P::#Trait>::#constructor())
             }
             #[inline]
             fn #predicate(&self) -> bool {
-                <#Inner as #P::#Trait>::#predicate(&self.0)
+                <#Inner as #P::#Trait>::#predicate(&#self_field)
             }
         }
     )"};
@@ -39,7 +39,8 @@ void identity(const Item& item, const Host& host, Which which, Out& out) {
     const Trees inner = require_newtype(item);
     const AbaqTraits traits = AbaqTraits::new_(item, host);
     const Identity& names = identities[static_cast<int>(which)];
-    const TraitBound bound{inner, traits.ident, names.trait};
+    const FieldRead field(item);
+    const TraitBound bound{inner, traits.ident, names.trait, field.copies};
     const ImplGenerics generics(item, bound.value());
     traits.wrap(out, emit([&](Out& o) {
                     impl.expand(o, generics.header(),
@@ -47,7 +48,8 @@ void identity(const Item& item, const Host& host, Which which, Out& out) {
                                  {"Trait", Ident{names.trait}},
                                  {"constructor", Ident{names.constructor}},
                                  {"Inner", inner},
-                                 {"predicate", Ident{names.predicate}}});
+                                 {"predicate", Ident{names.predicate}},
+                                 {"self_field", field.of_self()}});
                 }));
 }
 

@@ -18,6 +18,12 @@ void angle_list(Out& out, const Item& item, Part part) {
 
 }  // namespace
 
+void ImplGenerics::write_attrs(const void* self, Out& out) {
+    static const Template attrs{"#[automatically_derived]"};
+    const auto& g = *static_cast<const ImplGenerics*>(self);
+    if (g.item_.is_generic()) attrs.expand(out, {});
+}
+
 void ImplGenerics::write_params(const void* self, Out& out) {
     const auto& g = *static_cast<const ImplGenerics*>(self);
     angle_list(out, g.item_, [](const GenericParam& p) { return p.decl; });
@@ -47,8 +53,10 @@ void ImplGenerics::write_where(const void* self, Out& out) {
 
 void TraitBound::write(const void* self, Out& out) {
     static const Template bound{"#Inner: #P::#Trait"};
+    static const Template copy{", #Inner: ::core::marker::Copy"};
     const auto& b = *static_cast<const TraitBound*>(self);
     bound.expand(out, {{"Inner", b.inner}, {"P", b.path}, {"Trait", Ident{b.trait}}});
+    if (b.copies) copy.expand(out, {{"Inner", b.inner}});
 }
 
 Ident fresh_type_param(const Item& item, Str preferred, Text& storage) {

@@ -1,8 +1,10 @@
 // The generics of an impl for the item, the way Rust's own derives carry
-// them: `impl<'a: 'b, T: Copy, const N: usize> Trait for Name<'a, T, N>
-// where «the item's predicates», «what the derive needs»`. For an item
-// without generic parameters and without a where clause all three parts are
-// empty, so its impls name the bare type.
+// them: `#[automatically_derived] impl<'a: 'b, T: Copy, const N: usize> Trait
+// for Name<'a, T, N> where «the item's predicates», «what the derive needs»`.
+// The attribute tells the compiler's lints that the impl is generated (a
+// lifetime named once in it is no fault of the user's). For an item without
+// generic parameters and without a where clause all four parts are empty, so
+// its impls are bare and name the bare type.
 #pragma once
 
 #include "frame/base.hpp"
@@ -20,8 +22,11 @@ class ImplGenerics {
     ImplGenerics(const Item& item, Value bound) noexcept
         : item_(item),
           bound_(bound),
-          header_{
-              {"Params", params()}, {"Name", item.name()}, {"Args", args()}, {"Where", where()}} {}
+          header_{{"Attrs", attrs()},
+                  {"Params", params()},
+                  {"Name", item.name()},
+                  {"Args", args()},
+                  {"Where", where()}} {}
     // The header's values point at this record: it stays where it is made.
     ImplGenerics(const ImplGenerics&) = delete;
     ImplGenerics& operator=(const ImplGenerics&) = delete;
@@ -29,9 +34,12 @@ class ImplGenerics {
     ImplGenerics& operator=(ImplGenerics&&) = delete;
     ~ImplGenerics() = default;
 
-    // The placeholders of an impl's header, `impl #Params … for #Name #Args
-    // #Where`, for `Template::expand`.
-    ArgList header() const noexcept { return ArgList{header_, 4}; }
+    // The placeholders of an impl's header, `#Attrs impl #Params … for #Name
+    // #Args #Where`, for `Template::expand`.
+    ArgList header() const noexcept { return ArgList{header_, 5}; }
+
+    // `#[automatically_derived]` for a generic item; nothing otherwise.
+    Value attrs() const noexcept { return Value::writer(&write_attrs, this); }
 
     // `<'a: 'b, T: Copy, const N: usize>`: the parameters with their bounds,
     // without defaults; nothing without parameters.
@@ -43,20 +51,24 @@ class ImplGenerics {
     Value where() const noexcept { return Value::writer(&write_where, this); }
 
   private:
+    static void write_attrs(const void* self, Out& out);
     static void write_params(const void* self, Out& out);
     static void write_args(const void* self, Out& out);
     static void write_where(const void* self, Out& out);
 
     const Item& item_;
     Value bound_;
-    Arg header_[4];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the header's placeholders
+    Arg header_[5];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the header's placeholders
 };
 
-// `«Inner»: «P»::«Trait»`, the bound of a forwarding impl on the field type.
+// `«Inner»: «P»::«Trait»`, the bound of a forwarding impl on the field type;
+// `copies` (the impl reads the field of a packed item through a copy, see
+// `FieldRead`) adds `, «Inner»: ::core::marker::Copy`.
 struct TraitBound {
     Trees inner;
     Ident path;
     Str trait;
+    bool copies = false;
 
     // The bound for `ImplGenerics`; `this` must outlive it.
     Value value() const noexcept { return Value::writer(&write, this); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frame/item.hpp"
+#include "frame/quote.hpp"
 
 namespace abaq {
 
@@ -13,5 +14,21 @@ bool newtype_inner(const Item& item, Trees& inner);
 // For derives that need a newtype: the field type, or the abort
 // `messages::not_a_newtype`.
 Trees require_newtype(const Item& item);
+
+// How a forwarding method reads the field where it passes a reference to it:
+// `&#self_field` is `&self.0`. The field of a packed item may be misaligned,
+// and a reference to it is refused; there the method passes a reference to a
+// copy, `&{ self.0 }`, which needs the field type to be `Copy` (`copies`).
+// Reads by value (`self.0` of `self: Self`) are fine in either item.
+struct FieldRead {
+    bool copies = false;
+
+    explicit FieldRead(const Item& item) noexcept : copies(read_repr(item).packed) {}
+
+    // `self.0`, or `{ self.0 }` in a packed item.
+    Value of_self() const;
+    // The same for the parameter `other`.
+    Value of_other() const;
+};
 
 }  // namespace abaq

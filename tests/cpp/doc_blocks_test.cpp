@@ -282,6 +282,7 @@ constexpr Case cases[] = {
     {"AbaqCast", generic, {}},
     {"Zero", meters, {}},
     {"Zero", generic, header},
+    {"Zero", "#[repr(packed)] struct Meters<T>(T);", {}},
     {"One", meters, {}},
     {"One", generic, header},
     {"Abaq", "struct Mask(u32);", {}},

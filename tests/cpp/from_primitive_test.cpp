@@ -40,6 +40,7 @@ TEST(FromPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
     EXPECT_EQ(output(Derive::FromPrimitive,
                      R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
               expected(R"(
+        #[automatically_derived]
         impl<T: Copy> num::FromPrimitive for Meters<T> where T: num::FromPrimitive {
             #[inline]
             fn from_i64(n: i64) -> ::core::option::Option<Self> {
@@ -186,6 +187,7 @@ TEST(FromPrimitive, EnumForm) {
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
+            #[automatically_derived]
             impl<T> num::FromPrimitive for Sign<T> where T: Copy {
                 #[allow(trivial_numeric_casts)]
                 #[inline]

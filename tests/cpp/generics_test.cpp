@@ -67,6 +67,83 @@ TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
     }
 }
 
+// A packed item's field may be misaligned: the derives that pass a reference
+// to it pass one to a copy, and on a generic item ask `Copy` of the field
+// type, after their own bound. The others read the field by value or not at
+// all, and write what they write for the same item unpacked.
+TEST(Generics, PackedItemsBoundTheFieldTypeByCopyWhereItIsCopied) {
+    struct Case {
+        Derive derive;
+        std::string_view trait;
+        bool copies;
+    };
+    constexpr Case cases[] = {
+        {Derive::FromPrimitive, "FromPrimitive", false},
+        {Derive::ToPrimitive, "ToPrimitive", true},
+        {Derive::AbaqCast, "AbaqCast", false},
+        {Derive::Zero, "Zero", true},
+        {Derive::One, "One", true},
+        {Derive::Abaq, "Abaq", false},
+        {Derive::Float, "Float", false},
+        {Derive::Signed, "Signed", true},
+        {Derive::Unsigned, "Unsigned", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.trait);
+        const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
+        EXPECT_EQ(
+            header(c.derive, "#[repr(C, packed)] struct U<T: Tr>(Vec<T>) where T: Clone;"),
+            "impl < T@11 :@12 Tr@13 > " + trait +
+                " for U@9 < T@11 > where T@21 :@22 Clone@23 , Vec@16 <@17 T@18 >@19 : " + trait +
+                (c.copies ? " , Vec@16 <@17 T@18 >@19 : :~: core :~: marker :~: Copy"
+                          : std::string()));
+        for (std::string_view packed : {"#[repr(packed)] ", "#[repr(C, packed(2))] "}) {
+            for (std::string_view source : {"struct S(f64);", "struct S<T>(T);"}) {
+                const std::string plain = test::output(c.derive, source);
+                const std::string in_packed =
+                    test::output(c.derive, std::string(packed) + std::string(source));
+                EXPECT_EQ(in_packed != plain, c.copies) << packed << source << "\n" << in_packed;
+            }
+        }
+    }
+    const std::string ops = test::output(Derive::AbaqOps, "#[repr(packed)] struct U<T>(T);");
+    EXPECT_EQ(ops, test::output(Derive::AbaqOps, "struct U<T>(T);"));
+}
+
+// Rust's lints take an impl marked `#[automatically_derived]` as generated:
+// `impl<'a> … for S<'a>` names `'a` once, which `single_use_lifetimes` would
+// blame on the user. Every impl of a generic item carries the mark, before
+// `impl`; an item without generics keeps its impls as they were.
+TEST(Generics, ImplsOfGenericItemsAreMarkedAsGenerated) {
+    constexpr Derive derives[] = {Derive::FromPrimitive, Derive::ToPrimitive, Derive::AbaqOps,
+                                  Derive::AbaqCast,      Derive::Zero,        Derive::One,
+                                  Derive::Abaq,          Derive::Float,       Derive::Signed,
+                                  Derive::Unsigned};
+    constexpr std::string_view mark = "# [ automatically_derived ] impl ";
+    auto count = [](const std::string& s, std::string_view what) {
+        std::size_t n = 0;
+        for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (Derive d : derives) {
+        SCOPED_TRACE(static_cast<int>(d));
+        for (std::string_view source :
+             {"struct S<'a, T>(&'a T);", "struct S<const N: usize>(f64);", "struct S(f64) where;",
+              "#[repr(packed)] struct S<T>(T);"}) {
+            const std::string out = test::output(d, source);
+            EXPECT_GT(count(out, "impl "), 0u) << source;
+            EXPECT_EQ(count(out, mark), count(out, "impl ")) << source << "\n" << out;
+        }
+        for (std::string_view source : {"struct S(f64);", "#[repr(packed)] struct S(f64);"})
+            EXPECT_EQ(count(test::output(d, source), "automatically_derived"), 0u) << source;
+    }
+    for (Derive d : {Derive::FromPrimitive, Derive::ToPrimitive, Derive::Unsigned}) {
+        const std::string out = test::output(d, "enum E<'a> where Self: 'a { A }");
+        EXPECT_EQ(count(out, mark), 1u) << out;
+        EXPECT_EQ(count(test::output(d, "enum E { A }"), "automatically_derived"), 0u);
+    }
+}
+
 TEST(Generics, AbaqOpsBoundsTheFieldsOperatorWithItsOutput) {
     const std::vector<std::string> h = headers(Derive::AbaqOps, "struct W<T>(T);");
     ASSERT_EQ(h.size(), 5u);

@@ -96,5 +96,40 @@ TEST(Newtype, RequireNewtype) {
     }
 }
 
+// Which items read their field through a copy: those whose `repr` packs
+// the fields, however it is spelt.
+TEST(Newtype, FieldReadCopiesInPackedItems) {
+    struct Packing {
+        std::string_view source;
+        bool copies;
+    };
+    constexpr Packing packings[] = {
+        {"struct S(f64);", false},
+        {"#[repr(packed)] struct S(f64);", true},
+        {"#[repr(packed(2))] struct S(f64);", true},
+        {"#[repr(C, packed)] struct S<T>(T);", true},
+        {"#[repr(packed(1), C)] struct S(f64);", true},
+        {"#[repr(C)] #[doc = \"x\"] #[repr(packed)] struct S(f64);", true},
+        {"#[repr(C)] struct S(f64);", false},
+        {"#[repr(transparent)] struct S(f64);", false},
+        {"#[repr(align(8))] struct S(f64);", false},
+        {"#[packed] struct S(f64);", false},
+        {"#[doc = \"repr(packed)\"] struct S(f64);", false},
+        {"#[other(packed)] struct S(f64);", false},
+    };
+    for (const Packing& c : packings) {
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok) << c.source;
+        const FieldRead field(parsed->item);
+        EXPECT_EQ(field.copies, c.copies) << c.source;
+        const std::string self =
+            render(test::written(*parsed, [&](Out& out) { field.of_self().write(out); }));
+        const std::string other =
+            render(test::written(*parsed, [&](Out& out) { field.of_other().write(out); }));
+        EXPECT_EQ(self, c.copies ? "{ self . 0 }" : "self . 0") << c.source;
+        EXPECT_EQ(other, c.copies ? "{ other . 0 }" : "other . 0") << c.source;
+    }
+}
+
 }  // namespace
 }  // namespace abaq

@@ -70,6 +70,40 @@ TEST(Signed, HelperAttributePathBare) {
               block(impl, {{"P", "other^5"}, {"Name", "S@7"}, {"Inner", "i64@9"}}));
 }
 
+// A packed item's field may be misaligned: each method gets references to
+// copies of the fields, which a generic item asks of the field type; the
+// generic impl is marked as generated.
+TEST(Signed, PackedItemReadsTheFieldsThroughCopies) {
+    EXPECT_EQ(
+        spans(Derive::Signed, "#[repr(packed)] struct U<T>(T);"),
+        wrapped(block(R"(
+        #[automatically_derived]
+        impl<T> P::Signed for Name<T> where Inner: P::Signed, Inner: ::core::marker::Copy {
+            #[inline]
+            fn abs(&self) -> Self {
+                Name(<Inner as P::Signed>::abs(&{ self.0 }))
+            }
+            #[inline]
+            fn abs_sub(&self, other: &Self) -> Self {
+                Name(<Inner as P::Signed>::abs_sub(&{ self.0 }, &{ other.0 }))
+            }
+            #[inline]
+            fn signum(&self) -> Self {
+                Name(<Inner as P::Signed>::signum(&{ self.0 }))
+            }
+            #[inline]
+            fn is_positive(&self) -> bool {
+                <Inner as P::Signed>::is_positive(&{ self.0 })
+            }
+            #[inline]
+            fn is_negative(&self) -> bool {
+                <Inner as P::Signed>::is_negative(&{ self.0 })
+            }
+        }
+    )",
+                      {{"P", "_abaq_traits"}, {"Name", "U@7"}, {"T", "T@9"}, {"Inner", "T@12"}})));
+}
+
 struct Refusal {
     std::string_view source, message;
 };
@@ -127,6 +161,18 @@ TEST(Unsigned, HelperAttributePathBare) {
               block(marker, {{"P", "other^5"}, {"Name", "E@7"}}));
     EXPECT_EQ(spans(Derive::Unsigned, R"(#[abaq_traits = "other"] struct S { a: u64 })"),
               block(marker, {{"P", "other^5"}, {"Name", "S@7"}}));
+}
+
+// Nothing is read of a packed item's field: only the generic impl's mark
+// and the bound that a newtype always gets.
+TEST(Unsigned, PackedItem) {
+    EXPECT_EQ(spans(Derive::Unsigned, "#[repr(C, packed)] struct S(u64);"),
+              wrapped(block(marker, {{"P", "_abaq_traits"}, {"Name", "S@9"}})));
+    EXPECT_EQ(
+        spans(Derive::Unsigned, "#[repr(C, packed)] struct U<T>(T);"),
+        wrapped(block("#[automatically_derived] impl<T> P::Unsigned for Name<T> where "
+                      "Inner: P::Unsigned {}",
+                      {{"P", "_abaq_traits"}, {"Name", "U@9"}, {"T", "T@11"}, {"Inner", "T@14"}})));
 }
 
 // With no shape check, the helper attribute is the only thing that can fail.

@@ -40,6 +40,7 @@ TEST(ToPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
     EXPECT_EQ(output(Derive::ToPrimitive,
                      R"(#[abaq_traits = "num"] pub struct Meters<T: Copy>(#[doc = "m"] pub T);)"),
               expected(R"(
+        #[automatically_derived]
         impl<T: Copy> num::ToPrimitive for Meters<T> where T: num::ToPrimitive {
             #[inline]
             fn to_i64(&self) -> ::core::option::Option<i64> {
@@ -99,6 +100,28 @@ TEST(ToPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
             }
         }
     )"));
+}
+
+// A packed item's field may be misaligned: every conversion gets a
+// reference to a copy of it, which a generic item asks of the field type.
+TEST(ToPrimitive, PackedNewtypeReadsTheFieldThroughACopy) {
+    constexpr std::string_view methods[][2] = {
+        {"to_i64", "i64"}, {"to_u64", "u64"}, {"to_isize", "isize"}, {"to_i8", "i8"},
+        {"to_i16", "i16"}, {"to_i32", "i32"}, {"to_i128", "i128"},   {"to_usize", "usize"},
+        {"to_u8", "u8"},   {"to_u16", "u16"}, {"to_u32", "u32"},     {"to_u128", "u128"},
+        {"to_f32", "f32"}, {"to_f64", "f64"},
+    };
+    std::string body;
+    for (const auto& [method, prim] : methods) {
+        body += "#[inline] fn " + std::string(method) + "(&self) -> ::core::option::Option<" +
+                std::string(prim) + "> { <T as num::ToPrimitive>::" + std::string(method) +
+                "(&{ self.0 }) }";
+    }
+    EXPECT_EQ(output(Derive::ToPrimitive,
+                     R"(#[abaq_traits = "num"] #[repr(C, packed(4))] pub struct Meters<T>(T);)"),
+              expected("#[automatically_derived] impl<T> num::ToPrimitive for Meters<T> where T: "
+                       "num::ToPrimitive, T: ::core::marker::Copy {" +
+                       body + "}"));
 }
 
 TEST(ToPrimitive, EnumForm) {
@@ -169,6 +192,7 @@ TEST(ToPrimitive, EnumForm) {
          R"(#[repr(i8)] #[abaq_traits = "num"]
             pub enum Sign<T> where T: Copy { Minus = -1, Plus = 1, })",
          R"(
+            #[automatically_derived]
             impl<T> num::ToPrimitive for Sign<T> where T: Copy {
                 #[inline]
                 #[allow(trivial_numeric_casts)]

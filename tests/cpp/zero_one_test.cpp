@@ -81,6 +81,55 @@ TEST(ZeroOne, HelperAttributePathBare) {
     }
 }
 
+// A packed item's field may be misaligned: the predicate gets a reference to
+// a copy of it, which a generic item asks of the field type; the generic
+// impl is marked as generated.
+TEST(ZeroOne, PackedItemReadsTheFieldThroughACopy) {
+    struct Case {
+        Derive derive;
+        std::string_view block;
+    };
+    constexpr Case cases[] = {
+        {Derive::Zero, R"(
+            #[automatically_derived]
+            impl<T> P::Zero for Name<T> where Inner: P::Zero, Inner: ::core::marker::Copy {
+                #[inline]
+                fn zero() -> Self {
+                    Name(<Inner as P::Zero>::zero())
+                }
+                #[inline]
+                fn is_zero(&self) -> bool {
+                    <Inner as P::Zero>::is_zero(&{ self.0 })
+                }
+            }
+        )"},
+        {Derive::One, R"(
+            #[automatically_derived]
+            impl<T> P::One for Name<T> where Inner: P::One, Inner: ::core::marker::Copy {
+                #[inline]
+                fn one() -> Self {
+                    Name(<Inner as P::One>::one())
+                }
+                #[inline]
+                fn is_one(&self) -> bool {
+                    <Inner as P::One>::is_one(&{ self.0 })
+                }
+            }
+        )"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(spans(c.derive, "#[repr(C, packed)] struct U<T>(T);"),
+                  wrapped(block(
+                      c.block,
+                      {{"P", "_abaq_traits"}, {"Name", "U@9"}, {"T", "T@11"}, {"Inner", "T@14"}})));
+        // Without parameters: no bound and no mark, the field still copied.
+        const std::string bare = spans(c.derive, "#[repr(packed(2))] struct S(f64);");
+        EXPECT_NE(bare.find(" ( & { self . 0 } )"), std::string::npos) << bare;
+        EXPECT_EQ(bare.find("Copy"), std::string::npos) << bare;
+        EXPECT_EQ(bare.find("automatically_derived"), std::string::npos) << bare;
+    }
+}
+
 struct Refusal {
     std::string_view source, message;
 };

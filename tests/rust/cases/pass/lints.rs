@@ -1,0 +1,118 @@
+//~ EDITIONS 2018 2021 2024
+//! A crate that turns on the allow-by-default lints that real projects
+//! deny. Generated impls of generic items are marked as such, so that what
+//! the compiler would blame on their form (a lifetime named once in
+//! `impl<'a, T> … for Borrowed<'a, T>`) is not blamed on the user; the
+//! others are written so that none of these lints has anything to say.
+#![deny(warnings)]
+#![deny(
+    single_use_lifetimes,
+    unused_qualifications,
+    unreachable_pub,
+    missing_docs,
+    missing_debug_implementations,
+    trivial_casts,
+    trivial_numeric_casts,
+    unused_results,
+    unused_lifetimes,
+    unused_extern_crates,
+    unused_import_braces,
+    elided_lifetimes_in_paths,
+    explicit_outlives_requirements,
+    macro_use_extern_crate,
+    meta_variable_misuse,
+    noop_method_call,
+    variant_size_differences
+)]
+
+use abaq_derive::{
+    Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Zero,
+};
+
+/// A borrowing item: its lifetime stands once in each impl's header.
+#[derive(Debug, Unsigned)]
+pub struct Borrowed<'a, T>(pub &'a T, pub u8);
+
+/// A generic newtype with every derive.
+#[derive(
+    Debug,
+    Clone,
+    Copy,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+    Unsigned,
+)]
+pub struct Wrap<T>(pub T);
+
+/// A packed generic newtype with every derive.
+#[derive(
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+    Unsigned,
+)]
+#[repr(C, packed)]
+pub struct Unalign<T: Copy>(pub T);
+
+// Rust 1.63 refuses its own derives on a packed item with type parameters.
+impl<T: Copy> Clone for Unalign<T> {
+    fn clone(&self) -> Self {
+        *self
+    }
+}
+
+impl<T: Copy> Copy for Unalign<T> {}
+
+impl<T: Copy + core::fmt::Debug> core::fmt::Debug for Unalign<T> {
+    fn fmt(&self, f: &mut core::fmt::Formatter<'_>) -> core::fmt::Result {
+        f.debug_tuple("Unalign").field(&{ self.0 }).finish()
+    }
+}
+
+/// A packed newtype that borrows.
+#[derive(Debug, Clone, Copy, ToPrimitive, Unsigned)]
+#[repr(packed)]
+pub struct Pointer<'a>(pub &'a u32);
+
+/// A newtype without generics.
+#[derive(
+    Debug,
+    Clone,
+    Copy,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+)]
+#[repr(packed(2))]
+pub struct Meters(pub f64);
+
+/// An enum with a where clause, which makes its impls generic.
+#[derive(Debug, Clone, Copy, FromPrimitive, ToPrimitive, Unsigned)]
+pub enum Level
+where
+    u8: Copy,
+{
+    /// Low.
+    Low,
+    /// High.
+    High = 7,
+}
