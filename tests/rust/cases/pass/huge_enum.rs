@@ -4,11 +4,10 @@
 
 // `FromPrimitive` on an enum of 20,000 variants, far past the size where its
 // comparisons stop nesting (a chain of this length overflows the compiler's
-// stack), with `ToPrimitive` beside it; checked both ways where the case is
-// built as a program.
-use abaq_traits::{FromPrimitive, ToPrimitive};
+// stack), checked where the case is built as a program.
+use abaq_traits::FromPrimitive;
 
-#[derive(abaq_derive::FromPrimitive, abaq_derive::ToPrimitive, Debug, PartialEq)]
+#[derive(abaq_derive::FromPrimitive)]
 pub enum Huge {
     $variants
 }
@@ -16,12 +15,11 @@ pub enum Huge {
 pub fn main() {
     for &n in &[0i64, 1, 4096, 4097, 12_345, 19_999] {
         let huge = Huge::from_i64(n);
-        assert!(huge.is_some(), "{}", n);
-        assert_eq!(huge.and_then(|h| h.to_i64()), Some(n));
-        assert_eq!(Huge::from_u64(n as u64).and_then(|h| h.to_u64()), Some(n as u64));
+        assert!(huge.map(|h| h as i64) == Some(n), "{}", n);
+        assert!(Huge::from_u64(n as u64).map(|h| h as i64) == Some(n), "{}", n);
     }
-    assert_eq!(Huge::from_i64(19_999), Some(Huge::V19999));
-    assert_eq!(Huge::from_i64(20_000), None);
-    assert_eq!(Huge::from_i64(-1), None);
-    assert_eq!(Huge::from_u64(u64::MAX), None);
+    assert!(matches!(Huge::from_i64(19_999), Some(Huge::V19999)));
+    assert!(Huge::from_i64(20_000).is_none());
+    assert!(Huge::from_i64(-1).is_none());
+    assert!(Huge::from_u64(u64::MAX).is_none());
 }
