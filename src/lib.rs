@@ -488,6 +488,16 @@ use proc_macro::TokenStream;
 /// }
 /// ```
 ///
+/// Past 4,096 variants the comparisons are flat instead: each an `if` that
+/// returns its variant, then `None`, so that the nesting does not grow with
+/// the variants (a longer chain overflows the compiler's stack).
+///
+/// An enum of `#[repr(u128)]` or `#[repr(i128)]` compares in that type, in
+/// `from_u128` or `from_i128`; `from_i64`, `from_u64` and the other 128-bit
+/// method convert their number to it first (`None` where it cannot hold the
+/// number), and `from_f32` and `from_f64` go through the representation
+/// type's own conversion.
+///
 /// For a newtype, `struct Meters(f64);`, it writes fourteen methods, one per
 /// primitive type, each forwarding to the inner type and wrapping its result
 /// (abridged):
@@ -672,6 +682,11 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 ///     }
 /// }
 /// ```
+///
+/// An enum of `#[repr(u128)]` or `#[repr(i128)]` gives its value in that
+/// type, from `to_u128` or `to_i128`; `to_i64`, `to_u64` and the other 128-bit
+/// method convert it with `TryFrom`, and `to_f32` and `to_f64` go through the
+/// representation type's own conversion.
 ///
 /// For a newtype, `struct Meters(f64);`, it writes fourteen methods, one per
 /// primitive type, each forwarding to the inner type (abridged):

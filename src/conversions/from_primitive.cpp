@@ -40,22 +40,52 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
     impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
+// The chain or the returns that compare `n` with every variant's value and
+// give the first variant that matches, `None` after the last.
+void comparisons(const Item& item, Value n, Value cmp, Out& out) {
+    static const Template clause{R"(
+        if #n == #Cast::#Variant as #cmp {
+            ::core::option::Option::Some(#Name::#Variant)
+        } else
+    )"};
+    static const Template chain_end{R"({
+        ::core::option::Option::None
+    })"};
+    // Past `max_chain_variants` the `else if` nesting would overflow the
+    // compiler's stack: flat statements instead.
+    static const Template early_return{R"(
+        if #n == #Cast::#Variant as #cmp {
+            return ::core::option::Option::Some(#Name::#Variant);
+        }
+    )"};
+    static const Template returns_end{"::core::option::Option::None"};
+
+    const std::uint32_t variants = item.data.variants.size();
+    const bool flat = variants > conversions::max_chain_variants;
+    const Template& each = flat ? early_return : clause;
+    const Value cast = conversions::cast_path(item);
+    each.reserve(out, variants);
+    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+        const std::uint32_t variant = item.variants[v].ident;
+        each.expand(out, {{"n", n},
+                          {"Cast", cast},
+                          {"Variant", item.trees({variant, variant + 1})},
+                          {"cmp", cmp},
+                          {"Name", item.name()}});
+    }
+    (flat ? returns_end : chain_end).expand(out, {});
+}
+
 void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     // The comparison is made in i128, which holds every value of both
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
-    static const Template clause{R"(
-        if n as i128 == #Cast::#Variant as i128 {
-            ::core::option::Option::Some(#Name::#Variant)
-        } else
-    )"};
+    static const Template widened{"n as i128"};
     static const Template method{R"(
         #[allow(trivial_numeric_casts)]
         #[inline]
         fn #method(#param: #prim) -> ::core::option::Option<Self> {
-            #chain {
-                ::core::option::Option::None
-            }
+            #body
         }
     )"};
     static const Template impl{R"(
@@ -64,19 +94,11 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         }
     )"};
 
-    // `if … else if … else`, one clause per variant, written once: it stands
-    // in both methods.
-    const Value cast = conversions::cast_path(item);
+    // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
-    Out chain;
-    clause.reserve(chain, variants);
-    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-        const std::uint32_t variant = item.variants[v].ident;
-        clause.expand(chain, {{"Cast", cast},
-                              {"Variant", item.trees({variant, variant + 1})},
-                              {"Name", item.name()}});
-    }
-    out.reserve_more(2 * chain.size() + 128, 2 * chain.text().size() + 512);  // and the methods
+    Out body;
+    comparisons(item, widened, Ident{"i128"}, body);
+    out.reserve_more(2 * body.size() + 128, 2 * body.text().size() + 512);  // and the methods
     // With no clause the parameter is never read.
     const Ident param{variants == 0 ? Str("_") : Str("n")};
     auto methods = [&](Out& o) {
@@ -84,7 +106,69 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
             method.expand(o, {{"method", Ident{prim->from}},
                               {"param", param},
                               {"prim", Ident{prim->type}},
-                              {"chain", chain}});
+                              {"body", body}});
+        }
+    };
+    const ImplGenerics generics(item, Value::none());
+    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+}
+
+// A 128-bit representation holds values that no other type holds all of:
+// the comparisons are made in the representation's own type, in its
+// `from_*` method, and every other method converts its number to that type
+// first (a number it cannot hold matches no variant). The floats go through
+// the representation type's own conversion, truncating as it does.
+void enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
+    static const Template compare{R"(
+        #[allow(trivial_numeric_casts)]
+        #[inline]
+        fn #method(#param: #repr) -> ::core::option::Option<Self> {
+            #body
+        }
+    )"};
+    static const Template convert{R"(
+        #[inline]
+        fn #method(n: #prim) -> ::core::option::Option<Self> {
+            <#repr as ::core::convert::TryFrom<#prim>>::try_from(n).ok().and_then(Self::#compared)
+        }
+    )"};
+    static const Template from_float{R"(
+        #[inline]
+        fn #method(n: #prim) -> ::core::option::Option<Self> {
+            <#repr as #P::FromPrimitive>::#method(n).and_then(Self::#compared)
+        }
+    )"};
+    static const Template impl{R"(
+        impl #Params #P::FromPrimitive for #Name #Args #Where {
+            #methods
+        }
+    )"};
+
+    const Ident repr_type{repr};
+    const Ident compared{conversions::primitive(repr).from};
+    const Ident param{item.data.variants.size() == 0 ? Str("_") : Str("n")};
+    auto methods = [&](Out& o) {
+        for (const conversions::Primitive* prim : conversions::primitives_128) {
+            const Ident method{prim->from};
+            const Ident type{prim->type};
+            if (prim->type == repr) {
+                auto body = [&](Out& b) { comparisons(item, Ident{"n"}, repr_type, b); };
+                compare.expand(o, {{"method", method},
+                                   {"param", param},
+                                   {"repr", repr_type},
+                                   {"body", emit(body)}});
+            } else if (prim->is_float()) {
+                from_float.expand(o, {{"method", method},
+                                      {"prim", type},
+                                      {"repr", repr_type},
+                                      {"P", traits},
+                                      {"compared", compared}});
+            } else {
+                convert.expand(o, {{"method", method},
+                                   {"prim", type},
+                                   {"repr", repr_type},
+                                   {"compared", compared}});
+            }
         }
     };
     const ImplGenerics generics(item, Value::none());
@@ -100,7 +184,12 @@ void from_primitive(const Item& item, const Host& host, Out& out) {
         traits.wrap(out, emit([&](Out& o) { newtype_form(item, traits, inner, o); }));
     } else if (item.data.kind == Data::Kind::Enum) {
         conversions::require_unit_variants(item, trait_name);
-        traits.wrap(out, emit([&](Out& o) { enum_form(item, traits, o); }));
+        const Repr repr = read_repr(item);
+        if (repr.is_128()) {
+            traits.wrap(out, emit([&](Out& o) { enum_form_128(item, traits, repr.int_type, o); }));
+        } else {
+            traits.wrap(out, emit([&](Out& o) { enum_form(item, traits, o); }));
+        }
     } else {
         conversions::neither(item, trait_name);
     }

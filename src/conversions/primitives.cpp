@@ -17,6 +17,12 @@ void require_unit_variants(const Item& item, Str trait) {
     }
 }
 
+const Primitive& primitive(Str type) noexcept {
+    for (const Primitive& prim : primitives)
+        if (prim.type == type) return prim;
+    return primitives[0];
+}
+
 void neither(const Item& item, Str trait) {
     Text name;
     display(name, *item.tape, item.ident);

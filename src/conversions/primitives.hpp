@@ -13,6 +13,8 @@ struct Primitive {
     Str type;  // `i64`
     Str from;  // `from_i64`
     Str to;    // `to_i64`
+
+    bool is_float() const noexcept { return type == Str("f32") || type == Str("f64"); }
 };
 
 inline constexpr Primitive primitives[14] = {
@@ -28,6 +30,22 @@ inline constexpr Primitive primitives[14] = {
 // The two that every implementation must provide (the other methods have
 // defaults in the traits): the enum forms define exactly these.
 inline constexpr const Primitive* required_primitives[2] = {&primitives[0], &primitives[1]};
+
+// The methods that the enum forms of a 128-bit representation define: the
+// trait's defaults for these go through the 64-bit methods and would miss
+// the values beyond them. The defaults for the narrower integers stay exact.
+inline constexpr const Primitive* primitives_128[6] = {&primitives[0],  &primitives[1],
+                                                       &primitives[6],  &primitives[11],
+                                                       &primitives[12], &primitives[13]};
+
+// The row of an integer type (`u128`); `type` must be one of the table's.
+const Primitive& primitive(Str type) noexcept;
+
+// The most variants whose comparisons `FromPrimitive` nests as one
+// `if … else if …` chain; the compiler's stack holds far deeper chains (on
+// the supported compilers it overflows from about 11,000 on), and past this
+// the comparisons are flat early returns.
+inline constexpr std::uint32_t max_chain_variants = 4096;
 
 // The enum forms take unit variants only: aborts with the derive's
 // not-unitary message at the first variant that has fields.

@@ -95,6 +95,87 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
+// A 128-bit representation holds values that no other type holds all of:
+// its own `to_*` method gives the variant's value in the representation's
+// type, and every other method converts that value, `None` where the target
+// cannot hold it. The floats go through the representation type's own
+// conversion, rounding as it does.
+void to_enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
+    static const Template arm{"#Name::#Variant => #Cast::#Variant as #repr,"};
+    static const Template value{R"(
+        ::core::option::Option::Some(match *self {
+            #arms
+        })
+    )"};
+    static const Template empty_match{"match *self {}"};
+    static const Template own{R"(
+        #[inline]
+        #[allow(trivial_numeric_casts)]
+        fn #method(&self) -> ::core::option::Option<#repr> {
+            #body
+        }
+    )"};
+    static const Template convert{R"(
+        #[inline]
+        fn #method(&self) -> ::core::option::Option<#prim> {
+            self.#own().and_then(|n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(n).ok())
+        }
+    )"};
+    static const Template to_float{R"(
+        #[inline]
+        fn #method(&self) -> ::core::option::Option<#prim> {
+            self.#own().and_then(|n| <#repr as #P::ToPrimitive>::#method(&n))
+        }
+    )"};
+    static const Template impl{R"(
+        impl #Params #P::ToPrimitive for #Name #Args #Where {
+            #methods
+        }
+    )"};
+
+    const Ident repr_type{repr};
+    const Ident own_method{conversions::primitive(repr).to};
+    const Value cast = conversions::cast_path(item);
+    auto body = [&](Out& b) {
+        if (item.data.variants.size() == 0) {
+            empty_match.expand(b, {});
+            return;
+        }
+        auto arms = [&](Out& a) {
+            arm.reserve(a, item.data.variants.size());
+            for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+                const std::uint32_t variant = item.variants[v].ident;
+                arm.expand(a, {{"Name", item.name()},
+                               {"Variant", item.trees({variant, variant + 1})},
+                               {"Cast", cast},
+                               {"repr", repr_type}});
+            }
+        };
+        value.expand(b, {{"arms", emit(arms)}});
+    };
+    auto methods = [&](Out& o) {
+        for (const conversions::Primitive* prim : conversions::primitives_128) {
+            const Ident method{prim->to};
+            const Ident type{prim->type};
+            if (prim->type == repr) {
+                own.expand(o, {{"method", method}, {"repr", repr_type}, {"body", emit(body)}});
+            } else if (prim->is_float()) {
+                to_float.expand(o, {{"method", method},
+                                    {"prim", type},
+                                    {"own", own_method},
+                                    {"repr", repr_type},
+                                    {"P", traits}});
+            } else {
+                convert.expand(
+                    o,
+                    {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
+            }
+        }
+    };
+    const ImplGenerics generics(item, Value::none());
+    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+}
+
 }  // namespace
 
 void to_primitive(const Item& item, const Host& host, Out& out) {
@@ -104,7 +185,13 @@ void to_primitive(const Item& item, const Host& host, Out& out) {
         traits.wrap(out, emit([&](Out& o) { to_newtype_form(item, traits, inner, o); }));
     } else if (item.data.kind == Data::Kind::Enum) {
         conversions::require_unit_variants(item, to_trait_name);
-        traits.wrap(out, emit([&](Out& o) { to_enum_form(item, traits, o); }));
+        const Repr repr = read_repr(item);
+        if (repr.is_128()) {
+            traits.wrap(out,
+                        emit([&](Out& o) { to_enum_form_128(item, traits, repr.int_type, o); }));
+        } else {
+            traits.wrap(out, emit([&](Out& o) { to_enum_form(item, traits, o); }));
+        }
     } else {
         conversions::neither(item, to_trait_name);
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversions/primitives.hpp"
 #include "frame/messages.hpp"
 #include "support.hpp"
 
@@ -213,11 +214,143 @@ TEST(FromPrimitive, EnumForm) {
                 }
             }
         )"},
+        {"u128: compared in u128 in from_u128, the other integers converted to it first, the "
+         "floats through u128's own conversion",
+         "#[repr(u128)] enum Wide { Small = 1, Big = u128::MAX }", wrapped(R"(
+            impl _abaq_traits::FromPrimitive for Wide {
+                #[inline]
+                fn from_i64(n: i64) -> ::core::option::Option<Self> {
+                    <u128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(Self::from_u128)
+                }
+                #[inline]
+                fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                    <u128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(Self::from_u128)
+                }
+                #[inline]
+                fn from_i128(n: i128) -> ::core::option::Option<Self> {
+                    <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok().and_then(Self::from_u128)
+                }
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_u128(n: u128) -> ::core::option::Option<Self> {
+                    if n == Wide::Small as u128 {
+                        ::core::option::Option::Some(Wide::Small)
+                    } else if n == Wide::Big as u128 {
+                        ::core::option::Option::Some(Wide::Big)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+                #[inline]
+                fn from_f32(n: f32) -> ::core::option::Option<Self> {
+                    <u128 as _abaq_traits::FromPrimitive>::from_f32(n).and_then(Self::from_u128)
+                }
+                #[inline]
+                fn from_f64(n: f64) -> ::core::option::Option<Self> {
+                    <u128 as _abaq_traits::FromPrimitive>::from_f64(n).and_then(Self::from_u128)
+                }
+            }
+        )")},
+        {"i128 among other repr arguments, generic: compared in from_i128 through `Self`",
+         R"(#[abaq_traits = "num"] #[repr(C, i128)] enum Low<T> { Min = i128::MIN, Zero = 0, })",
+         R"(
+            impl<T> num::FromPrimitive for Low<T> {
+                #[inline]
+                fn from_i64(n: i64) -> ::core::option::Option<Self> {
+                    <i128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(Self::from_i128)
+                }
+                #[inline]
+                fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                    <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(Self::from_i128)
+                }
+                #[allow(trivial_numeric_casts)]
+                #[inline]
+                fn from_i128(n: i128) -> ::core::option::Option<Self> {
+                    if n == Self::Min as i128 {
+                        ::core::option::Option::Some(Low::Min)
+                    } else if n == Self::Zero as i128 {
+                        ::core::option::Option::Some(Low::Zero)
+                    } else {
+                        ::core::option::Option::None
+                    }
+                }
+                #[inline]
+                fn from_u128(n: u128) -> ::core::option::Option<Self> {
+                    <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok().and_then(Self::from_i128)
+                }
+                #[inline]
+                fn from_f32(n: f32) -> ::core::option::Option<Self> {
+                    <i128 as num::FromPrimitive>::from_f32(n).and_then(Self::from_i128)
+                }
+                #[inline]
+                fn from_f64(n: f64) -> ::core::option::Option<Self> {
+                    <i128 as num::FromPrimitive>::from_f64(n).and_then(Self::from_i128)
+                }
+            }
+        )"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(output(Derive::FromPrimitive, c.source), expected(c.code));
     }
+}
+
+// An enum `Many` of `count` unit variants `V0`, `V1`, … after `head`.
+std::string many_variants(std::string_view head, std::uint32_t count) {
+    std::string source(head);
+    source += " enum Many {";
+    for (std::uint32_t i = 0; i < count; ++i) source += " V" + std::to_string(i) + ",";
+    return source + " }";
+}
+
+// The comparisons of `count` variants as flat returns, `n` compared as `lhs`
+// in `cmp`.
+std::string returns(std::uint32_t count, std::string_view lhs, std::string_view cmp) {
+    std::string code;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string v = "Many::V" + std::to_string(i);
+        code += "if " + std::string(lhs) + " == " + v + " as " + std::string(cmp) +
+                " { return ::core::option::Option::Some(" + v + "); }";
+    }
+    return code + "::core::option::Option::None";
+}
+
+TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlatReturns) {
+    // Up to the limit one `if … else if …` chain, past it `if` statements that
+    // return, so that the nesting does not grow with the variants.
+    const std::uint32_t limit = conversions::max_chain_variants;
+    const std::string chain = output(Derive::FromPrimitive, many_variants("", limit));
+    const std::string last = "Many::V" + std::to_string(limit - 1);
+    EXPECT_NE(chain.find(expected("else if n as i128 == " + last + " as i128")), std::string::npos);
+    EXPECT_EQ(chain.find("return"), std::string::npos);
+
+    const std::uint32_t past = limit + 1;
+    const std::string flat = returns(past, "n as i128", "i128");
+    EXPECT_EQ(output(Derive::FromPrimitive, many_variants("", past)), expected(wrapped(R"(
+        impl _abaq_traits::FromPrimitive for Many {
+            #[allow(trivial_numeric_casts)]
+            #[inline]
+            fn from_i64(n: i64) -> ::core::option::Option<Self> {
+                )" + flat + R"(
+            }
+            #[allow(trivial_numeric_casts)]
+            #[inline]
+            fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                )" + flat + R"(
+            }
+        }
+    )")));
+
+    // A 128-bit representation: its one comparing method takes the same form.
+    const std::string wide = output(Derive::FromPrimitive, many_variants("#[repr(i128)]", past));
+    const std::string from_i128 = expected(R"(
+        #[allow(trivial_numeric_casts)]
+        #[inline]
+        fn from_i128(n: i128) -> ::core::option::Option<Self> {
+            )" + returns(past, "n", "i128") +
+                                           "}");
+    EXPECT_NE(wide.find(from_i128), std::string::npos);
+    EXPECT_EQ(wide.find("else"), std::string::npos);
 }
 
 TEST(FromPrimitive, Messages) {

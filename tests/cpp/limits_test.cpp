@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "abaq_derive.h"
+#include "conversions/primitives.hpp"
 #include "entry.hpp"
 #include "frame/item.hpp"
 #include "frame/messages.hpp"
@@ -293,24 +294,26 @@ std::string variants(std::size_t n) {
 }
 
 // Each variant adds the same tokens to a conversion's output: the output for
-// 100,000 variants has the size that those for one and two variants predict,
-// and names the last variant.
+// 100,000 variants has the size that those for one and two variants predict
+// (for `FromPrimitive`, whose comparisons change form past a limit, those
+// for one and two variants past it), and names the last variant.
 TEST(Limits, HundredThousandVariants) {
     const InputRecords in = lexed_records(variants(huge));
-    const InputRecords one = lexed_records(variants(1));
-    const InputRecords two = lexed_records(variants(2));
     // Trees: `enum`, `E`, the braces, then each variant and its comma.
     const auto last_variant = static_cast<std::uint32_t>(4 + 2 * (huge - 1));
     for (Derive d : {Derive::FromPrimitive, Derive::ToPrimitive}) {
         const auto derive = static_cast<std::uint32_t>(d);
+        const std::size_t base =
+            d == Derive::FromPrimitive ? conversions::max_chain_variants + 1 : 1;
         Answer a = answer(derive, in, false);
-        Answer a1 = answer(derive, one);
-        Answer a2 = answer(derive, two);
+        Answer a1 = answer(derive, lexed_records(variants(base)));
+        Answer a2 = answer(derive, lexed_records(variants(base + 1)));
         ASSERT_FALSE(a.aborted) << a.message;
         const std::size_t per_variant = a2.records - a1.records;
-        EXPECT_EQ(a.records, a1.records + per_variant * (huge - 1)) << derive_name(derive);
+        EXPECT_EQ(a.records, a1.records + per_variant * (huge - base)) << derive_name(derive);
         EXPECT_EQ(a.last_input_tree, last_variant) << derive_name(derive);
     }
+    const InputRecords one = lexed_records(variants(1));
     // The newtype derives refuse the enum after reading all of it.
     Answer zero = answer(static_cast<std::uint32_t>(Derive::Zero), in);
     EXPECT_TRUE(zero.aborted);

@@ -240,6 +240,41 @@ TEST(Parse, Model) {
     EXPECT_EQ(render(fragment->trees(m.args)), "\"v\"");
 }
 
+TEST(Parse, Repr) {
+    // What the `repr` attributes say, all of them read in order; other
+    // attributes, other arguments and paths that only end in `repr` are not read.
+    struct Case {
+        std::string_view source;
+        std::string_view int_type;
+        bool packed;
+        bool is_128;
+    };
+    constexpr Case cases[] = {
+        {"enum E { A }", "", false, false},
+        {"#[repr(C)] enum E { A }", "", false, false},
+        {"#[repr(u8)] enum E { A }", "u8", false, false},
+        {"#[repr(isize)] enum E { A }", "isize", false, false},
+        {"#[repr(u64)] enum E { A }", "u64", false, false},
+        {"#[repr(u128)] enum E { A }", "u128", false, true},
+        {"#[repr(i128)] enum E { A }", "i128", false, true},
+        {"#[repr(C, i128)] enum E { A }", "i128", false, true},
+        {"#[repr(align(8), u128)] enum E { A }", "u128", false, true},
+        {"#[doc = \"x\"] #[repr(C)] #[inline] #[repr(u128)] enum E { A }", "u128", false, true},
+        {"#[repr(packed)] struct S(u8);", "", true, false},
+        {"#[repr(C, packed(2))] struct S(u8);", "", true, false},
+        {"#[repr(transparent)] struct S(u128);", "", false, false},
+        {"#[repr = \"u128\"] #[x::repr(u128)] #[reprx(u128)] enum E { A }", "", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto p = item(c.source);
+        const Repr repr = read_repr(p->item);
+        EXPECT_EQ(std::string_view(repr.int_type.ptr, repr.int_type.len), c.int_type);
+        EXPECT_EQ(repr.packed, c.packed);
+        EXPECT_EQ(repr.is_128(), c.is_128);
+    }
+}
+
 TEST(Parse, FieldTypesAreTheInputTrees) {
     auto s = item("struct S(pub Vec<(u8, [i32; 2])>, #[a] T);");
     const TokenStream ty = s->trees(s->field(s->item.data.fields, 0).ty);

@@ -212,6 +212,74 @@ TEST(ToPrimitive, EnumForm) {
                 }
             }
         )"},
+        {"u128: the value in u128 from to_u128, the other integers converted from it, the "
+         "floats through u128's own conversion",
+         "#[repr(u128)] enum Wide { Small = 1, Big = u128::MAX }", wrapped(R"(
+            impl _abaq_traits::ToPrimitive for Wide {
+                #[inline]
+                fn to_i64(&self) -> ::core::option::Option<i64> {
+                    self.to_u128().and_then(|n| <i64 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
+                }
+                #[inline]
+                fn to_u64(&self) -> ::core::option::Option<u64> {
+                    self.to_u128().and_then(|n| <u64 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
+                }
+                #[inline]
+                fn to_i128(&self) -> ::core::option::Option<i128> {
+                    self.to_u128().and_then(|n| <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
+                }
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_u128(&self) -> ::core::option::Option<u128> {
+                    ::core::option::Option::Some(match *self {
+                        Wide::Small => Wide::Small as u128,
+                        Wide::Big => Wide::Big as u128,
+                    })
+                }
+                #[inline]
+                fn to_f32(&self) -> ::core::option::Option<f32> {
+                    self.to_u128().and_then(|n| <u128 as _abaq_traits::ToPrimitive>::to_f32(&n))
+                }
+                #[inline]
+                fn to_f64(&self) -> ::core::option::Option<f64> {
+                    self.to_u128().and_then(|n| <u128 as _abaq_traits::ToPrimitive>::to_f64(&n))
+                }
+            }
+        )")},
+        {"i128 among other repr arguments, generic: the value from to_i128, cast through `Self`",
+         R"(#[abaq_traits = "num"] #[repr(C, i128)] enum Low<T> { Min = i128::MIN, Zero = 0, })",
+         R"(
+            impl<T> num::ToPrimitive for Low<T> {
+                #[inline]
+                fn to_i64(&self) -> ::core::option::Option<i64> {
+                    self.to_i128().and_then(|n| <i64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+                }
+                #[inline]
+                fn to_u64(&self) -> ::core::option::Option<u64> {
+                    self.to_i128().and_then(|n| <u64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+                }
+                #[inline]
+                #[allow(trivial_numeric_casts)]
+                fn to_i128(&self) -> ::core::option::Option<i128> {
+                    ::core::option::Option::Some(match *self {
+                        Low::Min => Self::Min as i128,
+                        Low::Zero => Self::Zero as i128,
+                    })
+                }
+                #[inline]
+                fn to_u128(&self) -> ::core::option::Option<u128> {
+                    self.to_i128().and_then(|n| <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+                }
+                #[inline]
+                fn to_f32(&self) -> ::core::option::Option<f32> {
+                    self.to_i128().and_then(|n| <i128 as num::ToPrimitive>::to_f32(&n))
+                }
+                #[inline]
+                fn to_f64(&self) -> ::core::option::Option<f64> {
+                    self.to_i128().and_then(|n| <i128 as num::ToPrimitive>::to_f64(&n))
+                }
+            }
+        )"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -12,6 +12,10 @@
 //! - `//~ EACH name: a | b | c` compiles the case once per value, with every
 //!   `$name` in the code and in the expected message replaced by the value.
 //!   Several lines for one name add up; several names multiply.
+//! - `//~ REPEAT name N: text` puts N copies of `text` in place of every
+//!   `$name` in the code, each `#` in a copy replaced by the copy's number
+//!   (`//~ REPEAT variants 3: V#,` writes `V0, V1, V2,`): a large item without
+//!   a large file.
 //! - `//~ EDITIONS 2018 2021 2024` compiles the case in each edition (2021
 //!   when absent). An edition that the compiler does not know is skipped.
 //! - `//~ ALSO -C panic=abort` compiles the case a second time with
@@ -294,6 +298,7 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
     let mut each: BTreeMap<String, Vec<String>> = BTreeMap::new();
     let mut editions = vec!["2021".to_owned()];
     let mut also_panic_abort = false;
+    let mut repeats: Vec<(String, String)> = Vec::new();
     for (index, line) in text.lines().enumerate() {
         let directive = match line.strip_prefix("//~") {
             Some(rest) => rest.trim(),
@@ -310,6 +315,19 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
                 .ok_or_else(|| fault("EACH needs `name:`"))?;
             let list = each.entry(key.trim().to_owned()).or_default();
             list.extend(values.split('|').map(|value| value.trim().to_owned()));
+        } else if let Some(rest) = directive.strip_prefix("REPEAT ") {
+            let bad = || fault("REPEAT needs `name N: text`");
+            let (head, piece) = rest.split_once(':').ok_or_else(bad)?;
+            let words: Vec<&str> = head.split_whitespace().collect();
+            let count = match words[..] {
+                [_, count] => count.parse::<usize>().map_err(|_| bad())?,
+                _ => return Err(bad()),
+            };
+            let piece = piece.trim();
+            let copies: Vec<String> = (0..count)
+                .map(|i| piece.replace('#', &i.to_string()))
+                .collect();
+            repeats.push((words[0].to_owned(), copies.join(" ")));
         } else if let Some(rest) = directive.strip_prefix("EDITIONS ") {
             editions = rest.split_whitespace().map(str::to_owned).collect();
         } else if let Some(rest) = directive.strip_prefix("ALSO ") {
@@ -359,7 +377,7 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
         for chosen in &choices {
             let fill = |s: &str| {
                 // Longer names first, so that `$ab` is never read as `$a`.
-                let mut keys: Vec<&(String, String)> = chosen.iter().collect();
+                let mut keys: Vec<&(String, String)> = chosen.iter().chain(&repeats).collect();
                 keys.sort_by_key(|(key, _)| std::cmp::Reverse(key.len()));
                 keys.iter().fold(s.to_owned(), |s, (key, value)| {
                     s.replace(&format!("${}", key), value)
@@ -379,7 +397,7 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
                     if label.is_empty() { "" } else { ", " },
                     label.join(", ")
                 ),
-                code: if chosen.is_empty() {
+                code: if chosen.is_empty() && repeats.is_empty() {
                     None
                 } else {
                     Some(fill(&text))

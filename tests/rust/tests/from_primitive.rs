@@ -252,3 +252,200 @@ fn newtype_wraps_what_the_inner_type_builds() {
         Some(Double(-7.0))
     );
 }
+
+// `#[repr(u128)]` and `#[repr(i128)]` are stable from Rust 1.89 on (the build
+// script says whether the compiler has them).
+#[cfg(abaq_repr128)]
+mod wide {
+    use super::*;
+
+    // 128-bit representations: every conversion of a number gives the variant
+    // whose value `TryFrom` finds for it, `None` where the representation cannot
+    // hold the number or no variant has it; a float is truncated toward zero
+    // first, as the primitive's own conversion does.
+
+    #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive)]
+    #[repr(u128)]
+    enum WideU {
+        Zero = 0,
+        One = 1,
+        I64Max = i64::MAX as u128,
+        I64MaxNext = 1 << 63,
+        U64Max = u64::MAX as u128,
+        U64MaxNext = 1 << 64,
+        I128Max = i128::MAX as u128,
+        I128MaxNext = 1 << 127,
+        Max = u128::MAX,
+    }
+
+    const WIDE_U: [WideU; 9] = [
+        WideU::Zero,
+        WideU::One,
+        WideU::I64Max,
+        WideU::I64MaxNext,
+        WideU::U64Max,
+        WideU::U64MaxNext,
+        WideU::I128Max,
+        WideU::I128MaxNext,
+        WideU::Max,
+    ];
+
+    #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive)]
+    #[repr(i128)]
+    enum WideI {
+        Min = i128::MIN,
+        I64MinPrev = i64::MIN as i128 - 1,
+        I64Min = i64::MIN as i128,
+        MinusOne = -1,
+        Zero = 0,
+        One = 1,
+        I64Max = i64::MAX as i128,
+        U64Max = u64::MAX as i128,
+        U64MaxNext = u64::MAX as i128 + 1,
+        Max = i128::MAX,
+    }
+
+    const WIDE_I: [WideI; 10] = [
+        WideI::Min,
+        WideI::I64MinPrev,
+        WideI::I64Min,
+        WideI::MinusOne,
+        WideI::Zero,
+        WideI::One,
+        WideI::I64Max,
+        WideI::U64Max,
+        WideI::U64MaxNext,
+        WideI::Max,
+    ];
+
+    // The numbers tried: every variant's value and its neighbours, as the two
+    // 128-bit types (a number that only one of them holds is tried as that one).
+    fn wide_probes() -> (Vec<i128>, Vec<u128>) {
+        let mut signed: Vec<i128> = vec![2, -2, i8::MIN as i128, u8::MAX as i128 + 1];
+        let mut unsigned: Vec<u128> = vec![2, u32::MAX as u128 + 1];
+        let values = WIDE_U
+            .iter()
+            .map(|&e| e as u128)
+            .chain(WIDE_I.iter().map(|&e| e as i128 as u128));
+        for v in values {
+            for d in [0u128, 1, u128::MAX] {
+                let p = v.wrapping_add(d);
+                unsigned.push(p);
+                signed.push(p as i128);
+            }
+        }
+        (signed, unsigned)
+    }
+
+    // Every integer method of `$t` on the number `$p`, of which `$find` gives
+    // the variant, through each parameter type that holds it.
+    macro_rules! check_from_wide {
+        ($t:ident, $p:expr, $find:expr) => {{
+            let p = $p;
+            let want = $find;
+            if let Ok(x) = i8::try_from(p) {
+                assert_eq!($t::from_i8(x), want, "{}", p);
+            }
+            if let Ok(x) = i16::try_from(p) {
+                assert_eq!($t::from_i16(x), want, "{}", p);
+            }
+            if let Ok(x) = i32::try_from(p) {
+                assert_eq!($t::from_i32(x), want, "{}", p);
+            }
+            if let Ok(x) = i64::try_from(p) {
+                assert_eq!($t::from_i64(x), want, "{}", p);
+            }
+            if let Ok(x) = i128::try_from(p) {
+                assert_eq!($t::from_i128(x), want, "{}", p);
+            }
+            if let Ok(x) = isize::try_from(p) {
+                assert_eq!($t::from_isize(x), want, "{}", p);
+            }
+            if let Ok(x) = u8::try_from(p) {
+                assert_eq!($t::from_u8(x), want, "{}", p);
+            }
+            if let Ok(x) = u16::try_from(p) {
+                assert_eq!($t::from_u16(x), want, "{}", p);
+            }
+            if let Ok(x) = u32::try_from(p) {
+                assert_eq!($t::from_u32(x), want, "{}", p);
+            }
+            if let Ok(x) = u64::try_from(p) {
+                assert_eq!($t::from_u64(x), want, "{}", p);
+            }
+            if let Ok(x) = u128::try_from(p) {
+                assert_eq!($t::from_u128(x), want, "{}", p);
+            }
+            if let Ok(x) = usize::try_from(p) {
+                assert_eq!($t::from_usize(x), want, "{}", p);
+            }
+        }};
+    }
+
+    #[test]
+    #[allow(irrefutable_let_patterns)] // a number tried through its own type
+    fn wide_enums_are_built_from_every_number_they_hold() {
+        let find_u = |v: u128| WIDE_U.iter().copied().find(|&e| e as u128 == v);
+        let find_i = |v: i128| WIDE_I.iter().copied().find(|&e| e as i128 == v);
+        let (signed, unsigned) = wide_probes();
+        for &p in &signed {
+            check_from_wide!(WideU, p, u128::try_from(p).ok().and_then(find_u));
+            check_from_wide!(WideI, p, find_i(p));
+        }
+        for &p in &unsigned {
+            check_from_wide!(WideU, p, find_u(p));
+            check_from_wide!(WideI, p, i128::try_from(p).ok().and_then(find_i));
+        }
+        // The numbers that wrapped or went missing before, spelled out.
+        assert_eq!(WideU::from_i64(-1), None);
+        assert_eq!(WideU::from_i128(-1), None);
+        assert_eq!(WideU::from_u128(u128::MAX), Some(WideU::Max));
+        assert_eq!(WideU::from_u64(u64::MAX), Some(WideU::U64Max));
+        assert_eq!(WideU::from_u128(3), None);
+        assert_eq!(WideI::from_i128(i128::MIN), Some(WideI::Min));
+        assert_eq!(
+            WideI::from_u128(u64::MAX as u128 + 1),
+            Some(WideI::U64MaxNext)
+        );
+        assert_eq!(WideI::from_u128(1 << 127), None);
+        assert_eq!(WideI::from_u64(u64::MAX), Some(WideI::U64Max));
+        assert_eq!(WideI::from_i64(-2), None);
+    }
+
+    #[test]
+    fn wide_enums_are_built_from_floats_truncated() {
+        let two_64 = 18_446_744_073_709_551_616.0f64;
+        let two_127 = two_64 * 9_223_372_036_854_775_808.0;
+        let cases_u: &[(f64, Option<WideU>)] = &[
+            (0.0, Some(WideU::Zero)),
+            (-0.5, Some(WideU::Zero)),
+            (1.9, Some(WideU::One)),
+            (-1.0, None),
+            (two_64, Some(WideU::U64MaxNext)),
+            (two_127, Some(WideU::I128MaxNext)),
+            // 2^128, which a saturating cast would take for `u128::MAX`.
+            (two_127 * 2.0, None),
+            (f64::NAN, None),
+            (f64::INFINITY, None),
+        ];
+        for &(x, want) in cases_u {
+            assert_eq!(WideU::from_f64(x), want, "{}", x);
+            assert_eq!(WideU::from_f32(x as f32), want, "{}", x);
+        }
+        let cases_i: &[(f64, Option<WideI>)] = &[
+            (-0.9, Some(WideI::Zero)),
+            (-1.5, Some(WideI::MinusOne)),
+            (-two_127, Some(WideI::Min)),
+            (two_64, Some(WideI::U64MaxNext)),
+            (-two_64 / 2.0, Some(WideI::I64Min)),
+            // 2^127, which a saturating cast would take for `i128::MAX`.
+            (two_127, None),
+            (f64::NEG_INFINITY, None),
+            (f64::NAN, None),
+        ];
+        for &(x, want) in cases_i {
+            assert_eq!(WideI::from_f64(x), want, "{}", x);
+            assert_eq!(WideI::from_f32(x as f32), want, "{}", x);
+        }
+    }
+}

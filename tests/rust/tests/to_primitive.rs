@@ -185,3 +185,106 @@ fn newtype_keeps_the_inner_none() {
     assert_eq!(Single(f32::NAN).to_i32(), None);
     assert_eq!(<Double as other::ToPrimitive>::to_f32(&Double(1e39)), None);
 }
+
+// `#[repr(u128)]` and `#[repr(i128)]` are stable from Rust 1.89 on (the build
+// script says whether the compiler has them).
+#[cfg(abaq_repr128)]
+mod wide {
+    use super::*;
+
+    // 128-bit representations: every conversion gives what `TryFrom` gives on the
+    // variant's value, and the floats the nearest float (`None` where that is
+    // infinite), as the primitive's own conversions do.
+
+    #[derive(Debug, Clone, Copy, ToPrimitive)]
+    #[repr(u128)]
+    enum WideU {
+        Zero = 0,
+        One = 1,
+        I64Max = i64::MAX as u128,
+        I64MaxNext = 1 << 63,
+        U64Max = u64::MAX as u128,
+        U64MaxNext = 1 << 64,
+        I128Max = i128::MAX as u128,
+        I128MaxNext = 1 << 127,
+        Max = u128::MAX,
+    }
+
+    #[derive(Debug, Clone, Copy, ToPrimitive)]
+    #[repr(i128)]
+    enum WideI {
+        Min = i128::MIN,
+        I64MinPrev = i64::MIN as i128 - 1,
+        I64Min = i64::MIN as i128,
+        MinusOne = -1,
+        Zero = 0,
+        One = 1,
+        I64Max = i64::MAX as i128,
+        U64Max = u64::MAX as i128,
+        U64MaxNext = u64::MAX as i128 + 1,
+        Max = i128::MAX,
+    }
+
+    // Every method of the trait on `$e` against its value `$v`.
+    macro_rules! check_wide {
+        ($e:expr, $v:expr) => {{
+            let (e, v) = ($e, $v);
+            let what = format!("{:?}", e);
+            assert_eq!(e.to_i8(), i8::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_i16(), i16::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_i32(), i32::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_i64(), i64::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_i128(), i128::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_isize(), isize::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_u8(), u8::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_u16(), u16::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_u32(), u32::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_u64(), u64::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_u128(), u128::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_usize(), usize::try_from(v).ok(), "{}", what);
+            assert_eq!(e.to_f64(), Some(v as f64), "{}", what);
+            let f = v as f32;
+            assert_eq!(e.to_f32(), if f.is_finite() { Some(f) } else { None }, "{}", what);
+        }};
+    }
+
+    #[test]
+    fn wide_enums_give_every_value_that_the_target_holds() {
+        use WideU as U;
+        for &e in &[
+            U::Zero,
+            U::One,
+            U::I64Max,
+            U::I64MaxNext,
+            U::U64Max,
+            U::U64MaxNext,
+            U::I128Max,
+            U::I128MaxNext,
+            U::Max,
+        ] {
+            check_wide!(e, e as u128);
+        }
+        use WideI as I;
+        for &e in &[
+            I::Min,
+            I::I64MinPrev,
+            I::I64Min,
+            I::MinusOne,
+            I::Zero,
+            I::One,
+            I::I64Max,
+            I::U64Max,
+            I::U64MaxNext,
+            I::Max,
+        ] {
+            check_wide!(e, e as i128);
+        }
+        // The values that wrapped or went missing before, spelled out.
+        assert_eq!(WideU::Max.to_i64(), None);
+        assert_eq!(WideU::Max.to_u128(), Some(u128::MAX));
+        assert_eq!(WideU::Max.to_f32(), None);
+        assert_eq!(WideI::Min.to_i128(), Some(i128::MIN));
+        assert_eq!(WideI::U64MaxNext.to_u128(), Some(1 << 64));
+        assert_eq!(WideI::MinusOne.to_u128(), None);
+    }
+}
