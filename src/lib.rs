@@ -488,9 +488,13 @@ use proc_macro::TokenStream;
 /// }
 /// ```
 ///
-/// Past 4,096 variants the comparisons are flat instead: each an `if` that
-/// returns its variant, then `None`, so that the nesting does not grow with
-/// the variants (a longer chain overflows the compiler's stack).
+/// Past 4,096 variants (a longer chain overflows the compiler's stack) the
+/// comparisons are written once, in `from_i128`, as a `match` over one
+/// constant per variant's value, whose nesting does not grow with the
+/// variants; every other method converts its number to `i128` and calls it,
+/// as for a 128-bit representation below. A generic enum, whose `Self` a
+/// constant cannot name, gets a flat run of `if` statements that return
+/// there instead.
 ///
 /// An enum of `#[repr(u128)]` or `#[repr(i128)]` compares in that type, in
 /// `from_u128` or `from_i128`; `from_i64`, `from_u64` and the other 128-bit

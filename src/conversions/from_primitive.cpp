@@ -40,8 +40,12 @@ void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& 
     impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
-// The chain or the returns that compare `n` with every variant's value and
-// give the first variant that matches, `None` after the last.
+// The comparisons of `n` (of type `cmp`) with every variant's value, giving
+// the first variant that matches and `None` after the last. Up to
+// `max_chain_variants` they are one `if … else if …` chain. Past it the
+// chain's nesting would overflow the compiler's stack, so they are a flat
+// `match` over one constant per variant's value, or, for a generic item
+// (whose `Self` a constant cannot name), flat early returns.
 void comparisons(const Item& item, Value n, Value cmp, Out& out) {
     static const Template clause{R"(
         if #n == #Cast::#Variant as #cmp {
@@ -51,8 +55,14 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
     static const Template chain_end{R"({
         ::core::option::Option::None
     })"};
-    // Past `max_chain_variants` the `else if` nesting would overflow the
-    // compiler's stack: flat statements instead.
+    static const Template constant{"const #D: #cmp = #Name::#Variant as #cmp;"};
+    static const Template match{R"(
+        match #n {
+            #arms
+            _ => ::core::option::Option::None,
+        }
+    )"};
+    static const Template arm{"#D => ::core::option::Option::Some(#Name::#Variant),"};
     static const Template early_return{R"(
         if #n == #Cast::#Variant as #cmp {
             return ::core::option::Option::Some(#Name::#Variant);
@@ -61,19 +71,45 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
     static const Template returns_end{"::core::option::Option::None"};
 
     const std::uint32_t variants = item.data.variants.size();
-    const bool flat = variants > conversions::max_chain_variants;
-    const Template& each = flat ? early_return : clause;
     const Value cast = conversions::cast_path(item);
-    each.reserve(out, variants);
-    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-        const std::uint32_t variant = item.variants[v].ident;
-        each.expand(out, {{"n", n},
-                          {"Cast", cast},
-                          {"Variant", item.trees({variant, variant + 1})},
-                          {"cmp", cmp},
-                          {"Name", item.name()}});
+    // Calls `f(variant, number)` for every variant in declaration order.
+    auto each = [&](const Template& t, Out& o, auto f) {
+        t.reserve(o, variants);
+        for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
+            const std::uint32_t variant = item.variants[v].ident;
+            f(item.trees({variant, variant + 1}), v - item.data.variants.begin);
+        }
+    };
+    auto compare = [&](const Template& t, Out& o) {
+        each(t, o, [&](Trees variant, std::uint32_t) {
+            t.expand(o, {{"n", n},
+                         {"Cast", cast},
+                         {"Variant", variant},
+                         {"cmp", cmp},
+                         {"Name", item.name()}});
+        });
+    };
+    // `D0`, `D1`, …: the constants' names, which no other name in the
+    // method's body can be.
+    Text name;
+    auto named = [&](const Template& t, Out& o, std::initializer_list<Arg> more) {
+        each(t, o, [&](Trees variant, std::uint32_t i) {
+            name.clear();
+            name << 'D' << i;
+            t.expand(o, ArgList{more.begin(), more.size()},
+                     {{"D", Ident{name.str()}}, {"Variant", variant}, {"Name", item.name()}});
+        });
+    };
+    if (variants <= conversions::max_chain_variants) {
+        compare(clause, out);
+        chain_end.expand(out, {});
+    } else if (!item.is_generic()) {
+        named(constant, out, {{"cmp", cmp}});
+        match.expand(out, {{"n", n}, {"arms", emit([&](Out& o) { named(arm, o, {}); })}});
+    } else {
+        compare(early_return, out);
+        returns_end.expand(out, {});
     }
-    (flat ? returns_end : chain_end).expand(out, {});
 }
 
 void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
@@ -113,12 +149,14 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
     impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
 }
 
-// A 128-bit representation holds values that no other type holds all of:
-// the comparisons are made in the representation's own type, in its
-// `from_*` method, and every other method converts its number to that type
-// first (a number it cannot hold matches no variant). The floats go through
-// the representation type's own conversion, truncating as it does.
-void enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
+// The comparisons made once, in one method whose parameter type `repr`
+// holds every variant's value, and every other method converting its number
+// to that type first (a number it cannot hold matches no variant); the floats
+// go through that type's own conversion, truncating as it does. A 128-bit
+// representation needs it: its values are held by no other type. An enum
+// past `max_chain_variants` takes it with `i128`, so that its long
+// comparisons are written once, not in both of the required methods.
+void wide_form(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
     static const Template compare{R"(
         #[allow(trivial_numeric_casts)]
         #[inline]
@@ -139,7 +177,7 @@ void enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out& ou
         }
     )"};
     static const Template impl{R"(
-        impl #Params #P::FromPrimitive for #Name #Args #Where {
+        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
             #methods
         }
     )"};
@@ -186,7 +224,9 @@ void from_primitive(const Item& item, const Host& host, Out& out) {
         conversions::require_unit_variants(item, trait_name);
         const Repr repr = read_repr(item);
         if (repr.is_128()) {
-            traits.wrap(out, emit([&](Out& o) { enum_form_128(item, traits, repr.int_type, o); }));
+            traits.wrap(out, emit([&](Out& o) { wide_form(item, traits, repr.int_type, o); }));
+        } else if (item.data.variants.size() > conversions::max_chain_variants) {
+            traits.wrap(out, emit([&](Out& o) { wide_form(item, traits, "i128", o); }));
         } else {
             traits.wrap(out, emit([&](Out& o) { enum_form(item, traits, o); }));
         }

@@ -42,9 +42,10 @@ inline constexpr const Primitive* primitives_128[6] = {&primitives[0],  &primiti
 const Primitive& primitive(Str type) noexcept;
 
 // The most variants whose comparisons `FromPrimitive` nests as one
-// `if … else if …` chain; the compiler's stack holds far deeper chains (on
-// the supported compilers it overflows from about 11,000 on), and past this
-// the comparisons are flat early returns.
+// `if … else if …` chain. The compiler's stack holds deeper chains, but not
+// much deeper: with default settings rustc 1.63 overflows from about 8,500
+// variants on and 1.95 from about 13,000. Past this the comparisons are flat
+// (from_primitive.cpp).
 inline constexpr std::uint32_t max_chain_variants = 4096;
 
 // The enum forms take unit variants only: aborts with the derive's

@@ -128,7 +128,7 @@ void to_enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out&
         }
     )"};
     static const Template impl{R"(
-        impl #Params #P::ToPrimitive for #Name #Args #Where {
+        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
             #methods
         }
     )"};

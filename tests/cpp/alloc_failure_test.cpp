@@ -211,14 +211,19 @@ TEST(Memory, GrowsLinearlyWithTheInput) {
         std::string_view what;
         Derive derive;
         std::string (*item)(std::size_t n);
+        // The first call only builds the templates of the form that the
+        // two measured sizes take, which stay.
+        std::size_t sizes[3] = {1, 3'000, 30'000};
     };
+    auto variants = [](std::size_t n) {
+        std::string s = "enum E { ";
+        for (std::size_t i = 0; i < n; ++i) s += "V" + std::to_string(i) + ", ";
+        return s + "}";
+    };
+    // `FromPrimitive` changes form past 4096 variants: each form on its own.
     const Case cases[] = {
-        {"variants", Derive::FromPrimitive,
-         [](std::size_t n) {
-             std::string s = "enum E { ";
-             for (std::size_t i = 0; i < n; ++i) s += "V" + std::to_string(i) + ", ";
-             return s + "}";
-         }},
+        {"variants in a chain", Derive::FromPrimitive, variants, {1, 300, 3'000}},
+        {"variants past the chain", Derive::FromPrimitive, variants, {5'000, 5'000, 50'000}},
         {"variants", Derive::ToPrimitive,
          [](std::size_t n) {
              std::string s = "enum E { ";
@@ -241,8 +246,7 @@ TEST(Memory, GrowsLinearlyWithTheInput) {
          [](std::size_t n) { return "struct S(" + std::string(n, '&') + "u8);"; }},
     };
     for (const Case& c : cases) {
-        // The first call only builds the derive's templates, which stay.
-        constexpr std::size_t sizes[] = {1, 3'000, 30'000};
+        const std::size_t* sizes = c.sizes;
         long long peak[3];
         for (int k = 0; k < 3; ++k) {
             const Call call = prepare(c.item(sizes[k]));

@@ -254,6 +254,7 @@ TEST(FromPrimitive, EnumForm) {
         {"i128 among other repr arguments, generic: compared in from_i128 through `Self`",
          R"(#[abaq_traits = "num"] #[repr(C, i128)] enum Low<T> { Min = i128::MIN, Zero = 0, })",
          R"(
+            #[automatically_derived]
             impl<T> num::FromPrimitive for Low<T> {
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
@@ -303,54 +304,97 @@ std::string many_variants(std::string_view head, std::uint32_t count) {
     return source + " }";
 }
 
-// The comparisons of `count` variants as flat returns, `n` compared as `lhs`
-// in `cmp`.
-std::string returns(std::uint32_t count, std::string_view lhs, std::string_view cmp) {
+// The comparisons of `count` variants as flat returns, casting through
+// `cast` (`Many` or `Self`).
+std::string returns(std::uint32_t count, std::string_view cast) {
     std::string code;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::string v = "Many::V" + std::to_string(i);
-        code += "if " + std::string(lhs) + " == " + v + " as " + std::string(cmp) +
-                " { return ::core::option::Option::Some(" + v + "); }";
+        const std::string v = "::V" + std::to_string(i);
+        code += "if n == " + std::string(cast) + v +
+                " as i128 { return ::core::option::Option::Some(Many" + v + "); }";
     }
     return code + "::core::option::Option::None";
 }
 
-TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlatReturns) {
-    // Up to the limit one `if … else if …` chain, past it `if` statements that
-    // return, so that the nesting does not grow with the variants.
+// The comparisons of `count` variants as one constant per value, of type
+// `cmp`, and a match over them.
+std::string constant_match(std::uint32_t count, std::string_view cmp) {
+    std::string constants;
+    std::string arms;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string d = "D" + std::to_string(i);
+        const std::string v = "Many::V" + std::to_string(i);
+        constants +=
+            "const " + d + ": " + std::string(cmp) + " = " + v + " as " + std::string(cmp) + ";";
+        arms += d + " => ::core::option::Option::Some(" + v + "),";
+    }
+    return constants + "match n {" + arms + "_ => ::core::option::Option::None, }";
+}
+
+// `from_i128` comparing with `body`.
+std::string from_i128(const std::string& body) {
+    return expected(R"(
+        #[allow(trivial_numeric_casts)]
+        #[inline]
+        fn from_i128(n: i128) -> ::core::option::Option<Self> {
+            )" + body +
+                    "}");
+}
+
+TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlat) {
+    // Up to the limit one `if … else if …` chain in both methods.
     const std::uint32_t limit = conversions::max_chain_variants;
     const std::string chain = output(Derive::FromPrimitive, many_variants("", limit));
     const std::string last = "Many::V" + std::to_string(limit - 1);
     EXPECT_NE(chain.find(expected("else if n as i128 == " + last + " as i128")), std::string::npos);
     EXPECT_EQ(chain.find("return"), std::string::npos);
+    EXPECT_EQ(chain.find("match"), std::string::npos);
+    EXPECT_EQ(chain.find("from_i128"), std::string::npos);
 
+    // Past it the comparisons are written once, in `from_i128`, as a match
+    // over constants; every other method converts its number to `i128`.
     const std::uint32_t past = limit + 1;
-    const std::string flat = returns(past, "n as i128", "i128");
     EXPECT_EQ(output(Derive::FromPrimitive, many_variants("", past)), expected(wrapped(R"(
         impl _abaq_traits::FromPrimitive for Many {
-            #[allow(trivial_numeric_casts)]
             #[inline]
             fn from_i64(n: i64) -> ::core::option::Option<Self> {
-                )" + flat + R"(
+                <i128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(Self::from_i128)
+            }
+            #[inline]
+            fn from_u64(n: u64) -> ::core::option::Option<Self> {
+                <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(Self::from_i128)
             }
             #[allow(trivial_numeric_casts)]
             #[inline]
-            fn from_u64(n: u64) -> ::core::option::Option<Self> {
-                )" + flat + R"(
+            fn from_i128(n: i128) -> ::core::option::Option<Self> {
+                )" + constant_match(past, "i128") + R"(
+            }
+            #[inline]
+            fn from_u128(n: u128) -> ::core::option::Option<Self> {
+                <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok().and_then(Self::from_i128)
+            }
+            #[inline]
+            fn from_f32(n: f32) -> ::core::option::Option<Self> {
+                <i128 as _abaq_traits::FromPrimitive>::from_f32(n).and_then(Self::from_i128)
+            }
+            #[inline]
+            fn from_f64(n: f64) -> ::core::option::Option<Self> {
+                <i128 as _abaq_traits::FromPrimitive>::from_f64(n).and_then(Self::from_i128)
             }
         }
     )")));
 
-    // A 128-bit representation: its one comparing method takes the same form.
+    // A 128-bit representation compares in its own method the same way.
     const std::string wide = output(Derive::FromPrimitive, many_variants("#[repr(i128)]", past));
-    const std::string from_i128 = expected(R"(
-        #[allow(trivial_numeric_casts)]
-        #[inline]
-        fn from_i128(n: i128) -> ::core::option::Option<Self> {
-            )" + returns(past, "n", "i128") +
-                                           "}");
-    EXPECT_NE(wide.find(from_i128), std::string::npos);
+    EXPECT_NE(wide.find(from_i128(constant_match(past, "i128"))), std::string::npos);
     EXPECT_EQ(wide.find("else"), std::string::npos);
+
+    // A constant cannot name a generic item's `Self`: flat returns instead.
+    const std::string generic =
+        output(Derive::FromPrimitive, many_variants("", past).insert(10, "<const N: usize>"));
+    EXPECT_NE(generic.find(from_i128(returns(past, "Self"))), std::string::npos);
+    EXPECT_EQ(generic.find("else"), std::string::npos);
+    EXPECT_EQ(generic.find("const D"), std::string::npos);
 }
 
 TEST(FromPrimitive, Messages) {

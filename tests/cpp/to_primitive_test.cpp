@@ -249,6 +249,7 @@ TEST(ToPrimitive, EnumForm) {
         {"i128 among other repr arguments, generic: the value from to_i128, cast through `Self`",
          R"(#[abaq_traits = "num"] #[repr(C, i128)] enum Low<T> { Min = i128::MIN, Zero = 0, })",
          R"(
+            #[automatically_derived]
             impl<T> num::ToPrimitive for Low<T> {
                 #[inline]
                 fn to_i64(&self) -> ::core::option::Option<i64> {

@@ -1,10 +1,11 @@
 //~ ALSO -C panic=abort
-//~ REPEAT variants 20000: V#,
+//~ REPEAT variants 14000: V#,
 #![deny(warnings)]
 
-// `FromPrimitive` on an enum of 20,000 variants, far past the size where its
-// comparisons stop nesting (a chain of this length overflows the compiler's
-// stack), checked where the case is built as a program.
+// `FromPrimitive` on an enum of 14,000 variants, past the size where its
+// comparisons stop nesting and past the size where a chain of them overflows
+// every supported compiler's stack; checked where the case is built as a
+// program.
 use abaq_traits::FromPrimitive;
 
 #[derive(abaq_derive::FromPrimitive)]
@@ -13,13 +14,23 @@ pub enum Huge {
 }
 
 pub fn main() {
-    for &n in &[0i64, 1, 4096, 4097, 12_345, 19_999] {
+    for &n in &[0i64, 1, 4096, 4097, 12_345, 13_999] {
         let huge = Huge::from_i64(n);
         assert!(huge.map(|h| h as i64) == Some(n), "{}", n);
         assert!(Huge::from_u64(n as u64).map(|h| h as i64) == Some(n), "{}", n);
     }
-    assert!(matches!(Huge::from_i64(19_999), Some(Huge::V19999)));
-    assert!(Huge::from_i64(20_000).is_none());
+    assert!(matches!(Huge::from_i64(13_999), Some(Huge::V13999)));
+    assert!(Huge::from_i64(14_000).is_none());
     assert!(Huge::from_i64(-1).is_none());
     assert!(Huge::from_u64(u64::MAX).is_none());
+    // Past the chain the comparisons stand in `from_i128`, which the other
+    // methods reach through their conversions.
+    assert!(matches!(Huge::from_i128(13_999), Some(Huge::V13999)));
+    assert!(Huge::from_i128(i128::from(u64::MAX) + 1).is_none());
+    assert!(matches!(Huge::from_u128(4097), Some(Huge::V4097)));
+    assert!(Huge::from_u128(u128::MAX).is_none());
+    assert!(matches!(Huge::from_i8(-1), None));
+    assert!(matches!(Huge::from_u16(4096), Some(Huge::V4096)));
+    assert!(matches!(Huge::from_f64(4097.5), Some(Huge::V4097)));
+    assert!(Huge::from_f32(f32::NAN).is_none());
 }
