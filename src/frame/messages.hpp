@@ -49,6 +49,13 @@ inline constexpr Str nesting_too_deep = "item is nested too deeply";
 // A failure at a token goes on with `, found` and the token (`found`); at the
 // end of a group or of the input it stands alone.
 
+// "expected `;`": a punctuation, or the opening delimiter of a group.
+inline Text expected(char c) {
+    Text m;
+    m << "expected `" << c << '`';
+    return m;
+}
+
 inline constexpr Str found = ", found ";
 inline constexpr Str a_group = "a group";  // an invisible group, as found
 
@@ -57,12 +64,6 @@ inline constexpr Str unexpected_after_item = "unexpected token after the item";
 inline constexpr Str unexpected_after_fields = "unexpected token after the fields";
 inline constexpr Str unexpected_after_variants = "unexpected token after the variants";
 
-// "expected `;`": a punctuation, or the opening delimiter of a group.
-inline Text expected(char c) {
-    Text m;
-    m << "expected `" << c << '`';
-    return m;
-}
 inline constexpr Str expected_identifier = "expected identifier";
 inline constexpr Str expected_item = "expected `struct`, `enum` or `union`";
 inline constexpr Str expected_struct_body = "expected `{`, `(` or `;` after struct name";
