@@ -45,4 +45,62 @@ inline Text invalid_identifier(Str text) {
 // Item nesting beyond what the core accepts.
 inline constexpr Str nesting_too_deep = "item is nested too deeply";
 
+// ---- the item parser --------------------------------------------------------
+// A failure at a token goes on with `, found` and the token (`found`); at the
+// end of a group or of the input it stands alone.
+
+// "expected `;`": a punctuation, or the opening delimiter of a group.
+inline Text expected(char c) {
+    Text m;
+    m << "expected `" << c << '`';
+    return m;
+}
+
+inline constexpr Str found = ", found ";
+inline constexpr Str a_group = "a group";  // an invisible group, as found
+
+inline constexpr Str unexpected_end = "unexpected end of input";
+inline constexpr Str unexpected_after_item = "unexpected token after the item";
+inline constexpr Str unexpected_after_fields = "unexpected token after the fields";
+inline constexpr Str unexpected_after_variants = "unexpected token after the variants";
+
+inline constexpr Str expected_identifier = "expected identifier";
+inline constexpr Str expected_item = "expected `struct`, `enum` or `union`";
+inline constexpr Str expected_struct_body = "expected `{`, `(` or `;` after struct name";
+inline constexpr Str inner_attribute = "an inner attribute is not permitted here";
+inline constexpr Str expected_attribute = "expected `[` after `#`";
+inline constexpr Str expected_restriction =
+    "expected `crate`, `self`, `super` or `in path` in visibility";
+inline constexpr Str expected_generic_param = "expected generic parameter";
+inline constexpr Str expected_lifetime = "expected lifetime";
+inline constexpr Str expected_for_params = "expected `<` after `for`";
+inline constexpr Str expected_type = "expected type";
+inline constexpr Str expected_pointer_kind = "expected `mut` or `const` after `*`";
+inline constexpr Str expected_qualified_segment = "expected `::` after qualified type";
+inline constexpr Str expected_fn = "expected `fn`";
+inline constexpr Str expected_negated_literal = "expected literal after `-`";
+inline constexpr Str expected_expression = "expected expression";
+
+// ---- the tape ----------------------------------------------------------------
+// Records that break the format of abaq_derive.h: the host's fault, not the
+// item's.
+
+inline Text malformed_records(Str what) {
+    Text m;
+    m << "malformed token records from the host: " << what;
+    return m;
+}
+namespace records {
+inline constexpr Str missing = "no records";
+inline constexpr Str too_many = "too many records";
+inline constexpr Str text_out_of_bounds = "text out of bounds";
+inline constexpr Str empty_identifier = "empty identifier";
+inline constexpr Str long_punct = "punctuation must be one character";
+inline constexpr Str empty_literal = "empty literal";
+inline constexpr Str unknown_delimiter = "unknown delimiter";
+inline constexpr Str unbalanced_close = "unbalanced group close";
+inline constexpr Str unknown_kind = "unknown record kind";
+inline constexpr Str unclosed_group = "unclosed group";
+}  // namespace records
+
 }  // namespace abaq::messages

@@ -323,6 +323,22 @@ constexpr Rejected rejected[] = {
     {"pub(foo) struct S;",
      "expected `crate`, `self`, `super` or `in path` in visibility, found `(`", 2},
     {"struct S(pub(foo) u8);", "unexpected token after the fields, found `u8`", 7},
+    // Generics, paths and types.
+    {"struct S<1>;", "expected generic parameter, found `1`", 4},
+    {"struct S<const N: u8 = -x>;", "expected literal after `-`, found `x`", 10},
+    {"struct S(for u8);", "expected `<` after `for`, found `u8`", 5},
+    {"struct S(unsafe u8);", "expected `fn`, found `u8`", 5},
+    {"struct S(fn);", "expected `(`", 3},
+    {"struct S(fn [u8]);", "expected `(`, found `[`", 5},
+    {"struct S(<T>);", "expected `::` after qualified type", 3},
+    // Arguments of a segment: of a path, a qualified path, a turbofish.
+    {"struct S(Vec<u8 u16>);", "expected `>`, found `u16`", 7},
+    {"struct S(<T>::A<u8 u16>);", "expected `>`, found `u16`", 12},
+    {"enum E { A = f::<u8 u16>() }", "expected `>`, found `u16`", 11},
+    // `-> Type` of `Fn` sugar, a fn pointer and a closure.
+    {"struct S<T> where T: Fn(u8) -> ;", "expected type, found `;`", 14},
+    {"struct S(fn() -> );", "expected type", 3},
+    {"enum E { A = |x| -> }", "expected type", 3},
 };
 
 TEST(Parse, RejectsWithTheOffendingTokensSpan) {
