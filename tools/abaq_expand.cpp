@@ -144,8 +144,14 @@ std::string format(const std::string& code) {
     char name[] = "/tmp/abaq-expand-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) return code;
-    bool written = write(fd, code.data(), code.size()) == static_cast<ssize_t>(code.size());
-    close(fd);
+    // Through stdio: write()'s count is an unsigned int on Windows.
+    std::FILE* out = fdopen(fd, "wb");
+    bool written = out != nullptr && std::fwrite(code.data(), 1, code.size(), out) == code.size();
+    if (out == nullptr) {
+        close(fd);
+    } else if (std::fclose(out) != 0) {
+        written = false;
+    }
     std::string formatted;
     int status = -1;
     if (written) {
