@@ -28,6 +28,10 @@
 //      (printed as `FILE:LINE:COL: error: message`); other items found in the
 //      source are still expanded, and 3 wins over 1
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -485,6 +489,11 @@ int main(int argc, char** argv) {
 
     std::string text;
     if (from_stdin) {
+#ifdef _WIN32
+        // The bytes as a file gives them: in text mode the C runtime would
+        // drop carriage returns and end the input at the first Ctrl-Z.
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     } else {
         std::ifstream in(options.file, std::ios::binary);
