@@ -111,9 +111,13 @@ if [ "${SKIP_SLOW:-0}" != 1 ]; then
         -DCMAKE_BUILD_TYPE=Debug -DABAQ_GTEST_SOURCE=/usr/src/googletest >/dev/null
     cmake --build build/mingw -j "$jobs"
     (
-        # One Wine server for every program of the stage, in a prefix of the
-        # build tree (made on the first run); no display, no install dialogs.
-        export WINEPREFIX=$PWD/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        # One Wine server for every program of the stage, in a prefix of this
+        # tree's own (made on the first run); no display, no install dialogs.
+        # The prefix stays outside the tree: its drive z: links to /, and cargo
+        # walks the package directory.
+        tree_id=$(printf '%s' "$PWD" | cksum | cut -d ' ' -f 1)
+        export WINEPREFIX=${TMPDIR:-/tmp}/abaq-derive-wine-$(id -u)-$tree_id
+        export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
         mkdir -p "$WINEPREFIX"
         wineserver -p
         trap 'wineserver -k' EXIT
