@@ -14,7 +14,9 @@ apt_install() {
         $sudo apt-get update -qq
         apt_updated=1
     fi
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+    local options=()
+    [ "${apt_no_recommends:-0}" = 1 ] && options+=(--no-install-recommends)
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${options[@]}" "${missing[@]}" >/dev/null
 }
 
 setup_tools() {
@@ -35,4 +37,11 @@ setup_tools() {
 # supports) in /usr/bin beside whatever newer toolchain comes first on PATH.
 setup_slow_tools() {
     apt_install clang libclang-rt-dev rustc cargo
+}
+
+# For the Windows stage of scripts/test.sh: the mingw-w64 cross compiler (posix
+# threads), GoogleTest's sources, and 64-bit Wine without its recommends (fonts,
+# sound, 32-bit parts: nothing a console program needs).
+setup_windows_tools() {
+    apt_no_recommends=1 apt_install g++-mingw-w64-x86-64-posix googletest wine wine64
 }

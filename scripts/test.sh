@@ -2,10 +2,11 @@
 # Runs every test of abaq-derive: the C++ unit tests (ctest, also under
 # AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer), the Rust
 # tests (cargo test) on the newest toolchain and on the oldest supported one,
+# the C++ unit tests built for Windows and run under Wine,
 # and a short fuzzing run. Installs what a fresh Debian machine lacks.
 #
 #   scripts/test.sh            everything
-#   SKIP_SLOW=1 scripts/test.sh   without the sanitizer builds, fuzzing and MSRV run
+#   SKIP_SLOW=1 scripts/test.sh   without the sanitizer builds, the Windows build, fuzzing and MSRV run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -114,6 +115,29 @@ if [ "${SKIP_SLOW:-0}" != 1 ]; then
     CXX=clang++ cmake -S . -B build/tsan "${sanitized[@]}" -DABAQ_SANITIZE=thread >/dev/null
     cmake --build build/tsan -j "$jobs" --target abaq_thread_tests
     TSAN_OPTIONS=halt_on_error=1 build/tsan/abaq_thread_tests --gtest_filter='Thread*'
+
+    step "C++ unit tests for Windows x86-64 (mingw-w64) under Wine; its expander against the native one"
+    setup_windows_tools
+    cmake -S . -B build/mingw -G Ninja --toolchain cmake/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Debug -DABAQ_GTEST_SOURCE=/usr/src/googletest >/dev/null
+    cmake --build build/mingw -j "$jobs"
+    (
+        # One Wine server for every program of the stage, in a prefix of this
+        # tree's own (made on the first run); no display, no install dialogs.
+        # The prefix stays outside the tree: its drive z: links to /, and cargo
+        # walks the package directory.
+        tree_id=$(printf '%s' "$PWD" | cksum | cut -d ' ' -f 1)
+        export WINEPREFIX=${TMPDIR:-/tmp}/abaq-derive-wine-$(id -u)-$tree_id
+        export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+        mkdir -p "$WINEPREFIX"
+        wineserver -p
+        trap 'wineserver -k' EXIT
+        # Wine's own services start here, away from the pipes of the tests,
+        # which they would otherwise hold open.
+        wine wineboot </dev/null >/dev/null 2>&1
+        ctest --test-dir build/mingw --output-on-failure -j "$jobs"
+        bash tests/tools/cross_expand_test.sh build/debug/abaq-expand wine build/mingw/abaq-expand.exe
+    )
 
     step "Fuzzing for 60 s"
     JOBS=$jobs fuzz/run.sh 60

@@ -30,6 +30,10 @@
 //      source are still expanded, and 3 wins over 1
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -151,8 +155,14 @@ std::string format(const std::string& code) {
     char name[] = "/tmp/abaq-expand-XXXXXX";
     int fd = mkstemp(name);
     if (fd < 0) return unformatted("no temporary file for rustfmt");
-    bool written = write(fd, code.data(), code.size()) == static_cast<ssize_t>(code.size());
-    close(fd);
+    // Through stdio: write()'s count is an unsigned int on Windows.
+    std::FILE* out = fdopen(fd, "wb");
+    bool written = out != nullptr && std::fwrite(code.data(), 1, code.size(), out) == code.size();
+    if (out == nullptr) {
+        close(fd);
+    } else if (std::fclose(out) != 0) {
+        written = false;
+    }
     std::string formatted;
     int status = -1;
     if (written) {
@@ -503,8 +513,16 @@ int main(int argc, char** argv) {
         return usage_error("no input: name a FILE or pipe the source in");
 
     std::string text;
+#ifdef _WIN32
+    // The bytes as the file holds them: in text mode the C runtime would drop
+    // carriage returns and end the input at the first Ctrl-Z.
+    if (from_stdin) _setmode(STDIN_FILENO, _O_BINARY);
+    constexpr int flags = O_RDONLY | O_BINARY;
+#else
+    constexpr int flags = O_RDONLY | O_CLOEXEC;
+#endif
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-vararg): open(2) takes no mode here
-    const int fd = from_stdin ? STDIN_FILENO : open(options.file.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = from_stdin ? STDIN_FILENO : open(options.file.c_str(), flags);
     if (fd < 0 || !read_all(fd, text)) {
         const int error = errno;
         // NOLINTNEXTLINE(concurrency-mt-unsafe): the tool runs on one thread

@@ -25,6 +25,15 @@
 
 namespace {
 
+// The size of the block behind `p`, as the C runtime allocated it.
+std::size_t block_size(void* p) noexcept {
+#ifdef _WIN32
+    return _msize(p);
+#else
+    return malloc_usable_size(p);
+#endif
+}
+
 enum class Fault { BadAlloc, RuntimeError };
 
 // The hook's state. The tests run on one thread; the counters are only
@@ -45,7 +54,7 @@ void* allocate(std::size_t n) {
     void* p = std::malloc(n == 0 ? 1 : n);
     if (p == nullptr) throw std::bad_alloc();
     if (tracking) {
-        live_bytes += static_cast<long long>(malloc_usable_size(p));
+        live_bytes += static_cast<long long>(block_size(p));
         if (live_bytes > peak_bytes) peak_bytes = live_bytes;
     }
     return p;
@@ -53,7 +62,7 @@ void* allocate(std::size_t n) {
 
 void release(void* p) noexcept {
     if (p == nullptr) return;
-    if (tracking) live_bytes -= static_cast<long long>(malloc_usable_size(p));
+    if (tracking) live_bytes -= static_cast<long long>(block_size(p));
     std::free(p);
 }
 
