@@ -17,7 +17,7 @@ fn main() {
         .map(|o| String::from_utf8_lossy(&o.stdout).into_owned())
         .unwrap_or_default();
     let minor = version
-        .split(|c: char| c == ' ' || c == '.')
+        .split([' ', '.'])
         .nth(2)
         .and_then(|m| m.parse::<u32>().ok());
     if minor.map_or(false, |m| m >= 89) {
