@@ -94,10 +94,10 @@ TEST(Lexer, TokenKindsAndTexts) {
 // with as few `#` as it needs, the `#` of an inner one joint with its `!`.
 TEST(Lexer, DocCommentsBecomeDocAttributes) {
     struct Case {
-        std::string_view source;
-        std::string_view rendered;
+        std::string source;
+        std::string rendered;
     };
-    constexpr Case cases[] = {
+    const Case cases[] = {
         {"/// outer", R"(# [ doc = r" outer" ])"},
         {"///", R"(# [ doc = r"" ])"},
         {"/** outer */", R"(# [ doc = r" outer " ])"},
@@ -109,6 +109,12 @@ TEST(Lexer, DocCommentsBecomeDocAttributes) {
         {"/// tab\there\x01\r\n", "# [ doc = r\" tab\there\x01\" ]"},
         {"/** a\r\n * b */", "# [ doc = r\" a\n * b \" ]"},
         {"/** a /* nested */ b */", R"(# [ doc = r" a /* nested */ b " ])"},
+        // A raw string takes at most 255 `#`: past that, an escaped string.
+        {"/// \"" + std::string(254, '#'), "# [ doc = r" + std::string(255, '#') + "\" \"" +
+                                               std::string(254, '#') + "\"" +
+                                               std::string(255, '#') + " ]"},
+        {"/// \"" + std::string(255, '#') + " \\ x",
+         "# [ doc = \" \\\"" + std::string(255, '#') + " \\\\ x\" ]"},
         // Not doc comments: plain comments vanish, nested ones included.
         {"//// x\n/***/ /**/ /*** x */ // y\na", "a"},
         {"/* a /* b */ c */ x /* /* */ */", "x"},

@@ -9,6 +9,9 @@
 namespace abaq {
 namespace {
 
+// The most `#` that may delimit a raw string.
+constexpr std::size_t max_raw_hashes = 255;
+
 bool is_punct_char(char c) noexcept {
     switch (c) {
         case '=':
@@ -272,7 +275,7 @@ class Lexer {
         pos_ = r_end;
         std::size_t hashes = 0;
         while (peek() == '#') ++hashes, ++pos_;
-        if (hashes > 255)
+        if (hashes > max_raw_hashes)
             fail("too many `#` symbols: raw strings may be delimited by up to 255", start);
         if (peek() != '"')
             fail("found invalid character; only `#` is allowed in raw string delimitation", pos_);
@@ -403,7 +406,9 @@ class Lexer {
 
     // A doc comment becomes `#[doc = r"…"]` (or `#![doc = r"…"]`) as the
     // compiler hands it to a derive: the `#` of an inner one joint with its
-    // `!`, the text verbatim in a raw string with as few `#` as it needs.
+    // `!`, the text verbatim in a raw string with as few `#` as it needs. A
+    // text that would need more than a raw string may have is written
+    // as an escaped string instead, so that the attribute still lexes.
     void doc(std::string_view body, bool inner) {
         const bool joint = inner && mode_ == LexMode::Source;  // templates: all alone
         push(TokenTree::punct('#', joint ? Spacing::Joint : Spacing::Alone, take_id()));
@@ -425,8 +430,21 @@ class Lexer {
             run = ch == '"' ? 1 : ch == '#' && run > 0 ? run + 1 : 0;
             if (run > hashes) hashes = run;
         }
-        const std::string fence(hashes, '#');
-        mark(TokenTree::literal("r" + fence + '"' + text + '"' + fence, take_id()));
+        if (hashes <= max_raw_hashes) {
+            const std::string fence(hashes, '#');
+            mark(TokenTree::literal("r" + fence + '"' + text + '"' + fence, take_id()));
+        } else {
+            std::string escaped = "\"";
+            for (char ch : text) {
+                if (ch == '"' || ch == '\\') escaped += '\\';
+                if (ch == '\r') {
+                    escaped += "\\r";
+                    continue;
+                }
+                escaped += ch;
+            }
+            mark(TokenTree::literal(escaped + '"', take_id()));
+        }
         push(TokenTree::group(Delimiter::Bracket, std::move(attr), group_id));
     }
 
