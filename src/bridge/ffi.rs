@@ -50,14 +50,10 @@ pub(super) struct Stream {
     pub(super) text_len: usize,
 }
 
-pub(super) type MakeIdent = unsafe extern "C" fn(
-    context: *mut c_void,
-    text: *const u8,
-    text_len: usize,
-    span: u32,
-    message: *mut *const u8,
-    message_len: *mut usize,
-) -> i32;
+/// `abaq_host::make_ident`: context, text, text length, span id, and where
+/// to put the message of a refusal and its length.
+pub(super) type MakeIdent =
+    unsafe extern "C" fn(*mut c_void, *const u8, usize, u32, *mut *const u8, *mut usize) -> i32;
 
 #[repr(C)]
 pub(super) struct Host {

@@ -74,19 +74,14 @@ pub(crate) fn rebuild(
                         ident.set_span(span);
                         built.push(TokenTree::Ident(ident));
                     }
-                    None => {
-                        let name = match slice_text(record, text) {
-                            Some(name) => name,
-                            None => return Err(outside_text()),
-                        };
-                        #[cfg(panic = "abort")]
-                        if !flat.may_be_identifier(name) {
-                            return Err(invalid_identifier(name));
+                    None => match identifier_text(record, text, flat) {
+                        Ok(name) => {
+                            let ident = Ident::new(name, span);
+                            idents.keep(slot, record, &ident);
+                            built.push(TokenTree::Ident(ident));
                         }
-                        let ident = Ident::new(name, span);
-                        idents.keep(slot, record, &ident);
-                        built.push(TokenTree::Ident(ident));
-                    }
+                        Err(message) => return Err(message),
+                    },
                 }
             }
             PUNCT => {
@@ -169,22 +164,16 @@ pub(crate) fn rebuild(
                 literal.set_span(span);
                 built.push(TokenTree::Literal(literal));
             }
-            RAW_IDENT => {
-                let name = match slice_text(record, text) {
-                    Some(name) => name,
-                    None => return Err(outside_text()),
-                };
-                #[cfg(panic = "abort")]
-                {
-                    if !flat.may_be_identifier(name) {
-                        return Err(invalid_identifier(name));
-                    }
+            RAW_IDENT => match identifier_text(record, text, flat) {
+                Ok(name) => {
+                    #[cfg(panic = "abort")]
                     if !abort::may_be_raw(name) {
                         return Err(abort::not_raw(name));
                     }
+                    built.push(TokenTree::Ident(Ident::new_raw(name, span)));
                 }
-                built.push(TokenTree::Ident(Ident::new_raw(name, span)));
-            }
+                Err(message) => return Err(message),
+            },
             INPUT_TREE => {
                 if record.span == 0 {
                     return Err(internal_error("input tree 0 does not exist"));
@@ -199,6 +188,26 @@ pub(crate) fn rebuild(
         return Err(internal_error("a group open record without a close one"));
     }
     Ok(TokenStream::from_iter(TakeTail::new(&mut built, 0)))
+}
+
+/// The text of an identifier record, refused where panics abort unless it
+/// may be an identifier (`Ident::new` and `Ident::new_raw` would panic).
+fn identifier_text<'t>(
+    record: &Record,
+    text: &'t [u8],
+    flat: &Flattened,
+) -> Result<&'t str, String> {
+    let name = match slice_text(record, text) {
+        Some(name) => name,
+        None => return Err(outside_text()),
+    };
+    #[cfg(panic = "abort")]
+    if !flat.may_be_identifier(name) {
+        return Err(invalid_identifier(name));
+    }
+    #[cfg(not(panic = "abort"))]
+    let _ = flat;
+    Ok(name)
 }
 
 fn invalid_literal(source: &str) -> String {
