@@ -20,8 +20,9 @@ static_assert(ABAQ_OK == 0 && ABAQ_ABORT == 1, "statuses");
 
 namespace abaq_layout {
 constexpr std::size_t word = sizeof(void*);
-static_assert(sizeof(std::size_t) == word && alignof(std::size_t) == word && alignof(void*) == word,
-              "size_t and pointers of one width");
+static_assert(sizeof(std::size_t) == word, "size_t and pointers of one width");
+static_assert(alignof(std::size_t) == word, "size_t aligned as a pointer");
+static_assert(alignof(void*) == word, "pointers aligned to their width");
 static_assert(sizeof(abaq_record) == 16 && alignof(abaq_record) == 4, "abaq_record");
 static_assert(offsetof(abaq_record, kind) == 0 && offsetof(abaq_record, aux) == 1 &&
                   offsetof(abaq_record, reserved) == 2 && offsetof(abaq_record, span) == 4 &&
