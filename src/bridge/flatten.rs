@@ -9,7 +9,7 @@ use std::fmt::Write as _;
 
 /// The input in record form, with the original trees kept under their ids
 /// (tree `k` at index `k - 1`).
-pub(crate) struct Flattened {
+pub(super) struct Flattened {
     pub(super) records: Vec<Record>,
     pub(super) text: String,
     pub(super) trees: Vec<TokenTree>,
@@ -18,7 +18,7 @@ pub(crate) struct Flattened {
 impl Flattened {
     /// Flattens `input`, or says why its ids or text offsets do not fit the
     /// records.
-    pub(crate) fn new(input: TokenStream) -> Result<Flattened, String> {
+    pub(super) fn new(input: TokenStream) -> Result<Flattened, String> {
         let mut flat = Flattened {
             records: Vec::new(),
             text: String::new(),

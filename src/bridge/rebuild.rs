@@ -31,7 +31,7 @@ use std::{ptr, str};
 /// every move of a tree is a copy through the stack, and a copy read back
 /// right after it was written stalls. No `?`: each one is a call at
 /// opt-level 0.
-pub(crate) fn rebuild(
+pub(super) fn rebuild(
     records: &[Record],
     text: &[u8],
     flat: &Flattened,
