@@ -67,9 +67,14 @@ fi
 # as cargo builds it and at opt-level 3 (which also compiles the core at -O1;
 # flatten and rebuild do not depend on the core's speed).
 if [ "$BENCH_PROBE" != 0 ]; then
+    # The file of the adapter's bridge module in package copy $1: a
+    # directory's mod.rs, or one file in older revisions.
+    bridge_module() {
+        if [ -f "$1/src/bridge/mod.rs" ]; then echo "$1/src/bridge/mod.rs"; else echo "$1/src/bridge.rs"; fi
+    }
     m=$(package_copy probe)
     d=$(dirname "$m")
-    cat "$BENCH_DIR/probe/probe_fn.rs" >>"$d/src/bridge.rs"
+    cat "$BENCH_DIR/probe/probe_fn.rs" >>"$(bridge_module "$d")"
     cp "$BENCH_DIR/probe/lib.rs" "$d/src/lib.rs"
     log "building the probe"
     PROBE="$(build_derive_deps "$m" "$BENCH_WORK/cargo_probe" | sed 's/ -L .*//') $TRAITS"
@@ -83,7 +88,7 @@ if [ "$BENCH_PROBE" != 0 ]; then
         rm -rf "$b"
         mkdir -p "$b"
         git -C "$REPO" archive "$BENCH_PROBE_BASE" src build.rs Cargo.toml | tar -x -C "$b"
-        git -C "$REPO" show "$BENCH_PROBE_BASE:bench/probe/probe_fn.rs" >>"$b/src/bridge.rs"
+        git -C "$REPO" show "$BENCH_PROBE_BASE:bench/probe/probe_fn.rs" >>"$(bridge_module "$b")"
         cp "$BENCH_DIR/probe/lib.rs" "$b/src/lib.rs"
         python3 - "$b/Cargo.toml" <<'PY'
 import re, sys

@@ -75,7 +75,7 @@ def probe(probes):
     print("Inside the compiler, per invocation (medians, us): flatten the input, run the core,")
     print("rebuild the output; from_str = lexing the whole output text in one")
     print("TokenStream::from_str call, for comparison. Derives by number (1 FromPrimitive ...")
-    print("10 Unsigned); adapter: tree = src/bridge.rs as cargo builds it (opt-level 0),")
+    print("10 Unsigned); adapter: tree = src/bridge/ as cargo builds it (opt-level 0),")
     print("tree-opt3 = the same at opt-level 3 (its core at -O1); base, base-opt3 = the same")
     print("for the revision BENCH_PROBE_BASE. All of them ran in the same rustc on every item:")
     table(["workload", "derive", "adapter", "calls", "flatten", "core", "rebuild", "sum",

@@ -1,8 +1,48 @@
 #include "entry.hpp"
 
+#include <cstddef>
+
 #include "abaq_derive.h"
 #include "frame/abort.hpp"
 #include "frame/tape.hpp"
+
+// The layout of the boundary, which the Rust adapter mirrors by hand
+// (src/bridge/ffi.rs asserts the same numbers on its side): the numbers of
+// the enums, and the sizes, alignments and field offsets of the structs, in
+// words of a pointer's width.
+static_assert(ABAQ_IDENT == 0 && ABAQ_RAW_IDENT == 1 && ABAQ_PUNCT == 2 && ABAQ_LITERAL == 3 &&
+                  ABAQ_GROUP_OPEN == 4 && ABAQ_GROUP_CLOSE == 5 && ABAQ_INPUT_TREE == 6,
+              "record kinds");
+static_assert(ABAQ_ALONE == 0 && ABAQ_JOINT == 1, "spacings");
+static_assert(ABAQ_PARENTHESIS == 0 && ABAQ_BRACE == 1 && ABAQ_BRACKET == 2 && ABAQ_NONE == 3,
+              "delimiters");
+static_assert(ABAQ_OK == 0 && ABAQ_ABORT == 1, "statuses");
+
+namespace abaq_layout {
+constexpr std::size_t word = sizeof(void*);
+static_assert(sizeof(std::size_t) == word, "size_t and pointers of one width");
+static_assert(alignof(std::size_t) == word, "size_t aligned as a pointer");
+static_assert(alignof(void*) == word, "pointers aligned to their width");
+static_assert(sizeof(abaq_record) == 16 && alignof(abaq_record) == 4, "abaq_record");
+static_assert(offsetof(abaq_record, kind) == 0 && offsetof(abaq_record, aux) == 1 &&
+                  offsetof(abaq_record, reserved) == 2 && offsetof(abaq_record, span) == 4 &&
+                  offsetof(abaq_record, text_offset) == 8 && offsetof(abaq_record, text_len) == 12,
+              "abaq_record fields");
+static_assert(sizeof(abaq_stream) == 4 * word && alignof(abaq_stream) == word, "abaq_stream");
+static_assert(offsetof(abaq_stream, records) == 0 && offsetof(abaq_stream, record_count) == word &&
+                  offsetof(abaq_stream, text) == 2 * word &&
+                  offsetof(abaq_stream, text_len) == 3 * word,
+              "abaq_stream fields");
+static_assert(sizeof(abaq_host) == 2 * word && alignof(abaq_host) == word, "abaq_host");
+static_assert(offsetof(abaq_host, context) == 0 && offsetof(abaq_host, make_ident) == word,
+              "abaq_host fields");
+static_assert(sizeof(abaq_result) == 8 * word && alignof(abaq_result) == word, "abaq_result");
+static_assert(offsetof(abaq_result, status) == 0 && offsetof(abaq_result, tokens) == word &&
+                  offsetof(abaq_result, message) == 5 * word &&
+                  offsetof(abaq_result, message_len) == 6 * word &&
+                  offsetof(abaq_result, internal) == 7 * word,
+              "abaq_result fields");
+}  // namespace abaq_layout
 
 namespace abaq {
 namespace {
