@@ -472,7 +472,9 @@ int run(const Options& options, const std::vector<Job>& jobs, const Source& sour
 
 }  // namespace
 
-int main(int argc, char** argv) {
+namespace {
+
+int expand_main(int argc, char** argv) {
     Options options;
     std::vector<std::string> operands;
     bool options_done = false;
@@ -568,4 +570,17 @@ int main(int argc, char** argv) {
                   << ": no item has a #[derive] naming one of the derives (see --list)\n";
     int status = run(options, finder.jobs(), source, true);
     return finder.failed() ? exit_bad_input : status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Whatever the standard library throws (out of memory, a stream that
+    // fails) ends the tool with its reason, not with an abort.
+    try {
+        return expand_main(argc, argv);
+    } catch (const std::exception& error) {
+        std::cerr << "abaq-expand: " << error.what() << '\n';
+        return exit_bad_input;
+    }
 }

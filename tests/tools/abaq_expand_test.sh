@@ -208,5 +208,18 @@ if command -v rustfmt >/dev/null 2>&1; then
     grep -qx '    impl _abaq_traits::Zero for Meters {' out || fail "Zero, formatted: not rustfmt's layout"
 fi
 
+# ---- out of memory -----------------------------------------------------------
+
+# Memory running out ends the tool with the reason and exit status 3, not an
+# abort. A sanitizer's runtime reserves more address space than any limit
+# that would leave the tool room to start, so those builds skip this.
+if ! nm -C "$EXPAND" 2>/dev/null | grep -q __asan_init && ! nm -C "$EXPAND" 2>/dev/null | grep -q __tsan_init; then
+    python3 -c "print('enum E { ' + ' '.join('V%d,' % i for i in range(200000)) + ' }')" >big.rs
+    (ulimit -v 100000 && exec "$EXPAND" --tokens FromPrimitive big.rs) >out 2>err
+    status=$?
+    expect_status 3 "out of memory"
+    grep -qx 'abaq-expand: .*bad_alloc.*' err || fail "out of memory: no reason on stderr"
+fi
+
 [ "$FAILED" = 0 ] && echo "abaq-expand: all cases pass"
 exit "$FAILED"
