@@ -66,6 +66,8 @@ void PrintTo(const Row& row, std::ostream* os) {
     *os << row.name;
 }
 
+// A new derive is a row here: the test bodies below run every row through
+// the same items and check the same shared behaviours.
 constexpr Row rows[] = {
     {"Zero", Derive::Zero, "f64", R"(
         impl P::Zero for Name {
