@@ -1,6 +1,6 @@
 // `Float`: 57 methods forwarded to the field in a fixed order, each built by
-// its shape, through the default path inside the wrapper or bare under the
-// helper attribute's path.
+// its shape. The whole impl, as the method table below makes it, is Float's
+// expected output in the forwarding derives' table (forwarding_test.cpp).
 #include <cstddef>
 #include <initializer_list>
 #include <map>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/messages.hpp"
+#include "forwarding_support.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -19,7 +19,6 @@ namespace {
 using test::block;
 using test::Places;
 using test::spans;
-using test::wrapped;
 
 // The trait's methods in emitted order, with their shapes. Shape B carries the
 // return type, shape D the second parameter's name.
@@ -142,8 +141,12 @@ constexpr std::string_view shapes[] = {
     )",
 };
 
-// The whole implementation as the shapes and the method table make it.
-std::string implementation(std::string_view p, std::string_view name, std::string_view inner) {
+}  // namespace
+
+// The whole implementation as the shapes and the method table make it; the
+// forwarding derives' table holds it as Float's expected output.
+std::string test::float_implementation(std::string_view p, std::string_view name,
+                                       std::string_view inner) {
     std::string body;
     for (const Method& m : methods) {
         const std::string ret = m.shape == 'B' ? test::expected(m.extra) : std::string();
@@ -158,32 +161,9 @@ std::string implementation(std::string_view p, std::string_view name, std::strin
     return block("impl P::Float for Name { BODY }", {{"P", p}, {"Name", name}, {"BODY", body}});
 }
 
-// Newtypes, with their identifier and field type as the output renders them.
-struct Newtype {
-    std::string_view source, name, inner;
-};
-
-constexpr Newtype newtypes[] = {
-    {"struct S(f64);", "S@2", "f64@4"},
-    {"pub struct S(#[doc = \"x\"] pub(crate) f64,);", "S@3", "f64@13"},
-    {"struct S(pub <T as Tr>::X);", "S@2", "<@5 T@6 as@7 Tr@8 >@9~:@10~:@11 X@12"},
-    {"struct S(Wrapping<Option<f64>>);", "S@2", "Wrapping@4 <@5 Option@6 <@7 f64@8 >@9~>@10"},
-    {"struct S([f64; 4]);", "S@2", "[@4 f64@5 ;@6 4@7 ]"},
-};
-
-TEST(Float, DefaultPathInsideTheWrapper) {
-    for (const Newtype& n : newtypes) {
-        SCOPED_TRACE(n.source);
-        EXPECT_EQ(spans(Derive::Float, n.source),
-                  wrapped(implementation("_abaq_traits", n.name, n.inner)));
-    }
-}
+namespace {
 
 constexpr std::string_view explicit_newtype = R"(#[abaq_traits = "other"] struct S(f64);)";
-
-TEST(Float, HelperAttributePathBare) {
-    EXPECT_EQ(spans(Derive::Float, explicit_newtype), implementation("other^5", "S@7", "f64@9"));
-}
 
 // The methods of a bare `impl … for S { … }`, each rendered from its
 // `#[inline]` to the end of its body, keyed by name, in emitted order.
@@ -323,32 +303,6 @@ TEST(Float, ShapesAsWritten) {
     for (const auto& [name, code] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(emitted[std::string(name)], test::expected(code));
-    }
-}
-
-struct Refusal {
-    std::string_view source, message;
-};
-
-constexpr Refusal refusals[] = {
-    {"struct S(f64, f64);", messages::not_a_newtype},
-    {"struct S;", messages::not_a_newtype},
-    {"struct S();", messages::not_a_newtype},
-    {"struct S {}", messages::not_a_newtype},
-    {"struct S { a: f64, b: f64 }", messages::not_a_newtype},
-    {"enum E { A(f64) }", messages::not_a_newtype},
-    {"union U { a: f64 }", messages::not_a_newtype},
-    {"struct S { a: f64 }", messages::named_field_newtype},
-    // The shape is checked before the helper attribute is read.
-    {"#[abaq_traits = 5] enum E { A(f64) }", messages::not_a_newtype},
-    {"#[abaq_traits = 5] struct S { a: f64 }", messages::named_field_newtype},
-    {"#[abaq_traits = 5] struct S(f64);", messages::attribute_not_a_str},
-};
-
-TEST(Float, Refusals) {
-    for (const Refusal& r : refusals) {
-        SCOPED_TRACE(r.source);
-        EXPECT_EQ(test::abort_message(Derive::Float, r.source), r.message);
     }
 }
 
