@@ -26,6 +26,7 @@
 //! the identifier callback catches its panics. The core's result is released
 //! with `abaq_derive_free` on every path, including a panic while converting.
 
+use crate::shared::internal_error;
 use proc_macro::{Delimiter, Group, Ident, Literal, Punct, Spacing, Span, TokenStream, TokenTree};
 use std::ffi::c_void;
 use std::fmt::Write as _;
@@ -713,11 +714,6 @@ fn slice_text<'t>(record: &Record, text: &'t [u8]) -> Option<&'t str> {
 
 fn outside_text() -> String {
     internal_error("a record's text lies outside the text buffer")
-}
-
-/// The message of a fault of the core found by the adapter.
-fn internal_error(what: &str) -> String {
-    format!("abaq-derive internal error: {}", what)
 }
 
 /// The records and text of a stream filled by the core.
