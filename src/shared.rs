@@ -74,7 +74,7 @@ mod tests {
         for line in lib.lines().map(str::trim) {
             if let Some(rest) = line.strip_prefix("#[proc_macro_derive(") {
                 assert!(pending.is_none(), "{:?} passes no number", pending);
-                pending = rest.split(|c| c == ',' || c == ')').next();
+                pending = rest.split([',', ')']).next();
             } else if let Some(rest) = line.strip_prefix("bridge::expand(shared::") {
                 let name = pending.take().expect("bridge::expand outside a derive");
                 let constant = rest.split(',').next().unwrap_or_default();
