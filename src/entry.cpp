@@ -16,11 +16,13 @@ struct DeriveEntry {
 };
 
 // The derive table, in the order of the derive list (derive n is element n - 1).
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): the derive list
 constexpr DeriveEntry derive_table[] = {
 #define ABAQ_DERIVE(name, generator, ...) {#name, &derives::generator},
     ABAQ_DERIVE_LIST
 #undef ABAQ_DERIVE
 };
+// NOLINTEND(cppcoreguidelines-macro-usage)
 static_assert(sizeof derive_table / sizeof derive_table[0] == derive_count,
               "one row of the derive table per derive");
 

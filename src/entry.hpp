@@ -21,6 +21,7 @@ namespace abaq {
 
 // Derive numbers: a derive's place in the derive list (derive_list.hpp),
 // counted from 1; 0 names no derive.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): the derive list
 enum class Derive : std::uint32_t {
     none = 0,
 #define ABAQ_DERIVE(name, ...) name,
@@ -32,6 +33,7 @@ inline constexpr std::uint32_t derive_count = 0
     ABAQ_DERIVE_LIST
 #undef ABAQ_DERIVE
     ;
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 
 // Name of derive `n` (1-based), or an empty view.
 Str derive_name(std::uint32_t n) noexcept;
@@ -43,10 +45,12 @@ std::uint32_t derive_number(Str name) noexcept;
 // generated code to `out`; each may abort. Keyword clashes get a trailing
 // underscore.
 namespace derives {
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): the derive list
 #define ABAQ_DERIVE(name, generator, ...) \
     void generator(const Item& item, const Host& host, Out& out);
 ABAQ_DERIVE_LIST
 #undef ABAQ_DERIVE
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 }  // namespace derives
 
 }  // namespace abaq

@@ -63,11 +63,14 @@ constexpr int exit_usage = 2;
 constexpr int exit_bad_input = 3;
 
 // What each derive generates and for which items, in the derive table's order.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-suspicious-missing-comma): the derive list,
+// whose descriptions are literals split over lines
 constexpr std::string_view derive_descriptions[] = {
 #define ABAQ_DERIVE(name, generator, description) description,
     ABAQ_DERIVE_LIST
 #undef ABAQ_DERIVE
 };
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-suspicious-missing-comma)
 static_assert(std::size(derive_descriptions) == abaq::derive_count);
 
 constexpr const char* usage_lines =
