@@ -39,12 +39,11 @@ WORKLOADS=${*:-$DEFAULT_WORKLOADS}
 OUT=$BENCH_WORK/expansion
 mkdir -p "$OUT"
 
+# The number of derive $1: its line in the expander's --list, which lists the
+# derives in the order of the derive list.
 derive_number() {
-    case $1 in
-        FromPrimitive) echo 1 ;; ToPrimitive) echo 2 ;; AbaqOps) echo 3 ;; AbaqCast) echo 4 ;;
-        Zero) echo 5 ;; One) echo 6 ;; Abaq) echo 7 ;; Float) echo 8 ;; Signed) echo 9 ;;
-        Unsigned) echo 10 ;; *) die "unknown derive $1" ;;
-    esac
+    "$EXPAND" --list | awk -v d="$1" '$1 == d { print NR; found = 1 } END { exit !found }' ||
+        die "unknown derive $1"
 }
 
 BENCH_PROBE=${BENCH_PROBE:-1}

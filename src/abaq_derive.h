@@ -92,9 +92,9 @@ typedef struct abaq_result {
     void* internal; /* owned by the core; released by abaq_derive_free */
 } abaq_result;
 
-/* Runs derive number `derive` (1 FromPrimitive, 2 ToPrimitive, 3 AbaqOps,
- * 4 AbaqCast, 5 Zero, 6 One, 7 Abaq, 8 Float, 9 Signed, 10 Unsigned) on the
- * item in `input`. Always fills *result; never throws. */
+/* Runs derive number `derive` (its place in the derive list of
+ * derive_list.hpp, counted from 1) on the item in `input`. Always fills
+ * *result; never throws. */
 ABAQ_EXPORT void abaq_derive_expand(uint32_t derive, const abaq_stream* input,
                                     const abaq_host* host, abaq_result* result);
 

@@ -4,6 +4,7 @@
 
 #include "abaq_derive.h"
 #include "frame/abort.hpp"
+#include "frame/messages.hpp"
 #include "frame/tape.hpp"
 
 // The layout of the boundary, which the Rust adapter mirrors by hand
@@ -54,19 +55,16 @@ struct DeriveEntry {
     DeriveFn run = nullptr;
 };
 
-// The derive table, in its fixed order (derive n is element n - 1).
-constexpr DeriveEntry derive_table[derive_count] = {
-    {"FromPrimitive", &derives::from_primitive},
-    {"ToPrimitive", &derives::to_primitive},
-    {"AbaqOps", &derives::abaq_ops},
-    {"AbaqCast", &derives::abaq_cast},
-    {"Zero", &derives::zero},
-    {"One", &derives::one},
-    {"Abaq", &derives::abaq},
-    {"Float", &derives::float_},
-    {"Signed", &derives::signed_},
-    {"Unsigned", &derives::unsigned_},
+// The derive table, in the order of the derive list (derive n is element n - 1).
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): the derive list
+constexpr DeriveEntry derive_table[] = {
+#define ABAQ_DERIVE(name, generator, ...) {#name, &derives::generator},
+    ABAQ_DERIVE_LIST
+#undef ABAQ_DERIVE
 };
+// NOLINTEND(cppcoreguidelines-macro-usage)
+static_assert(sizeof derive_table / sizeof derive_table[0] == derive_count,
+              "one row of the derive table per derive");
 
 // What an invocation leaves to the host until abaq_derive_free.
 struct Storage {
@@ -78,7 +76,7 @@ struct Storage {
 // `storage.message` and returns false.
 bool run(std::uint32_t derive, const abaq_stream& input, const Host& host, Storage& storage) {
     if (derive_name(derive).empty()) {
-        storage.message << "unknown derive number " << derive;
+        storage.message = messages::unknown_derive(derive);
         return false;
     }
     Tape tape;
@@ -101,10 +99,10 @@ bool run(std::uint32_t derive, const abaq_stream& input, const Host& host, Stora
     } catch (Abort& abort) {
         storage.message = static_cast<Text&&>(abort.message);
     } catch (InternalError& fault) {
-        storage.message << "internal error in abaq-derive: " << fault.message.str();
+        storage.message = messages::internal_error(fault.message.str());
     } catch (const std::bad_alloc&) {
         storage.message.clear();
-        storage.message << "out of memory";
+        storage.message << messages::out_of_memory;
     }
     return false;
 }
@@ -151,13 +149,13 @@ extern "C" void abaq_derive_expand(uint32_t derive, const abaq_stream* input, co
     } catch (const std::bad_alloc&) {
         delete storage;
         *result = abaq_result{};
-        abaq::set_abort(result, "abaq-derive ran out of memory");
+        abaq::set_abort(result, abaq::messages::out_of_memory);
     } catch (...) {
         // Only allocation is expected to fail out here; whatever else does is
         // reported as what it is, with a text that needs no memory.
         delete storage;
         *result = abaq_result{};
-        abaq::set_abort(result, "internal error in abaq-derive");
+        abaq::set_abort(result, abaq::messages::internal_error_text);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 
+#include "derive_list.hpp"
 #include "frame/base.hpp"
 #include "frame/host.hpp"
 #include "frame/item.hpp"
@@ -18,20 +19,21 @@
 
 namespace abaq {
 
-// Derive numbers, in the fixed order of the derive table.
+// Derive numbers: a derive's place in the derive list (derive_list.hpp),
+// counted from 1; 0 names no derive.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): the derive list
 enum class Derive : std::uint32_t {
-    FromPrimitive = 1,
-    ToPrimitive = 2,
-    AbaqOps = 3,
-    AbaqCast = 4,
-    Zero = 5,
-    One = 6,
-    Abaq = 7,
-    Float = 8,
-    Signed = 9,
-    Unsigned = 10,
+    none = 0,
+#define ABAQ_DERIVE(name, ...) name,
+    ABAQ_DERIVE_LIST
+#undef ABAQ_DERIVE
 };
-inline constexpr std::uint32_t derive_count = 10;
+inline constexpr std::uint32_t derive_count = 0
+#define ABAQ_DERIVE(...) +1
+    ABAQ_DERIVE_LIST
+#undef ABAQ_DERIVE
+    ;
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 
 // Name of derive `n` (1-based), or an empty view.
 Str derive_name(std::uint32_t n) noexcept;
@@ -43,16 +45,12 @@ std::uint32_t derive_number(Str name) noexcept;
 // generated code to `out`; each may abort. Keyword clashes get a trailing
 // underscore.
 namespace derives {
-void from_primitive(const Item& item, const Host& host, Out& out);
-void to_primitive(const Item& item, const Host& host, Out& out);
-void abaq_ops(const Item& item, const Host& host, Out& out);
-void abaq_cast(const Item& item, const Host& host, Out& out);
-void zero(const Item& item, const Host& host, Out& out);
-void one(const Item& item, const Host& host, Out& out);
-void abaq(const Item& item, const Host& host, Out& out);
-void float_(const Item& item, const Host& host, Out& out);
-void signed_(const Item& item, const Host& host, Out& out);
-void unsigned_(const Item& item, const Host& host, Out& out);
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): the derive list
+#define ABAQ_DERIVE(name, generator, ...) \
+    void generator(const Item& item, const Host& host, Out& out);
+ABAQ_DERIVE_LIST
+#undef ABAQ_DERIVE
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 }  // namespace derives
 
 }  // namespace abaq

@@ -347,6 +347,7 @@
 #![deny(missing_docs)]
 
 mod bridge;
+mod shared;
 
 use proc_macro::TokenStream;
 
@@ -553,7 +554,7 @@ use proc_macro::TokenStream;
 /// ```
 #[proc_macro_derive(FromPrimitive, attributes(abaq_traits))]
 pub fn from_primitive(input: TokenStream) -> TokenStream {
-    bridge::expand(1, input)
+    bridge::expand(shared::FROM_PRIMITIVE, input)
 }
 
 /// Derives `abaq_traits::ToPrimitive` for simple enums and newtypes.
@@ -742,7 +743,7 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(ToPrimitive, attributes(abaq_traits))]
 pub fn to_primitive(input: TokenStream) -> TokenStream {
-    bridge::expand(2, input)
+    bridge::expand(shared::TO_PRIMITIVE, input)
 }
 
 /// Implements the five operators `Add`, `Sub`, `Mul`, `Div` and `Rem` of
@@ -797,7 +798,7 @@ pub fn to_primitive(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(AbaqOps)]
 pub fn abaq_ops(input: TokenStream) -> TokenStream {
-    bridge::expand(3, input)
+    bridge::expand(shared::ABAQ_OPS, input)
 }
 
 /// Derives `abaq_traits::AbaqCast` for newtypes. The inner type must already
@@ -859,7 +860,7 @@ pub fn abaq_ops(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(AbaqCast, attributes(abaq_traits))]
 pub fn abaq_cast(input: TokenStream) -> TokenStream {
-    bridge::expand(4, input)
+    bridge::expand(shared::ABAQ_CAST, input)
 }
 
 /// Derives `abaq_traits::Zero` for newtypes. The inner type must already
@@ -944,7 +945,7 @@ pub fn abaq_cast(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(Zero, attributes(abaq_traits))]
 pub fn zero(input: TokenStream) -> TokenStream {
-    bridge::expand(5, input)
+    bridge::expand(shared::ZERO, input)
 }
 
 /// Derives `abaq_traits::One` for newtypes. The inner type must already
@@ -1002,7 +1003,7 @@ pub fn zero(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(One, attributes(abaq_traits))]
 pub fn one(input: TokenStream) -> TokenStream {
-    bridge::expand(6, input)
+    bridge::expand(shared::ONE, input)
 }
 
 /// Derives `abaq_traits::Abaq` for newtypes. The inner type must already
@@ -1057,7 +1058,7 @@ pub fn one(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(Abaq, attributes(abaq_traits))]
 pub fn abaq(input: TokenStream) -> TokenStream {
-    bridge::expand(7, input)
+    bridge::expand(shared::ABAQ, input)
 }
 
 /// Derives `abaq_traits::Float` for newtypes. The inner type must already
@@ -1145,7 +1146,7 @@ pub fn abaq(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(Float, attributes(abaq_traits))]
 pub fn float(input: TokenStream) -> TokenStream {
-    bridge::expand(8, input)
+    bridge::expand(shared::FLOAT, input)
 }
 
 /// Derives `abaq_traits::Signed` for newtypes. The inner type must already
@@ -1227,7 +1228,7 @@ pub fn float(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(Signed, attributes(abaq_traits))]
 pub fn signed(input: TokenStream) -> TokenStream {
-    bridge::expand(9, input)
+    bridge::expand(shared::SIGNED, input)
 }
 
 /// Derives `abaq_traits::Unsigned`, a marker without methods, for any struct,
@@ -1270,5 +1271,5 @@ pub fn signed(input: TokenStream) -> TokenStream {
 /// ```
 #[proc_macro_derive(Unsigned, attributes(abaq_traits))]
 pub fn unsigned(input: TokenStream) -> TokenStream {
-    bridge::expand(10, input)
+    bridge::expand(shared::UNSIGNED, input)
 }

@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -62,20 +63,15 @@ constexpr int exit_usage = 2;
 constexpr int exit_bad_input = 3;
 
 // What each derive generates and for which items, in the derive table's order.
-constexpr std::array<std::string_view, abaq::derive_count> derive_descriptions = {
-    "FromPrimitive impl (from_i64, from_u64, ...): data-less enums by discriminant, "
-    "newtypes by forwarding",
-    "ToPrimitive impl (to_i64, to_u64, ...): data-less enums by discriminant, "
-    "newtypes by forwarding",
-    "core::ops Add, Sub, Mul, Div and Rem impls with Self operands and output: newtypes",
-    "AbaqCast impl (from any ToPrimitive value, through the inner type): newtypes",
-    "Zero impl (zero, is_zero), forwarded to the inner type: newtypes",
-    "One impl (one, is_one), forwarded to the inner type: newtypes",
-    "Abaq impl (FromStrRadixErr, from_str_radix), forwarded to the inner type: newtypes",
-    "Float impl, every method forwarded to the inner type: newtypes",
-    "Signed impl (abs, abs_sub, signum, is_positive, is_negative), forwarded: newtypes",
-    "Unsigned impl, an empty marker: any struct, enum or union",
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-suspicious-missing-comma): the derive list,
+// whose descriptions are literals split over lines
+constexpr std::string_view derive_descriptions[] = {
+#define ABAQ_DERIVE(name, generator, description) description,
+    ABAQ_DERIVE_LIST
+#undef ABAQ_DERIVE
 };
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-suspicious-missing-comma)
+static_assert(std::size(derive_descriptions) == abaq::derive_count);
 
 constexpr const char* usage_lines =
     "usage: abaq-expand [--no-format | --tokens] DERIVE [DERIVE...] [FILE]\n"

@@ -41,6 +41,7 @@ mod ident;
 mod rebuild;
 mod spans;
 
+use crate::shared::internal_error;
 use ffi::{
     abaq_derive_expand, bytes, stream_parts, CoreGuard, Host, Record, Stream, STATUS_ABORT,
     STATUS_OK,
@@ -149,9 +150,4 @@ fn core_output(result: &CoreGuard) -> Result<(&[Record], &[u8]), String> {
 
 fn outside_text() -> String {
     internal_error("a record's text lies outside the text buffer")
-}
-
-/// The message of a fault of the core found by the adapter.
-fn internal_error(what: &str) -> String {
-    format!("abaq-derive internal error: {}", what)
 }

@@ -103,4 +103,25 @@ inline constexpr Str unknown_kind = "unknown record kind";
 inline constexpr Str unclosed_group = "unclosed group";
 }  // namespace records
 
+// ---- the entry --------------------------------------------------------------
+// How an invocation ends when the fault is not the item's. The adapter
+// (src/bridge.rs) ends its own faults with the same internal-error wording.
+
+inline Text unknown_derive(std::uint32_t number) {
+    Text m;
+    m << "unknown derive number " << number;
+    return m;
+}
+
+// A fault of abaq-derive itself; the text alone where no memory is left for
+// more, else followed by `: ` and what went wrong (`internal_error`).
+inline constexpr Str internal_error_text = "internal error in abaq-derive";
+inline Text internal_error(Str what) {
+    Text m;
+    m << internal_error_text << ": " << what;
+    return m;
+}
+
+inline constexpr Str out_of_memory = "abaq-derive ran out of memory";
+
 }  // namespace abaq::messages

@@ -19,6 +19,7 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
+#include "frame/messages.hpp"
 #include "records_support.hpp"
 #include "text/host.hpp"
 #include "text/lexer.hpp"
@@ -164,10 +165,11 @@ Outcome call_with_fault(const Call& call, std::uint32_t derive, long long n, Fau
     return o;
 }
 
-// Whether `message` reports the injected fault.
+// Whether `message` reports the injected fault: in the core's wording, which
+// the text host's refusals share (its internal error names itself after it).
 bool reports_fault(std::string_view message, Fault kind) {
-    if (kind == Fault::BadAlloc) return message.find("out of memory") != std::string_view::npos;
-    return message.find("internal error") != std::string_view::npos;
+    if (kind == Fault::BadAlloc) return message == messages::out_of_memory;
+    return message.substr(0, messages::internal_error_text.len) == messages::internal_error_text;
 }
 
 // Runs `derive` on `call` with allocation 1, 2, 3 … failing, until a call

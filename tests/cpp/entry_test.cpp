@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -14,19 +15,21 @@
 namespace abaq {
 namespace {
 
+// The derives by number, as the C boundary fixes them.
 constexpr std::string_view names[] = {"FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast",
                                       "Zero",          "One",         "Abaq",    "Float",
                                       "Signed",        "Unsigned"};
 
 TEST(Entry, DeriveTableInItsFixedOrder) {
-    ASSERT_EQ(derive_count, 10u);
+    ASSERT_EQ(derive_count, std::size(names));
     for (std::uint32_t n = 1; n <= derive_count; ++n) {
         EXPECT_EQ(derive_name(n), names[n - 1]);
         EXPECT_EQ(derive_number(names[n - 1]), n);
     }
+    EXPECT_EQ(static_cast<std::uint32_t>(Derive::FromPrimitive), derive_number("FromPrimitive"));
     EXPECT_EQ(static_cast<std::uint32_t>(Derive::Zero), derive_number("Zero"));
     EXPECT_EQ(static_cast<std::uint32_t>(Derive::Unsigned), derive_number("Unsigned"));
-    for (std::uint32_t n : {0u, 11u, 0xFFFFFFFFu}) EXPECT_EQ(derive_name(n), "");
+    for (std::uint32_t n : {0u, derive_count + 1, 0xFFFFFFFFu}) EXPECT_EQ(derive_name(n), "");
     for (std::string_view name : {"", "zero", "Zero ", "abaq_traits", "Num"})
         EXPECT_EQ(derive_number(name), 0u) << name;
 }
@@ -66,14 +69,23 @@ TEST(Entry, ParseFailureIsExactlyTheCompileErrorOfEveryDerive) {
 }
 
 TEST(Entry, UnknownDeriveAborts) {
-    for (std::uint32_t n : {0u, 11u, 0xFFFFFFFFu}) {
+    for (std::uint32_t n : {0u, derive_count + 1, 0xFFFFFFFFu}) {
         for (std::string_view source : {"struct S(u8);", "struct S; x"}) {
             Expansion e = expand(n, test::input(source));
             EXPECT_TRUE(e.aborted) << n;
-            EXPECT_FALSE(e.message.empty());
+            EXPECT_EQ(e.message, messages::unknown_derive(n).str());
             EXPECT_TRUE(e.tokens.empty());
         }
     }
+    EXPECT_EQ(messages::unknown_derive(4000000000u).str(), "unknown derive number 4000000000");
+}
+
+// The wording the adapter shares (src/shared.rs tests its side).
+TEST(Entry, FaultsOfAbaqDeriveItself) {
+    EXPECT_EQ(messages::internal_error("unknown spacing 7").str(),
+              "internal error in abaq-derive: unknown spacing 7");
+    EXPECT_EQ(messages::internal_error_text, "internal error in abaq-derive");
+    EXPECT_EQ(messages::out_of_memory, "abaq-derive ran out of memory");
 }
 
 // Which message wins on items with two faults, and which derives accept

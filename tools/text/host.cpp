@@ -27,9 +27,8 @@ int32_t text_make_ident(void*, const char* text, std::size_t text_len, uint32_t,
         *message = text_host_message.data();
         *message_len = text_host_message.size();
     } catch (const std::bad_alloc&) {
-        static constexpr char out_of_memory[] = "abaq-derive ran out of memory";
-        *message = out_of_memory;
-        *message_len = sizeof out_of_memory - 1;
+        *message = messages::out_of_memory.ptr;
+        *message_len = messages::out_of_memory.len;
     } catch (...) {
         static constexpr char internal_error[] = "internal error in abaq-derive's text host";
         *message = internal_error;
