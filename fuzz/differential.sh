@@ -104,8 +104,13 @@ if [ "$seconds" = replay ]; then
     echo "replaying $corpus, $tool/fuzz/corpus ${extra[*]}"
     "$target" "${options[@]}" -runs=0 "$corpus" "$tool/fuzz/corpus" "${extra[@]}" \
         >"$logs/replay.log" 2>&1 || status=$?
+    files=$(sed -n 's/^INFO: seed corpus: files: \([0-9]*\).*/\1/p' "$logs/replay.log")
     runs=$(sed -n 's/^Done \([0-9]*\) runs.*/\1/p' "$logs/replay.log" | tail -n 1)
-    [ -n "$runs" ] || runs=$(sed -n 's/^#\([0-9]*\).*/\1/p' "$logs/replay.log" | tail -n 1)
+    if [ -z "$runs" ]; then
+        runs="stopped before the end of the corpus (${files:-?} inputs)"
+    else
+        runs="$runs (the corpus holds ${files:-?} inputs)"
+    fi
 else
     workers=${DIFF_WORKERS:-2}
     echo "fuzzing for ${seconds}s, $workers workers; logs in $logs"
