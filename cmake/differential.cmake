@@ -2,7 +2,10 @@
 # checkout (this one, or ABAQ_NEW_DIR) against the core of another
 # (ABAQ_ORACLE_DIR), both linked into one program. Included by
 # CMakeLists.txt in the fuzz build when ABAQ_ORACLE_DIR is set;
-# fuzz/differential.sh configures, builds and runs it.
+# fuzz/differential.sh configures, builds and runs it; by hand:
+#   cmake --preset fuzz -DABAQ_ORACLE_DIR=/path/to/checkout [-DABAQ_NEW_DIR=...]
+#   cmake --build build/fuzz --target abaq_fuzz_differential
+# (the cache keeps the path: -DABAQ_ORACLE_DIR= turns the target off again).
 #
 # The oracle's core is compiled from the sources its own src/core_sources.txt
 # lists, with its own src/ first on the include path, and with its namespace
