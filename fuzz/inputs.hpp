@@ -1,0 +1,498 @@
+// The meaning of a fuzz input's bytes, shared by the fuzz targets
+// (fuzz_derive.cpp and fuzz_differential.cpp), so that one corpus serves
+// both. The first byte picks the mode:
+//   0x01       a generated item (`generated_item`);
+//   0x02       raw boundary records (`raw_records`);
+//   otherwise  the whole input is item source text.
+// Only the C boundary and the text side are used here, not the core's
+// internals, so that the header builds against any checkout's core.
+#pragma once
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "abaq_derive.h"
+#include "text/host.hpp"
+#include "text/lexer.hpp"
+#include "text/tree.hpp"
+
+namespace abaq::fuzz {
+
+// ---- generated items ------------------------------------------------------------
+
+// Writes an item from the fuzz bytes. Once the bytes run out every choice
+// takes its first option, or the least count, so the tail of a short input
+// still gives an ordinary item (a tuple struct with one field).
+class ItemWriter {
+  public:
+    explicit ItemWriter(FuzzedDataProvider& fdp) : fdp_(fdp) {}
+
+    std::string item() {
+        std::string out;
+        attributes(out, 4, true);
+        out += pick({"", "pub ", "pub(crate) ", "pub(self) ", "pub(super) ", "pub(in crate::m) ",
+                     "crate ", "pub(x) "});
+        const int shape = fdp_.ConsumeIntegralInRange(0, 9);
+        const char* keyword = shape <= 4 ? "struct" : shape <= 8 ? "enum" : "union";
+        out += keyword;
+        out += ' ';
+        out += pick({"S", "Name", "r#Type", "r#match", "_",
+                     "\xC3\x9C"
+                     "ber",
+                     "S2", "Self"});
+        generics(out);
+        if (shape <= 2) {  // tuple struct, mostly newtypes
+            const int fields = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange(0, 3) : 1;
+            out += '(';
+            for (int i = 0; i < fields; ++i) {
+                if (i) out += ", ";
+                attributes(out, 2, false);
+                out += pick({"", "pub ", "pub(crate) ", "pub (u8) "});
+                type(out, 0);
+            }
+            if (fdp_.ConsumeBool()) out += ',';
+            out += ')';
+            where_clause(out);
+            out += ';';
+        } else if (shape == 3 || shape == 9) {  // named fields
+            where_clause(out);
+            named_fields(out);
+        } else if (shape == 4) {  // unit struct
+            where_clause(out);
+            out += ';';
+        } else {
+            where_clause(out);
+            out += " {";
+            const int variants = fdp_.ConsumeIntegralInRange(0, 6);
+            for (int i = 0; i < variants; ++i) {
+                if (i) out += ',';
+                out += ' ';
+                attributes(out, 2, false);
+                out += pick({"A", "B", "C", "r#enum", "Zero", "_V", "A"});
+                const int kind = fdp_.ConsumeIntegralInRange(0, 7);
+                if (kind == 1) {
+                    out += '(';
+                    type(out, 0);
+                    out += ')';
+                } else if (kind == 2) {
+                    named_fields(out);
+                } else if (kind == 3) {
+                    out += "()";
+                }
+                if (fdp_.ConsumeBool()) {
+                    out += " = ";
+                    expression(out, 0);
+                }
+            }
+            if (fdp_.ConsumeBool()) out += ',';
+            out += " }";
+        }
+        noise(out);
+        return out;
+    }
+
+  private:
+    std::string_view pick(std::initializer_list<std::string_view> choices) {
+        const std::size_t i = fdp_.ConsumeIntegralInRange<std::size_t>(0, choices.size() - 1);
+        return choices.begin()[i];
+    }
+
+    // Now and then a few raw bytes, so that near-valid items appear too.
+    void noise(std::string& out) {
+        if (fdp_.ConsumeIntegralInRange(0, 15) == 0) out += fdp_.ConsumeRandomLengthString(6);
+    }
+
+    void attributes(std::string& out, int most, bool helper) {
+        const int n = fdp_.ConsumeIntegralInRange(0, most);
+        for (int i = 0; i < n; ++i) {
+            if (helper && fdp_.ConsumeBool()) {
+                out += helper_attribute();
+            } else {
+                out += pick({"#[derive(Clone, Copy)]",
+                             "#[repr(u8)]",
+                             "#[repr(i64)]",
+                             "/// A doc comment with \"quotes\" and \\ backslash\n",
+                             "/** block doc */",
+                             "/*! inner */",
+                             "#[doc = \"x\"]",
+                             "#[cfg_attr(all(), allow(dead_code))]",
+                             "#[a = 1 + 2]",
+                             "#[a::b]",
+                             "#[::a]",
+                             "#[a(b)]",
+                             "#[a[b]]",
+                             "#[a{b}]",
+                             "#[a = ]",
+                             "#[]",
+                             "#[= 1]",
+                             "#![inner]",
+                             "#[a b c]",
+                             "#[a::b = \"c\"]"});
+            }
+            out += ' ';
+        }
+    }
+
+    std::string helper_attribute() {
+        std::string attr =
+            std::string(pick({"#[abaq_traits = ", "#[abaq_traits=", "#[::abaq_traits = ",
+                              "#[abaq_traits::x = ", "#[r#abaq_traits = ", "#[abaq_traits",
+                              "#[abaq_traits(", "#[abaq_traits[", "#[abaq_traits = -"}));
+        const int value = fdp_.ConsumeIntegralInRange(0, 7);
+        if (value == 0) {
+            attr += pick({"\"some_other_ident\"", "\"x\"", "r\"x\"", "r#\"x\"#", "\"\"", "\"a::b\"",
+                          "\"1a\"", "\"r#x\"", "\"self\"", "\"_\"", "\"\\u{e9}t\\u{e9}\"",
+                          "\"a b\"", "\"\\x41\"", "\"\\\"\"", "\"a\\\nb\"", "\"\xC3\xA9\"",
+                          "\"\\u{0}\"", "\"\\u{_41}\""});
+        } else if (value == 1) {
+            attr += pick({"5", "b\"x\"", "'x'", "true", "(\"x\")", "x", "\"x\"suffix", "c\"x\"",
+                          "{ \"x\" }", "\"x\" \"y\"", "[\"x\"]"});
+        } else if (value == 2) {
+            // A string literal of fuzzed contents, escaped as Rust needs.
+            attr += '"';
+            for (char c : fdp_.ConsumeRandomLengthString(12)) {
+                if (c == '"' || c == '\\') attr += '\\';
+                attr += c;
+            }
+            attr += '"';
+        } else {
+            attr += "\"some_other_ident\"";
+        }
+        attr += pick({"]", "]", ")]", "]]", ""});
+        return attr;
+    }
+
+    void generics(std::string& out) {
+        if (!fdp_.ConsumeBool()) return;
+        out += '<';
+        const int n = fdp_.ConsumeIntegralInRange(0, 3);
+        for (int i = 0; i < n; ++i) {
+            if (i) out += ", ";
+            out += pick({"T", "'a", "'a: 'b + 'c", "T: Clone + 'a", "T = u8", "const N: usize",
+                         "const N: usize = 3", "const N: i8 = -1", "const N: u8 = { 1 + 2 }",
+                         "T: ?Sized", "T: for<'a> Fn(&'a u8) -> u8", "#[cfg(x)] T",
+                         "T: Iterator<Item = u8>", "T: Tr<Assoc<'a> = u8>", "T: ~const Tr",
+                         "T: Tr<N>", "U: Into<T>"});
+        }
+        if (fdp_.ConsumeBool()) out += ',';
+        out += '>';
+    }
+
+    void where_clause(std::string& out) {
+        if (fdp_.ConsumeIntegralInRange(0, 3) != 3) return;
+        out += " where ";
+        const int n = fdp_.ConsumeIntegralInRange(0, 3);
+        for (int i = 0; i < n; ++i) {
+            if (i) out += ", ";
+            out += pick({"T: Copy", "'a: 'b", "for<'a> &'a T: Tr", "[u8; N]: Sized",
+                         "<T as Tr>::A: Eq", "T::A: Tr<B = u8>", "Vec<T>: Default"});
+        }
+    }
+
+    void named_fields(std::string& out) {
+        out += " {";
+        const int n = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange(0, 3) : 1;
+        for (int i = 0; i < n; ++i) {
+            if (i) out += ',';
+            out += ' ';
+            attributes(out, 1, false);
+            out += pick({"", "pub ", "pub(crate) "});
+            out += pick({"a", "b", "r#type", "_x", "c0"});
+            out += ": ";
+            type(out, 0);
+        }
+        if (fdp_.ConsumeBool()) out += ',';
+        out += " }";
+    }
+
+    void type(std::string& out, int depth) {
+        if (depth > 6 || fdp_.remaining_bytes() == 0) {
+            out += "u8";
+            return;
+        }
+        switch (fdp_.ConsumeIntegralInRange(0, 30)) {
+            case 0: out += pick({"f64", "f32", "i32", "u64", "usize", "i128", "T", "Self"}); break;
+            case 1:
+                out += "Vec<";
+                type(out, depth + 1);
+                out += '>';
+                break;
+            case 2:
+                out += "&'a ";
+                type(out, depth + 1);
+                break;
+            case 3:
+                out += "&mut ";
+                type(out, depth + 1);
+                break;
+            case 4:
+                out += "*const ";
+                type(out, depth + 1);
+                break;
+            case 5:
+                out += "*mut ";
+                type(out, depth + 1);
+                break;
+            case 6:
+                out += '[';
+                type(out, depth + 1);
+                out += "; ";
+                expression(out, depth + 1);
+                out += ']';
+                break;
+            case 7:
+                out += '[';
+                type(out, depth + 1);
+                out += ']';
+                break;
+            case 8:
+                out += '(';
+                type(out, depth + 1);
+                out += ", ";
+                type(out, depth + 1);
+                out += ')';
+                break;
+            case 9: out += "()"; break;
+            case 10:
+                out += "fn(";
+                type(out, depth + 1);
+                out += ") -> ";
+                type(out, depth + 1);
+                break;
+            case 11: out += "dyn Tr + Send + 'a"; break;
+            case 12:
+                out += "impl Iterator<Item = ";
+                type(out, depth + 1);
+                out += '>';
+                break;
+            case 13:
+                out += '<';
+                type(out, depth + 1);
+                out += " as Tr>::Assoc";
+                break;
+            case 14:
+                out += "::std::option::Option<";
+                type(out, depth + 1);
+                out += '>';
+                break;
+            case 15: out += pick({"m!(x)", "m![x]", "m!{x}", "a::m!(x)"}); break;
+            case 16: out += pick({"!", "_"}); break;
+            case 17:
+                out += "Box<dyn Fn(";
+                type(out, depth + 1);
+                out += ") -> ";
+                type(out, depth + 1);
+                out += " + 'a>";
+                break;
+            case 18:
+                out += "HashMap<";
+                type(out, depth + 1);
+                out += ", ";
+                type(out, depth + 1);
+                out += '>';
+                break;
+            case 19:
+                out +=
+                    pick({"for<'a> fn(&'a u8)", "unsafe extern \"C\" fn(u8, ...)", "extern fn()"});
+                break;
+            case 20:
+                out += pick({"Self::Assoc", "T::Assoc<'a>", "<T>::A", "<T as a::Tr<u8>>::A::B"});
+                break;
+            case 21: out += "A<{ N + 1 }>"; break;
+            case 22: out += pick({"A<-1>", "A<'a, T, 3>", "A<true>", "A<'x'>", "A<N>"}); break;
+            case 23:
+                out += "Gat<Assoc<";
+                type(out, depth + 1);
+                out += "> = ";
+                type(out, depth + 1);
+                out += '>';
+                break;
+            case 24: out += "Iter<Item: Clone>"; break;
+            case 25:
+                out += "Vec::<";
+                type(out, depth + 1);
+                out += '>';
+                break;
+            case 26: out += "dyn for<'a> Tr<'a>"; break;
+            case 27: out += "impl ?Sized + use<'a, T>"; break;
+            case 28:
+                out += '(';
+                type(out, depth + 1);
+                out += ",)";
+                break;
+            case 29:
+                out += "&&";
+                type(out, depth + 1);
+                break;
+            default: out += fdp_.ConsumeRandomLengthString(4); break;
+        }
+    }
+
+    void expression(std::string& out, int depth) {
+        if (depth > 6 || fdp_.remaining_bytes() == 0) {
+            out += '0';
+            return;
+        }
+        switch (fdp_.ConsumeIntegralInRange(0, 16)) {
+            case 0:
+                out += pick({"0", "1", "42", "-1", "0x7f_u8", "1_000i64", "'a'", "b'a'", "1.5"});
+                break;
+            case 1:
+                expression(out, depth + 1);
+                out += pick({" + ", " << ", " < ", " <= ", " == ", " && ", " | ", " .. "});
+                expression(out, depth + 1);
+                break;
+            case 2:
+                out += '-';
+                expression(out, depth + 1);
+                break;
+            case 3:
+                out += '(';
+                expression(out, depth + 1);
+                out += ')';
+                break;
+            case 4:
+                out += pick({"i64::MAX", "u8::MAX as i64", "<T as Tr>::C", "<u8>::MAX", "X"});
+                break;
+            case 5:
+                out += "f::<";
+                type(out, depth + 1);
+                out += ">(1)";
+                break;
+            case 6: out += pick({"|x| x", "|| 1", "|x: u8| -> u8 { x }", "move || 0"}); break;
+            case 7: out += "if a { 1 } else { 2 }"; break;
+            case 8:
+                expression(out, depth + 1);
+                out += " as ";
+                type(out, depth + 1);
+                break;
+            case 9: out += "[1, 2][0]"; break;
+            case 10: out += "{ 1 }"; break;
+            case 11: out += "a as u8 < 3"; break;
+            case 12: out += "match x { _ => 1 }"; break;
+            case 13: out += "S { a: 1 }.a"; break;
+            case 14: out += "x?"; break;
+            case 15: out += "!0"; break;
+            default: out += fdp_.ConsumeRandomLengthString(4); break;
+        }
+    }
+
+    FuzzedDataProvider& fdp_;
+};
+
+// Renumbers the trees depth-first from `next`, as the adapter numbers them.
+inline void renumber(TokenStream& tokens, SpanId& next) {
+    for (TokenTree& t : tokens) {
+        t.span = next++;
+        t.from_input = true;
+        if (t.is_group()) renumber(t.inner, next);
+    }
+}
+
+// Wraps some trees in invisible groups, as macro fragments arrive
+// (`$vis:vis`, `$t:ty`, `$e:expr`).
+inline void wrap_invisible(TokenStream& tokens, FuzzedDataProvider& fdp, int depth) {
+    for (std::size_t i = 0; i < tokens.size() && fdp.remaining_bytes() > 0; ++i) {
+        const int choice = fdp.ConsumeIntegralInRange(0, 15);
+        if (choice == 0) {
+            const std::size_t len = fdp.ConsumeIntegralInRange<std::size_t>(0, tokens.size() - i);
+            TokenStream inner(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                              tokens.begin() + static_cast<std::ptrdiff_t>(i + len));
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(i + len));
+            tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                          TokenTree::group(Delimiter::None, std::move(inner)));
+        } else if (choice == 1 && tokens[i].is_group() && depth < 8) {
+            wrap_invisible(tokens[i].inner, fdp, depth + 1);
+        }
+    }
+}
+
+// An item written from the bytes. One in four also has its tokens, some of
+// them wrapped in invisible groups and all renumbered; the others are left
+// to the caller as source text.
+struct GeneratedItem {
+    std::string source;
+    bool invisible = false;
+    bool lexed = false;  // `tokens` hold the wrapped trees (invisible items only)
+    TokenStream tokens;
+};
+
+inline GeneratedItem generated_item(const std::uint8_t* data, std::size_t size) {
+    FuzzedDataProvider fdp(data, size);
+    GeneratedItem item;
+    item.invisible = fdp.ConsumeIntegralInRange(0, 3) == 0;
+    item.source = ItemWriter(fdp).item();
+    if (!item.invisible) return item;
+    LexResult lexed = lex(item.source, LexMode::Source);
+    if (!lexed.ok) return item;
+    wrap_invisible(lexed.tokens, fdp, 0);
+    SpanId next = 1;
+    renumber(lexed.tokens, next);
+    item.lexed = true;
+    item.tokens = std::move(lexed.tokens);
+    return item;
+}
+
+// ---- raw records ------------------------------------------------------------------
+
+inline int32_t refusing_make_ident(void*, const char*, size_t, uint32_t, const char** message,
+                                   size_t* message_len) {
+    *message = nullptr;  // a refusal without a reason
+    *message_len = 0;
+    return 0;
+}
+
+inline const abaq_host refusing_host{nullptr, &refusing_make_ident};
+
+// Records as a careless host might write them: any kind, delimiter,
+// spacing, span and text range, with a derive number (0 to `derives + 1`)
+// and flags that leave out the record array (1), the text (2) or the whole
+// stream (8), or choose a host that refuses every identifier (4).
+struct RawRecords {
+    std::uint8_t flags = 0;
+    std::uint32_t derive = 0;
+    std::vector<abaq_record> records;
+    std::string text;
+
+    // The stream to pass (pointing into this object), or null.
+    const abaq_stream* input() {
+        stream_ = abaq_stream{records.data(), records.size(), text.data(), text.size()};
+        if (flags & 1) stream_.records = nullptr;
+        if (flags & 2) stream_.text = nullptr;
+        return (flags & 8) ? nullptr : &stream_;
+    }
+    const abaq_host* host() const { return (flags & 4) ? &refusing_host : text_host(); }
+
+  private:
+    abaq_stream stream_{};
+};
+
+inline RawRecords raw_records(const std::uint8_t* data, std::size_t size, std::uint32_t derives) {
+    FuzzedDataProvider fdp(data, size);
+    RawRecords raw;
+    raw.flags = fdp.ConsumeIntegral<std::uint8_t>();
+    raw.derive = fdp.ConsumeIntegralInRange<std::uint32_t>(0, derives + 1);
+    const std::size_t count = fdp.ConsumeIntegralInRange<std::size_t>(0, 512);
+    for (std::size_t i = 0; i < count && fdp.remaining_bytes() > 0; ++i) {
+        abaq_record r{};
+        r.kind = fdp.ConsumeIntegralInRange<std::uint8_t>(0, 7);
+        r.aux = fdp.ConsumeIntegralInRange<std::uint8_t>(0, 4);
+        r.span = fdp.ConsumeBool() ? static_cast<std::uint32_t>(i + 1)
+                                   : fdp.ConsumeIntegral<std::uint32_t>();
+        r.text_offset = fdp.ConsumeIntegralInRange<std::uint32_t>(0, 64);
+        r.text_len = fdp.ConsumeIntegralInRange<std::uint32_t>(0, 8);
+        raw.records.push_back(r);
+    }
+    raw.text = fdp.ConsumeRemainingBytesAsString();
+    return raw;
+}
+
+}  // namespace abaq::fuzz
