@@ -61,22 +61,6 @@ class ImplGenerics {
     Arg header_[5];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the header's placeholders
 };
 
-// `«Inner»: «P»::«Trait»`, the bound of a forwarding impl on the field type;
-// `copies` (the impl reads the field of a packed item through a copy, see
-// `FieldRead`) adds `, «Inner»: ::core::marker::Copy`.
-struct TraitBound {
-    Trees inner;
-    Ident path;
-    Str trait;
-    bool copies = false;
-
-    // The bound for `ImplGenerics`; `this` must outlive it.
-    Value value() const noexcept { return Value::writer(&write, this); }
-
-  private:
-    static void write(const void* self, Out& out);
-};
-
 // A name for a type parameter of a generated method that the item's own
 // parameters do not use: `preferred` if free, else the first free of
 // `preferred0`, `preferred1`, … (written into `storage`).
