@@ -16,19 +16,7 @@ void newtype_form(const Road& road, Out& out) {
             <#Inner as #P::FromPrimitive>::#method(n).map(#Name)
         }
     )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
-            #methods
-        }
-    )"};
-
-    auto methods = [&](Out& o) {
-        method.reserve(o, sizeof conversions::primitives / sizeof conversions::primitives[0]);
-        for (const conversions::Primitive& prim : conversions::primitives)
-            method.expand(o, road.shared(),
-                          {{"method", Ident{prim.from}}, {"prim", Ident{prim.type}}});
-    };
-    impl.expand(out, road.shared(), {{"methods", emit(methods)}});
+    conversions::newtype_form(road, method, &conversions::Primitive::from, out);
 }
 
 // The comparisons of `n` (of type `cmp`) with every variant's value, giving
@@ -116,11 +104,6 @@ void enum_form(const Road& road, Out& out) {
             #body
         }
     )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
-            #methods
-        }
-    )"};
 
     // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
@@ -137,7 +120,7 @@ void enum_form(const Road& road, Out& out) {
                               {"body", body}});
         }
     };
-    impl.expand(out, road.shared(), {{"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 // The comparisons made once, in one method whose parameter type `repr`
@@ -168,11 +151,6 @@ void wide_form(const Road& road, Str repr, Out& out) {
             <#repr as #P::FromPrimitive>::#method(n).and_then(Self::#compared)
         }
     )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
-            #methods
-        }
-    )"};
 
     const Ident repr_type{repr};
     const Ident compared{conversions::primitive(repr).from};
@@ -201,7 +179,7 @@ void wide_form(const Road& road, Str repr, Out& out) {
             }
         }
     };
-    impl.expand(out, road.shared(), {{"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 }  // namespace

@@ -16,19 +16,7 @@ void to_newtype_form(const Road& road, Out& out) {
             <#Inner as #P::ToPrimitive>::#method(&#self_field)
         }
     )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
-            #methods
-        }
-    )"};
-
-    auto methods = [&](Out& o) {
-        method.reserve(o, sizeof conversions::primitives / sizeof conversions::primitives[0]);
-        for (const conversions::Primitive& prim : conversions::primitives)
-            method.expand(o, road.shared(),
-                          {{"method", Ident{prim.to}}, {"prim", Ident{prim.type}}});
-    };
-    impl.expand(out, road.shared(), {{"methods", emit(methods)}});
+    conversions::newtype_form(road, method, &conversions::Primitive::to, out);
 }
 
 void to_enum_form(const Road& road, Out& out) {
@@ -48,11 +36,6 @@ void to_enum_form(const Road& road, Out& out) {
         #[allow(trivial_numeric_casts)]
         fn #method(&self) -> ::core::option::Option<#prim> {
             #body
-        }
-    )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
-            #methods
         }
     )"};
 
@@ -81,7 +64,7 @@ void to_enum_form(const Road& road, Out& out) {
             method.expand(o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
         }
     };
-    impl.expand(out, road.shared(), {{"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 // A 128-bit representation holds values that no other type holds all of:
@@ -115,11 +98,6 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
             self.#own().and_then(|n| <#repr as #P::ToPrimitive>::#method(&n))
-        }
-    )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
-            #methods
         }
     )"};
 
@@ -160,7 +138,7 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
             }
         }
     };
-    impl.expand(out, road.shared(), {{"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 }  // namespace
