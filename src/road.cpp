@@ -33,16 +33,21 @@ Road::Road(const Item& item, const Host& host, const Impls& impls)
       field_(impls.borrows_field && checked_.newtype ? FieldRead(item) : FieldRead()),
       bound_(impls.bound),
       generics_(item, checked_.newtype ? Value::writer(&write_bound, this) : Value::none()) {
-    const ArgList header = generics_.header();
-    for (std::size_t i = 0; i < header.size; ++i) shared_[shared_count_++] = header.data[i];
-    trait_slot_ = shared_count_;
-    shared_[shared_count_++] = {"Trait", Ident{impls.trait}};
+    // The arguments of the methods first, those of the header after them:
+    // a template's arguments are looked up in this order (`#Name`, the
+    // header's too, once).
     if (has_path()) shared_[shared_count_++] = {"P", checked_.traits};
+    shared_[shared_count_++] = {"Name", item.name()};
     if (checked_.newtype) shared_[shared_count_++] = {"Inner", checked_.inner};
     if (impls.borrows_field && checked_.newtype) {
         shared_[shared_count_++] = {"self_field", field_.of_self()};
         shared_[shared_count_++] = {"other_field", field_.of_other()};
     }
+    trait_slot_ = shared_count_;
+    shared_[shared_count_++] = {"Trait", Ident{impls.trait}};
+    const ArgList header = generics_.header();
+    for (std::size_t i = 0; i < header.size; ++i)
+        if (header.data[i].name != "Name") shared_[shared_count_++] = header.data[i];
 }
 
 void Road::set_trait(Str trait) noexcept {

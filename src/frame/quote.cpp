@@ -147,15 +147,14 @@ void Value::write(Out& out) const {
 void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const {
     // Slot s takes the argument of the same name. The call's own arguments
     // come first, each for a placeholder (found at once when written in the
-    // order of first appearance) and none of them a shared one's name.
+    // order of first appearance), and stand before a shared one of the same
+    // name.
     const Value* values[max_slots] = {};  // NOLINT(cppcoreguidelines-avoid-c-arrays): one per slot
     int next = 0;
     for (const Arg& a : args) {
         int s = next < slots_ && names_[next] == a.name ? next : 0;
         while (s < slots_ && names_[s] != a.name) ++s;
         if (s == slots_) misuse("template argument without placeholder: ", a.name);
-        for (std::size_t i = 0; i < shared.size; ++i)
-            if (shared.data[i].name == a.name) misuse("template argument also shared: ", a.name);
         values[s] = &a.value;
         next = s + 1;
     }

@@ -105,9 +105,9 @@ class Template {
     // and every argument a placeholder (an internal error otherwise).
     void expand(Out& out, std::initializer_list<Arg> args) const { expand(out, ArgList{}, args); }
     // The same with the `shared` arguments beside `args`: every placeholder
-    // must have an argument among both, and every one of `args` must have a
-    // placeholder and a name that no shared argument has; a shared argument
-    // without a placeholder is no fault (internal errors otherwise).
+    // must have an argument among both and every one of `args` a placeholder
+    // (internal errors otherwise); a shared argument without a placeholder is
+    // no fault, and one of `args` stands before a shared one of its name.
     void expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const;
 
     // Makes room in `out` for `times` expansions whose placeholders each

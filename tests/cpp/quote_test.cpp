@@ -119,6 +119,16 @@ TEST(Template, SharedArgumentsAreTakenByNameAndMayGoUnused) {
     EXPECT_EQ(render_spans(out), "S^3 ( < f64 as num :~: Zero > :~: zero () ) f64 : num :~: Zero");
 }
 
+TEST(Template, AnOwnArgumentStandsBeforeASharedOne) {
+    const Arg shared[] = {{"a", Ident{"shared"}}, {"b", Ident{"b"}}};
+    static const Template t{"#a #b"};
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
+        t.expand(o, ArgList{shared, 2}, {{"a", Ident{"own"}}});
+        t.expand(o, ArgList{shared, 2}, {});
+    });
+    EXPECT_EQ(render(out), "own b shared b");
+}
+
 TEST(Template, ExpandAppends) {
     static const Template t{"b"};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
@@ -154,8 +164,8 @@ TEST(Template, MisuseIsAnInternalError) {
               "template argument without placeholder: c");
     EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
     // Across shared and own arguments: every placeholder needs one of
-    // either; an own argument needs a placeholder and a name no shared one
-    // has; a shared argument may go unused.
+    // either and an own argument a placeholder; a shared argument may go
+    // unused.
     const Arg shared[] = {{"a", x}, {"c", x}};
     EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 2}, {{"b", x}}); }), "");
     EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 1}, {{"b", x}}); }), "");
@@ -167,10 +177,6 @@ TEST(Template, MisuseIsAnInternalError) {
                   two.expand(out, ArgList{shared, 2}, {{"b", x}, {"d", x}});
               }),
               "template argument without placeholder: d");
-    EXPECT_EQ(internal_error_of([&] {
-                  two.expand(out, ArgList{shared, 2}, {{"b", x}, {"a", x}});
-              }),
-              "template argument also shared: a");
     EXPECT_EQ(internal_error_of([&] {
                   two.expand(out, ArgList{shared, 2}, {{"b", x}, {"c", x}});
               }),
