@@ -152,9 +152,12 @@ void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args)
     const Value* values[max_slots] = {};  // NOLINT(cppcoreguidelines-avoid-c-arrays): one per slot
     int next = 0;
     for (const Arg& a : args) {
-        int s = next < slots_ && names_[next] == a.name ? next : 0;
-        while (s < slots_ && names_[s] != a.name) ++s;
-        if (s == slots_) misuse("template argument without placeholder: ", a.name);
+        int s = next;
+        if (s >= slots_ || names_[s] != a.name) {
+            s = 0;
+            while (s < slots_ && names_[s] != a.name) ++s;
+            if (s == slots_) misuse("template argument without placeholder: ", a.name);
+        }
         values[s] = &a.value;
         next = s + 1;
     }
