@@ -51,7 +51,7 @@ constexpr RoadKind road_of(Derive derive) noexcept {
 
 // What a derive tells its road about the impls it writes.
 struct Impls {
-    Derive derive;
+    Derive derive = Derive::FromPrimitive;
     // The trait, `#Trait` (AbaqOps: the first of its five, see `Road::set_trait`).
     Str trait;
     // Its methods pass a reference to the field, `&#self_field`: the road

@@ -7,7 +7,7 @@ namespace abaq::derives {
 namespace {
 
 struct Identity {
-    Derive derive;
+    Derive derive = Derive::Zero;
     Str trait;        // `Zero`
     Str constructor;  // `zero`
     Str predicate;    // `is_zero`
