@@ -34,8 +34,7 @@ Road::Road(const Item& item, const Host& host, const Impls& impls)
       bound_(impls.bound),
       generics_(item, checked_.newtype ? Value::writer(&write_bound, this) : Value::none()) {
     // The arguments of the methods first, those of the header after them:
-    // a template's arguments are looked up in this order (`#Name`, the
-    // header's too, once).
+    // a template's arguments are looked up in this order.
     if (has_path()) shared_[shared_count_++] = {"P", checked_.traits};
     shared_[shared_count_++] = {"Name", item.name()};
     if (checked_.newtype) shared_[shared_count_++] = {"Inner", checked_.inner};
@@ -45,9 +44,10 @@ Road::Road(const Item& item, const Host& host, const Impls& impls)
     }
     trait_slot_ = shared_count_;
     shared_[shared_count_++] = {"Trait", Ident{impls.trait}};
-    const ArgList header = generics_.header();
-    for (std::size_t i = 0; i < header.size; ++i)
-        if (header.data[i].name != "Name") shared_[shared_count_++] = header.data[i];
+    shared_[shared_count_++] = {"Attrs", generics_.attrs()};
+    shared_[shared_count_++] = {"Params", generics_.params()};
+    shared_[shared_count_++] = {"Args", generics_.args()};
+    shared_[shared_count_++] = {"Where", generics_.where()};
 }
 
 void Road::set_trait(Str trait) noexcept {

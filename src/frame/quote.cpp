@@ -163,10 +163,16 @@ void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args)
     }
     // The shared arguments fill the other slots; those that no placeholder
     // names are left alone.
+    const Arg* const shared_end = shared.data + shared.size;
     for (int s = 0; s < slots_; ++s) {
-        for (std::size_t i = 0; values[s] == nullptr && i < shared.size; ++i)
-            if (shared.data[i].name == names_[s]) values[s] = &shared.data[i].value;
-        if (values[s] == nullptr) misuse("template placeholder without argument: #", names_[s]);
+        if (values[s] != nullptr) continue;
+        const Str name = names_[s];  // never empty
+        const Arg* a = shared.data;
+        while (a != shared_end &&
+               (a->name.len != name.len || a->name[0] != name[0] || a->name != name))
+            ++a;
+        if (a == shared_end) misuse("template placeholder without argument: #", name);
+        values[s] = &a->value;
     }
     out.reserve_more(records_.size() + placeholders_, text_.size());
     for (const Run& run : runs_) {
