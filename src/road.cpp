@@ -27,31 +27,30 @@ Road::Checked Road::check(const Item& item, const Host& host, RoadKind kind) {
     return c;
 }
 
+// An argument that the road does not have keeps its place with an empty
+// name, which no placeholder has.
 Road::Road(const Item& item, const Host& host, const Impls& impls)
     : item_(item),
       checked_(check(item, host, road_of(impls.derive))),
-      field_(impls.borrows_field && checked_.newtype ? FieldRead(item) : FieldRead()),
+      borrows_(impls.borrows_field && checked_.newtype),
+      field_(borrows_ ? FieldRead(item) : FieldRead()),
       bound_(impls.bound),
-      generics_(item, checked_.newtype ? Value::writer(&write_bound, this) : Value::none()) {
-    // The arguments of the methods first, those of the header after them:
-    // a template's arguments are looked up in this order.
-    if (has_path()) shared_[shared_count_++] = {"P", checked_.traits};
-    shared_[shared_count_++] = {"Name", item.name()};
-    if (checked_.newtype) shared_[shared_count_++] = {"Inner", checked_.inner};
-    if (impls.borrows_field && checked_.newtype) {
-        shared_[shared_count_++] = {"self_field", field_.of_self()};
-        shared_[shared_count_++] = {"other_field", field_.of_other()};
-    }
-    trait_slot_ = shared_count_;
-    shared_[shared_count_++] = {"Trait", Ident{impls.trait}};
-    shared_[shared_count_++] = {"Attrs", generics_.attrs()};
-    shared_[shared_count_++] = {"Params", generics_.params()};
-    shared_[shared_count_++] = {"Args", generics_.args()};
-    shared_[shared_count_++] = {"Where", generics_.where()};
-}
+      generics_(item, checked_.newtype ? Value::writer(&write_bound, this) : Value::none()),
+      // The arguments of the methods first, those of the header after them:
+      // a template's arguments are looked up in this order.
+      shared_{{has_path() ? Str("P") : Str(), checked_.traits},
+              {"Name", item.name()},
+              {checked_.newtype ? Str("Inner") : Str(), checked_.inner},
+              {borrows_ ? Str("self_field") : Str(), field_.of_self()},
+              {borrows_ ? Str("other_field") : Str(), field_.of_other()},
+              {"Trait", Ident{impls.trait}},
+              {"Attrs", generics_.attrs()},
+              {"Params", generics_.params()},
+              {"Args", generics_.args()},
+              {"Where", generics_.where()}} {}
 
 void Road::set_trait(Str trait) noexcept {
-    shared_[trait_slot_] = {"Trait", Ident{trait}};
+    shared_[trait_slot] = {"Trait", Ident{trait}};
 }
 
 void Road::write_bound(const void* self, Out& out) {

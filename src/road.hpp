@@ -84,7 +84,7 @@ class Road {
     Trees inner() const noexcept { return checked_.inner; }
 
     // The shared arguments, for `Template::expand`.
-    ArgList shared() const noexcept { return ArgList{shared_, shared_count_}; }
+    ArgList shared() const noexcept { return ArgList{shared_, shared_count}; }
 
     // The impls written next are of `trait` (its `#Trait` and bound).
     void set_trait(Str trait) noexcept;
@@ -117,16 +117,16 @@ class Road {
 
     static void write_bound(const void* self, Out& out);
 
-    static constexpr std::size_t max_shared = 11;
+    static constexpr std::size_t shared_count = 10;
+    static constexpr std::size_t trait_slot = 5;  // where `#Trait` is among them
 
     const Item& item_;
     Checked checked_;
+    bool borrows_;  // a newtype whose field the methods borrow
     FieldRead field_;
     const Template* bound_;
     ImplGenerics generics_;
-    Arg shared_[max_shared];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the shared arguments
-    std::size_t shared_count_ = 0;
-    std::size_t trait_slot_ = 0;  // where `#Trait` is among them
+    Arg shared_[shared_count];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the shared arguments
 };
 
 }  // namespace abaq

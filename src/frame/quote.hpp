@@ -28,8 +28,6 @@ class Template;
 // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): the tag says which member is set
 class Value {
   public:
-    // Nothing at all, as `none()`.
-    Value() noexcept = default;
     // NOLINTBEGIN(google-explicit-constructor): values convert where they are named
     Value(Trees trees) noexcept : kind_(Kind::Trees) { as_.trees = trees; }
     Value(Ident ident) noexcept : kind_(Kind::Ident) { as_.ident = ident; }

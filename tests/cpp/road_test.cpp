@@ -78,6 +78,7 @@ std::string shared_of(std::string_view source, const Impls& impls) {
     const ArgList shared = road.shared();
     for (std::size_t i = 0; i < shared.size; ++i) {
         const Arg& a = shared.data[i];
+        if (a.name.empty()) continue;  // an argument this road does not have
         if (!all.empty()) all += "; ";
         all += str(a.name);
         all += '=';
@@ -110,6 +111,35 @@ TEST(Road, SharesWhatItsChecksFound) {
                         {Derive::Unsigned, "Unsigned"}),
               "P=n; Name=S; Inner=T; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
               "Params=< T >; Args=< T >; Where=where T : Copy , T : n :~: Unsigned");
+}
+
+// What a road does not have, its templates cannot name.
+TEST(Road, WhatItDoesNotHaveIsNoArgument) {
+    auto missing = [](std::string_view source, const Impls& impls, Str name) {
+        auto parsed = test::parse(source);
+        const Road road(parsed->item, Host(text_host()), impls);
+        Text text;
+        text << '#' << name;
+        const Template t{text.str()};
+        Out out;
+        try {
+            t.expand(out, road.shared(), {});
+        } catch (const InternalError& e) {
+            return str(e.message);
+        }
+        return std::string();
+    };
+    auto message = [](std::string_view name) {
+        return "template placeholder without argument: #" + std::string(name);
+    };
+    EXPECT_EQ(missing("enum E { A }", {Derive::FromPrimitive, "FromPrimitive"}, "Inner"),
+              message("Inner"));
+    EXPECT_EQ(missing("struct S(u8);", {Derive::AbaqOps, "Add"}, "P"), message("P"));
+    EXPECT_EQ(missing("struct S(u8);", {Derive::Abaq, "Abaq"}, "self_field"),
+              message("self_field"));
+    EXPECT_EQ(missing("enum E { A }", {Derive::ToPrimitive, "ToPrimitive", true}, "other_field"),
+              message("other_field"));
+    EXPECT_EQ(missing("struct S(u8);", {Derive::Signed, "Signed", true}, "other_field"), "");
 }
 
 TEST(Road, ATraitOfItsOwnForTheNextImpls) {
