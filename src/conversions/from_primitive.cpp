@@ -1,43 +1,22 @@
 // `FromPrimitive`: a newtype forwards the fourteen conversions to its field;
 // a unit-only enum matches the number against each variant's value.
 #include "conversions/primitives.hpp"
-#include "entry.hpp"
-#include "frame/abaq_traits.hpp"
-#include "frame/generics.hpp"
-#include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "road.hpp"
 
 namespace abaq::derives {
 namespace {
 
 constexpr Str trait_name = "FromPrimitive";
 
-void newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& out) {
+void newtype_form(const Road& road, Out& out) {
     static const Template method{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
             <#Inner as #P::FromPrimitive>::#method(n).map(#Name)
         }
     )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
-            #methods
-        }
-    )"};
-
-    const TraitBound bound{inner, traits.ident, trait_name};
-    const ImplGenerics generics(item, bound.value());
-    auto methods = [&](Out& o) {
-        method.reserve(o, sizeof conversions::primitives / sizeof conversions::primitives[0]);
-        for (const conversions::Primitive& prim : conversions::primitives) {
-            method.expand(o, {{"method", Ident{prim.from}},
-                              {"prim", Ident{prim.type}},
-                              {"Inner", inner},
-                              {"P", traits},
-                              {"Name", item.name()}});
-        }
-    };
-    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+    conversions::newtype_form(road, method, &conversions::Primitive::from, out);
 }
 
 // The comparisons of `n` (of type `cmp`) with every variant's value, giving
@@ -112,7 +91,8 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
     }
 }
 
-void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
+void enum_form(const Road& road, Out& out) {
+    const Item& item = road.item();
     // The comparison is made in i128, which holds every value of both
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
@@ -122,11 +102,6 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         #[inline]
         fn #method(#param: #prim) -> ::core::option::Option<Self> {
             #body
-        }
-    )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
-            #methods
         }
     )"};
 
@@ -145,8 +120,7 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
                               {"body", body}});
         }
     };
-    const ImplGenerics generics(item, Value::none());
-    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 // The comparisons made once, in one method whose parameter type `repr`
@@ -156,7 +130,8 @@ void enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
 // representation needs it: its values are held by no other type. An enum
 // past `max_chain_variants` takes it with `i128`, so that its long
 // comparisons are written once, not in both of the required methods.
-void wide_form(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
+void wide_form(const Road& road, Str repr, Out& out) {
+    const Item& item = road.item();
     static const Template compare{R"(
         #[allow(trivial_numeric_casts)]
         #[inline]
@@ -176,11 +151,6 @@ void wide_form(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
             <#repr as #P::FromPrimitive>::#method(n).and_then(Self::#compared)
         }
     )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::FromPrimitive for #Name #Args #Where {
-            #methods
-        }
-    )"};
 
     const Ident repr_type{repr};
     const Ident compared{conversions::primitive(repr).from};
@@ -196,11 +166,11 @@ void wide_form(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
                                    {"repr", repr_type},
                                    {"body", emit(body)}});
             } else if (prim->is_float()) {
-                from_float.expand(o, {{"method", method},
-                                      {"prim", type},
-                                      {"repr", repr_type},
-                                      {"P", traits},
-                                      {"compared", compared}});
+                from_float.expand(o, road.shared(),
+                                  {{"method", method},
+                                   {"prim", type},
+                                   {"repr", repr_type},
+                                   {"compared", compared}});
             } else {
                 convert.expand(o, {{"method", method},
                                    {"prim", type},
@@ -209,26 +179,24 @@ void wide_form(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
             }
         }
     };
-    const ImplGenerics generics(item, Value::none());
-    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 }  // namespace
 
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    const AbaqTraits traits = AbaqTraits::new_(item, host);
-    Trees inner;
-    if (newtype_inner(item, inner)) {
-        traits.wrap(out, emit([&](Out& o) { newtype_form(item, traits, inner, o); }));
+    const Road road(item, host, {Derive::FromPrimitive, trait_name});
+    if (road.newtype()) {
+        road.write(out, [&](Out& o) { newtype_form(road, o); });
     } else if (item.data.kind == Data::Kind::Enum) {
         conversions::require_unit_variants(item, trait_name);
         const Repr repr = read_repr(item);
         if (repr.is_128()) {
-            traits.wrap(out, emit([&](Out& o) { wide_form(item, traits, repr.int_type, o); }));
+            road.write(out, [&](Out& o) { wide_form(road, repr.int_type, o); });
         } else if (item.data.variants.size() > conversions::max_chain_variants) {
-            traits.wrap(out, emit([&](Out& o) { wide_form(item, traits, "i128", o); }));
+            road.write(out, [&](Out& o) { wide_form(road, "i128", o); });
         } else {
-            traits.wrap(out, emit([&](Out& o) { enum_form(item, traits, o); }));
+            road.write(out, [&](Out& o) { enum_form(road, o); });
         }
     } else {
         conversions::neither(item, trait_name);

@@ -23,6 +23,25 @@ const Primitive& primitive(Str type) noexcept {
     return primitives[0];
 }
 
+void write_impl(const Road& road, Value methods, Out& out) {
+    static const Template impl{R"(
+        #Attrs impl #Params #P::#Trait for #Name #Args #Where {
+            #methods
+        }
+    )"};
+    impl.expand(out, road.shared(), {{"methods", methods}});
+}
+
+void newtype_form(const Road& road, const Template& method, Str Primitive::*name, Out& out) {
+    auto methods = [&](Out& o) {
+        method.reserve(o, sizeof primitives / sizeof primitives[0]);
+        for (const Primitive& prim : primitives)
+            method.expand(o, road.shared(),
+                          {{"method", Ident{prim.*name}}, {"prim", Ident{prim.type}}});
+    };
+    write_impl(road, emit(methods), out);
+}
+
 void neither(const Item& item, Str trait) {
     Text name;
     display(name, *item.tape, item.ident);

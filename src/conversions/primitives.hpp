@@ -6,6 +6,7 @@
 #include "frame/item.hpp"
 #include "frame/quote.hpp"
 #include "frame/token.hpp"
+#include "road.hpp"
 
 namespace abaq::conversions {
 
@@ -37,6 +38,14 @@ inline constexpr const Primitive* required_primitives[2] = {&primitives[0], &pri
 inline constexpr const Primitive* primitives_128[6] = {&primitives[0],  &primitives[1],
                                                        &primitives[6],  &primitives[11],
                                                        &primitives[12], &primitives[13]};
+
+// Writes the impl of either trait, `#Attrs impl #Params #P::#Trait for #Name
+// #Args #Where { «methods» }`.
+void write_impl(const Road& road, Value methods, Out& out);
+
+// The newtype form: the impl with the fourteen methods, each `method`
+// expanded with `#method` (the row's `name`: `from` or `to`) and `#prim`.
+void newtype_form(const Road& road, const Template& method, Str Primitive::*name, Out& out);
 
 // The row of an integer type (`u128`); `type` must be one of the table's.
 const Primitive& primitive(Str type) noexcept;

@@ -1,48 +1,26 @@
 // `ToPrimitive`: a newtype forwards the fourteen conversions to its field;
 // a unit-only enum maps each variant to its value.
 #include "conversions/primitives.hpp"
-#include "entry.hpp"
-#include "frame/abaq_traits.hpp"
-#include "frame/generics.hpp"
-#include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "road.hpp"
 
 namespace abaq::derives {
 namespace {
 
 constexpr Str to_trait_name = "ToPrimitive";
 
-void to_newtype_form(const Item& item, const AbaqTraits& traits, Trees inner, Out& out) {
+void to_newtype_form(const Road& road, Out& out) {
     static const Template method{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
             <#Inner as #P::ToPrimitive>::#method(&#self_field)
         }
     )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
-            #methods
-        }
-    )"};
-
-    const FieldRead field(item);
-    const TraitBound bound{inner, traits.ident, to_trait_name, field.copies};
-    const ImplGenerics generics(item, bound.value());
-    const Value self_field = field.of_self();
-    auto methods = [&](Out& o) {
-        method.reserve(o, sizeof conversions::primitives / sizeof conversions::primitives[0]);
-        for (const conversions::Primitive& prim : conversions::primitives) {
-            method.expand(o, {{"method", Ident{prim.to}},
-                              {"prim", Ident{prim.type}},
-                              {"Inner", inner},
-                              {"P", traits},
-                              {"self_field", self_field}});
-        }
-    };
-    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+    conversions::newtype_form(road, method, &conversions::Primitive::to, out);
 }
 
-void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
+void to_enum_form(const Road& road, Out& out) {
+    const Item& item = road.item();
     static const Template arm{"#Name::#Variant => #Cast::#Variant as i128,"};
     // Every variant's value fits in i128 (for the 64-bit and narrower
     // representations); the checked conversion turns a value outside the
@@ -58,11 +36,6 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
         #[allow(trivial_numeric_casts)]
         fn #method(&self) -> ::core::option::Option<#prim> {
             #body
-        }
-    )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
-            #methods
         }
     )"};
 
@@ -91,8 +64,7 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
             method.expand(o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
         }
     };
-    const ImplGenerics generics(item, Value::none());
-    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 // A 128-bit representation holds values that no other type holds all of:
@@ -100,7 +72,8 @@ void to_enum_form(const Item& item, const AbaqTraits& traits, Out& out) {
 // type, and every other method converts that value, `None` where the target
 // cannot hold it. The floats go through the representation type's own
 // conversion, rounding as it does.
-void to_enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out& out) {
+void to_enum_form_128(const Road& road, Str repr, Out& out) {
+    const Item& item = road.item();
     static const Template arm{"#Name::#Variant => #Cast::#Variant as #repr,"};
     static const Template value{R"(
         ::core::option::Option::Some(match *self {
@@ -125,11 +98,6 @@ void to_enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out&
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
             self.#own().and_then(|n| <#repr as #P::ToPrimitive>::#method(&n))
-        }
-    )"};
-    static const Template impl{R"(
-        #Attrs impl #Params #P::ToPrimitive for #Name #Args #Where {
-            #methods
         }
     )"};
 
@@ -160,11 +128,9 @@ void to_enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out&
             if (prim->type == repr) {
                 own.expand(o, {{"method", method}, {"repr", repr_type}, {"body", emit(body)}});
             } else if (prim->is_float()) {
-                to_float.expand(o, {{"method", method},
-                                    {"prim", type},
-                                    {"own", own_method},
-                                    {"repr", repr_type},
-                                    {"P", traits}});
+                to_float.expand(
+                    o, road.shared(),
+                    {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
             } else {
                 convert.expand(
                     o,
@@ -172,25 +138,22 @@ void to_enum_form_128(const Item& item, const AbaqTraits& traits, Str repr, Out&
             }
         }
     };
-    const ImplGenerics generics(item, Value::none());
-    impl.expand(out, generics.header(), {{"P", traits}, {"methods", emit(methods)}});
+    conversions::write_impl(road, emit(methods), out);
 }
 
 }  // namespace
 
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    const AbaqTraits traits = AbaqTraits::new_(item, host);
-    Trees inner;
-    if (newtype_inner(item, inner)) {
-        traits.wrap(out, emit([&](Out& o) { to_newtype_form(item, traits, inner, o); }));
+    const Road road(item, host, {Derive::ToPrimitive, to_trait_name, true});
+    if (road.newtype()) {
+        road.write(out, [&](Out& o) { to_newtype_form(road, o); });
     } else if (item.data.kind == Data::Kind::Enum) {
         conversions::require_unit_variants(item, to_trait_name);
         const Repr repr = read_repr(item);
         if (repr.is_128()) {
-            traits.wrap(out,
-                        emit([&](Out& o) { to_enum_form_128(item, traits, repr.int_type, o); }));
+            road.write(out, [&](Out& o) { to_enum_form_128(road, repr.int_type, o); });
         } else {
-            traits.wrap(out, emit([&](Out& o) { to_enum_form(item, traits, o); }));
+            road.write(out, [&](Out& o) { to_enum_form(road, o); });
         }
     } else {
         conversions::neither(item, to_trait_name);

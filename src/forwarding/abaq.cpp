@@ -1,10 +1,7 @@
 // `Abaq`: the base numeric trait of a newtype; parsing by radix is forwarded
 // to the field's type, whose error type the newtype shares.
-#include "entry.hpp"
-#include "frame/abaq_traits.hpp"
-#include "frame/generics.hpp"
-#include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "road.hpp"
 
 namespace abaq::derives {
 
@@ -19,13 +16,7 @@ void abaq(const Item& item, const Host& host, Out& out) {
         }
     )"};
 
-    const Trees inner = require_newtype(item);
-    const AbaqTraits traits = AbaqTraits::new_(item, host);
-    const TraitBound bound{inner, traits.ident, "Abaq"};
-    const ImplGenerics generics(item, bound.value());
-    traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, generics.header(), {{"P", traits}, {"Inner", inner}});
-                }));
+    Road(item, host, {Derive::Abaq, "Abaq"}).write(out, impl);
 }
 
 }  // namespace abaq::derives

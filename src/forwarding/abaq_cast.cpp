@@ -1,10 +1,7 @@
 // `AbaqCast`: a newtype built from any value convertible to a primitive
 // number, by the field type's own cast.
-#include "entry.hpp"
-#include "frame/abaq_traits.hpp"
-#include "frame/generics.hpp"
-#include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "road.hpp"
 
 namespace abaq::derives {
 
@@ -18,17 +15,10 @@ void abaq_cast(const Item& item, const Host& host, Out& out) {
         }
     )"};
 
-    const Trees inner = require_newtype(item);
-    const AbaqTraits traits = AbaqTraits::new_(item, host);
-    const TraitBound bound{inner, traits.ident, "AbaqCast"};
-    const ImplGenerics generics(item, bound.value());
+    const Road road(item, host, {Derive::AbaqCast, "AbaqCast"});
     // The method's own type parameter must not be one of the item's.
     Text storage;
-    const Ident param = fresh_type_param(item, "T", storage);
-    traits.wrap(
-        out, emit([&](Out& o) {
-            impl.expand(o, generics.header(), {{"P", traits}, {"T", param}, {"Inner", inner}});
-        }));
+    road.write(out, impl, {{"T", fresh_type_param(item, "T", storage)}});
 }
 
 }  // namespace abaq::derives

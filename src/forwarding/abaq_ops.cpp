@@ -1,10 +1,8 @@
 // `AbaqOps`: the five arithmetic operators of the core library for a newtype,
 // each forwarded to the field. The traits are named by their absolute paths,
 // so no trait-crate path is read and nothing is wrapped.
-#include "entry.hpp"
-#include "frame/generics.hpp"
-#include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "road.hpp"
 
 namespace abaq::derives {
 namespace {
@@ -20,7 +18,7 @@ constexpr Operator operators[] = {
 
 }  // namespace
 
-void abaq_ops(const Item& item, const Host&, Out& out) {
+void abaq_ops(const Item& item, const Host& host, Out& out) {
     static const Template impl{R"(
         #Attrs impl #Params ::core::ops::#Trait for #Name #Args #Where {
             type Output = Self;
@@ -34,14 +32,10 @@ void abaq_ops(const Item& item, const Host&, Out& out) {
     // The field's own operator, with the field's type as its output.
     static const Template bound{"#Inner: ::core::ops::#Trait<Output = #Inner>"};
 
-    const Trees inner = require_newtype(item);
+    Road road(item, host, {Derive::AbaqOps, operators[0].trait, false, &bound});
     for (const Operator& op : operators) {
-        auto needs = [&](Out& o) {
-            bound.expand(o, {{"Inner", inner}, {"Trait", Ident{op.trait}}});
-        };
-        const ImplGenerics generics(item, emit(needs));
-        impl.expand(out, generics.header(),
-                    {{"Trait", Ident{op.trait}}, {"method", Ident{op.method}}, {"Inner", inner}});
+        road.set_trait(op.trait);
+        road.write(out, impl, {{"method", Ident{op.method}}});
     }
 }
 

@@ -1,11 +1,8 @@
 // `Float`: the whole floating-point trait for a newtype, every method
 // forwarded to the field's type. The 57 methods come from one table; each
 // row names its method and its shape, and a shape is one template.
-#include "entry.hpp"
-#include "frame/abaq_traits.hpp"
-#include "frame/generics.hpp"
-#include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "road.hpp"
 
 namespace abaq::derives {
 namespace {
@@ -164,11 +161,7 @@ void float_(const Item& item, const Host& host, Out& out) {
         }
     )"};
 
-    const Trees inner = require_newtype(item);
-    const AbaqTraits traits = AbaqTraits::new_(item, host);
-    const TraitBound bound{inner, traits.ident, "Float"};
-    const ImplGenerics generics(item, bound.value());
-
+    const Road road(item, host, {Derive::Float, "Float"});
     auto body = [&](Out& o) {
         // Room for the 57 methods at once (shape D is the longest).
         shape_template(Shape::D).reserve(o, sizeof methods / sizeof methods[0]);
@@ -177,29 +170,17 @@ void float_(const Item& item, const Host& host, Out& out) {
             const Ident name{m.name};
             switch (m.shape) {
                 case Shape::B:
-                    shape.expand(o, {{"Method", name},
-                                     {"Ret", return_type(m.extra)},
-                                     {"Inner", inner},
-                                     {"P", traits}});
+                    shape.expand(o, road.shared(),
+                                 {{"Method", name}, {"Ret", return_type(m.extra)}});
                     break;
                 case Shape::D:
-                    shape.expand(o, {{"Method", name},
-                                     {"Arg", Ident{m.extra}},
-                                     {"Name", item.name()},
-                                     {"Inner", inner},
-                                     {"P", traits}});
+                    shape.expand(o, road.shared(), {{"Method", name}, {"Arg", Ident{m.extra}}});
                     break;
-                default:
-                    shape.expand(
-                        o,
-                        {{"Method", name}, {"Name", item.name()}, {"Inner", inner}, {"P", traits}});
-                    break;
+                default: shape.expand(o, road.shared(), {{"Method", name}}); break;
             }
         }
     };
-    traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, generics.header(), {{"P", traits}, {"methods", emit(body)}});
-                }));
+    road.write(out, impl, {{"methods", emit(body)}});
 }
 
 }  // namespace abaq::derives

@@ -1,15 +1,13 @@
 // `Zero` and `One`: the additive and the multiplicative identity of a newtype,
 // forwarded to its field. One generator; the two traits differ only in names.
-#include "entry.hpp"
-#include "frame/abaq_traits.hpp"
-#include "frame/generics.hpp"
-#include "frame/newtype.hpp"
 #include "frame/quote.hpp"
+#include "road.hpp"
 
 namespace abaq::derives {
 namespace {
 
 struct Identity {
+    Derive derive = Derive::Zero;
     Str trait;        // `Zero`
     Str constructor;  // `zero`
     Str predicate;    // `is_zero`
@@ -18,8 +16,8 @@ struct Identity {
 enum class Which { Zero, One };
 
 constexpr Identity identities[] = {
-    {"Zero", "zero", "is_zero"},
-    {"One", "one", "is_one"},
+    {Derive::Zero, "Zero", "zero", "is_zero"},
+    {Derive::One, "One", "one", "is_one"},
 };
 
 void identity(const Item& item, const Host& host, Which which, Out& out) {
@@ -36,21 +34,10 @@ void identity(const Item& item, const Host& host, Which which, Out& out) {
         }
     )"};
 
-    const Trees inner = require_newtype(item);
-    const AbaqTraits traits = AbaqTraits::new_(item, host);
     const Identity& names = identities[static_cast<int>(which)];
-    const FieldRead field(item);
-    const TraitBound bound{inner, traits.ident, names.trait, field.copies};
-    const ImplGenerics generics(item, bound.value());
-    traits.wrap(out, emit([&](Out& o) {
-                    impl.expand(o, generics.header(),
-                                {{"P", traits},
-                                 {"Trait", Ident{names.trait}},
-                                 {"constructor", Ident{names.constructor}},
-                                 {"Inner", inner},
-                                 {"predicate", Ident{names.predicate}},
-                                 {"self_field", field.of_self()}});
-                }));
+    Road(item, host, {names.derive, names.trait, true})
+        .write(out, impl,
+               {{"constructor", Ident{names.constructor}}, {"predicate", Ident{names.predicate}}});
 }
 
 }  // namespace

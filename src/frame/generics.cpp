@@ -51,14 +51,6 @@ void ImplGenerics::write_where(const void* self, Out& out) {
     g.bound_.write(out);
 }
 
-void TraitBound::write(const void* self, Out& out) {
-    static const Template bound{"#Inner: #P::#Trait"};
-    static const Template copy{", #Inner: ::core::marker::Copy"};
-    const auto& b = *static_cast<const TraitBound*>(self);
-    bound.expand(out, {{"Inner", b.inner}, {"P", b.path}, {"Trait", Ident{b.trait}}});
-    if (b.copies) copy.expand(out, {{"Inner", b.inner}});
-}
-
 Ident fresh_type_param(const Item& item, Str preferred, Text& storage) {
     auto used = [&item](Str name) {
         for (std::uint32_t i = item.generics.list.begin; i < item.generics.list.end; ++i) {

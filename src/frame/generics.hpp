@@ -19,25 +19,16 @@ class ImplGenerics {
     // `bound`: what the derive needs of the field type, written after the
     // item's own predicates (`Value::none()` for nothing). It must outlive
     // this record.
-    ImplGenerics(const Item& item, Value bound) noexcept
-        : item_(item),
-          bound_(bound),
-          header_{{"Attrs", attrs()},
-                  {"Params", params()},
-                  {"Name", item.name()},
-                  {"Args", args()},
-                  {"Where", where()}} {}
-    // The header's values point at this record: it stays where it is made.
+    ImplGenerics(const Item& item, Value bound) noexcept : item_(item), bound_(bound) {}
+    // The values below point at this record: it stays where it is made.
     ImplGenerics(const ImplGenerics&) = delete;
     ImplGenerics& operator=(const ImplGenerics&) = delete;
     ImplGenerics(ImplGenerics&&) = delete;
     ImplGenerics& operator=(ImplGenerics&&) = delete;
     ~ImplGenerics() = default;
 
-    // The placeholders of an impl's header, `#Attrs impl #Params … for #Name
-    // #Args #Where`, for `Template::expand`.
-    ArgList header() const noexcept { return ArgList{header_, 5}; }
-
+    // The parts of an impl's header, `#Attrs impl #Params … for #Name #Args
+    // #Where`, which the road binds for its templates. `#Attrs`:
     // `#[automatically_derived]` for a generic item; nothing otherwise.
     Value attrs() const noexcept { return Value::writer(&write_attrs, this); }
 
@@ -58,23 +49,6 @@ class ImplGenerics {
 
     const Item& item_;
     Value bound_;
-    Arg header_[5];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the header's placeholders
-};
-
-// `«Inner»: «P»::«Trait»`, the bound of a forwarding impl on the field type;
-// `copies` (the impl reads the field of a packed item through a copy, see
-// `FieldRead`) adds `, «Inner»: ::core::marker::Copy`.
-struct TraitBound {
-    Trees inner;
-    Ident path;
-    Str trait;
-    bool copies = false;
-
-    // The bound for `ImplGenerics`; `this` must outlive it.
-    Value value() const noexcept { return Value::writer(&write, this); }
-
-  private:
-    static void write(const void* self, Out& out);
 };
 
 // A name for a type parameter of a generated method that the item's own

@@ -5,19 +5,21 @@
 
 namespace abaq {
 
-bool newtype_inner(const Item& item, Trees& inner) {
-    if (item.data.kind != Data::Kind::Struct) return false;
+bool is_newtype(const Item& item, Trees& inner) noexcept {
     const Fields& fields = item.data.fields;
-    switch (fields.kind) {
-        case Fields::Kind::Unnamed:
-            if (fields.size() != 1) return false;
-            inner = item.trees(item.fields[fields.fields.begin].ty);
-            return true;
-        case Fields::Kind::Named:
-            if (fields.size() == 1) abort_with(messages::named_field_newtype);
-            return false;
-        case Fields::Kind::Unit: return false;
-    }
+    if (item.data.kind != Data::Kind::Struct || fields.kind != Fields::Kind::Unnamed ||
+        fields.size() != 1)
+        return false;
+    inner = item.trees(item.fields[fields.fields.begin].ty);
+    return true;
+}
+
+bool newtype_inner(const Item& item, Trees& inner) {
+    if (is_newtype(item, inner)) return true;
+    const Fields& fields = item.data.fields;
+    if (item.data.kind == Data::Kind::Struct && fields.kind == Fields::Kind::Named &&
+        fields.size() == 1)
+        abort_with(messages::named_field_newtype);
     return false;
 }
 

@@ -7,6 +7,10 @@
 
 namespace abaq {
 
+// Whether the item is a newtype, a tuple struct with exactly one field, and
+// then the field's type; never aborts.
+bool is_newtype(const Item& item, Trees& inner) noexcept;
+
 // The single unnamed field's type, or false. Aborts with
 // `messages::named_field_newtype` for a struct with exactly one named field.
 bool newtype_inner(const Item& item, Trees& inner);
@@ -23,6 +27,7 @@ Trees require_newtype(const Item& item);
 struct FieldRead {
     bool copies = false;
 
+    FieldRead() noexcept = default;  // reads the field as it is
     explicit FieldRead(const Item& item) noexcept : copies(read_repr(item).packed) {}
 
     // `self.0`, or `{ self.0 }` in a packed item.

@@ -20,6 +20,13 @@ bool is_template_punct(char c) noexcept {
     return false;
 }
 
+// A template expanded with arguments that do not fit it.
+[[noreturn]] void misuse(Str what, Str name) {
+    Text message;
+    message << what << name;
+    internal_error(static_cast<Text&&>(message));
+}
+
 }  // namespace
 
 void Template::put(std::uint8_t kind, std::uint8_t aux, Str t) {
@@ -138,38 +145,34 @@ void Value::write(Out& out) const {
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
 void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const {
-    // The arguments, shared ones first.
-    const Arg* given[2 * max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): a fixed table
-    const std::size_t total = shared.size + args.size();
-    if (total > std::size_t{2} * max_slots) internal_error(Text("too many template arguments"));
-    int count = 0;
-    for (std::size_t i = 0; i < shared.size; ++i) given[count++] = &shared.data[i];
-    for (const Arg& a : args) given[count++] = &a;
-
-    // Slot s takes the argument of the same name; arguments written in the
-    // order of first appearance are found at once.
-    const Value* values[max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): one per slot
-    for (int s = 0; s < slots_; ++s) {
-        const Arg* found = s < count && given[s]->name == names_[s] ? given[s] : nullptr;
-        for (int a = 0; found == nullptr && a < count; ++a)
-            if (given[a]->name == names_[s]) found = given[a];
-        if (found == nullptr) {
-            Text message;
-            message << "template placeholder without argument: #" << names_[s];
-            internal_error(static_cast<Text&&>(message));
+    // Slot s takes the argument of the same name. The call's own arguments
+    // come first, each for a placeholder (found at once when written in the
+    // order of first appearance), and stand before a shared one of the same
+    // name.
+    const Value* values[max_slots] = {};  // NOLINT(cppcoreguidelines-avoid-c-arrays): one per slot
+    int next = 0;
+    for (const Arg& a : args) {
+        int s = next;
+        if (s >= slots_ || names_[s] != a.name) {
+            s = 0;
+            while (s < slots_ && names_[s] != a.name) ++s;
+            if (s == slots_) misuse("template argument without placeholder: ", a.name);
         }
-        values[s] = &found->value;
+        values[s] = &a.value;
+        next = s + 1;
     }
-    if (count != slots_) {
-        for (int a = 0; a < count; ++a) {
-            int s = 0;
-            while (s < slots_ && names_[s] != given[a]->name) ++s;
-            if (s == slots_) {
-                Text message;
-                message << "template argument without placeholder: " << given[a]->name;
-                internal_error(static_cast<Text&&>(message));
-            }
-        }
+    // The shared arguments fill the other slots; those that no placeholder
+    // names are left alone.
+    const Arg* const shared_end = shared.data + shared.size;
+    for (int s = 0; s < slots_; ++s) {
+        if (values[s] != nullptr) continue;
+        const Str name = names_[s];  // never empty
+        const Arg* a = shared.data;
+        while (a != shared_end &&
+               (a->name.len != name.len || a->name[0] != name[0] || a->name != name))
+            ++a;
+        if (a == shared_end) misuse("template placeholder without argument: #", name);
+        values[s] = &a->value;
     }
     out.reserve_more(records_.size() + placeholders_, text_.size());
     for (const Run& run : runs_) {

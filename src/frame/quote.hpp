@@ -83,8 +83,10 @@ struct Arg {
     Value value;
 };
 
-// Arguments that several expansions share, such as an impl's header (kept by
-// their owner for as long as they are used).
+// Arguments that several expansions share: what every template of a derive
+// may name (the impl's header, the trait-crate path, the item's name, the
+// field type), bound once and kept by their owner for as long as they are
+// used. Each template names some of them; the others are left alone.
 struct ArgList {
     const Arg* data = nullptr;
     std::size_t size = 0;
@@ -100,7 +102,10 @@ class Template {
     // Appends the expansion to `out`. Every placeholder must have an argument
     // and every argument a placeholder (an internal error otherwise).
     void expand(Out& out, std::initializer_list<Arg> args) const { expand(out, ArgList{}, args); }
-    // The same with the `shared` arguments beside `args`.
+    // The same with the `shared` arguments beside `args`: every placeholder
+    // must have an argument among both and every one of `args` a placeholder
+    // (internal errors otherwise); a shared argument without a placeholder is
+    // no fault, and one of `args` stands before a shared one of its name.
     void expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const;
 
     // Makes room in `out` for `times` expansions whose placeholders each

@@ -78,6 +78,20 @@ TEST(Newtype, InnerOnEveryShape) {
     }
 }
 
+// The predicate alone: the same field type, and no abort on one named field.
+TEST(Newtype, IsNewtypeOnEveryShape) {
+    for (const Case& c : cases) {
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok) << c.source;
+        Trees inner;
+        const bool found = is_newtype(parsed->item, inner);
+        EXPECT_EQ(found, c.outcome == Outcome::Inner) << c.source;
+        if (found) {
+            EXPECT_EQ(render_spans(parsed->trees(inner.range)), c.inner) << c.source;
+        }
+    }
+}
+
 TEST(Newtype, RequireNewtype) {
     for (const Case& c : cases) {
         auto parsed = test::parse(c.source);

@@ -104,6 +104,31 @@ TEST(Template, SharedArgumentsStandBesideTheOwnOnes) {
     EXPECT_EQ(render_spans(out), "impl Zero for S^2 T {}");
 }
 
+TEST(Template, SharedArgumentsAreTakenByNameAndMayGoUnused) {
+    // A derive's shared arguments, of which each template names some.
+    const Arg shared[] = {{"P", Ident{"num"}},
+                          {"Name", Ident{"S", 3}},
+                          {"Inner", Ident{"f64"}},
+                          {"unused", Ident{"never"}}};
+    static const Template method{"#Name(<#Inner as #P::Zero>::#m())"};
+    static const Template bound{"#Inner: #P::Zero"};
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
+        method.expand(o, ArgList{shared, 4}, {{"m", Ident{"zero"}}});
+        bound.expand(o, ArgList{shared, 4}, {});
+    });
+    EXPECT_EQ(render_spans(out), "S^3 ( < f64 as num :~: Zero > :~: zero () ) f64 : num :~: Zero");
+}
+
+TEST(Template, AnOwnArgumentStandsBeforeASharedOne) {
+    const Arg shared[] = {{"a", Ident{"shared"}}, {"b", Ident{"b"}}};
+    static const Template t{"#a #b"};
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
+        t.expand(o, ArgList{shared, 2}, {{"a", Ident{"own"}}});
+        t.expand(o, ArgList{shared, 2}, {});
+    });
+    EXPECT_EQ(render(out), "own b shared b");
+}
+
 TEST(Template, ExpandAppends) {
     static const Template t{"b"};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
@@ -138,12 +163,24 @@ TEST(Template, MisuseIsAnInternalError) {
               }),
               "template argument without placeholder: c");
     EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
+    // Across shared and own arguments: every placeholder needs one of
+    // either and an own argument a placeholder; a shared argument may go
+    // unused.
     const Arg shared[] = {{"a", x}, {"c", x}};
+    EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 2}, {{"b", x}}); }), "");
+    EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 1}, {{"b", x}}); }), "");
     EXPECT_EQ(internal_error_of([&] {
-                  two.expand(out, ArgList{shared, 2}, {{"b", x}});
+                  two.expand(out, ArgList{shared, 2}, {});
+              }),
+              "template placeholder without argument: #b");
+    EXPECT_EQ(internal_error_of([&] {
+                  two.expand(out, ArgList{shared, 2}, {{"b", x}, {"d", x}});
+              }),
+              "template argument without placeholder: d");
+    EXPECT_EQ(internal_error_of([&] {
+                  two.expand(out, ArgList{shared, 2}, {{"b", x}, {"c", x}});
               }),
               "template argument without placeholder: c");
-    EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 1}, {{"b", x}}); }), "");
     EXPECT_EQ(internal_error_of([] { Template{"\"text\""}; }),
               "template does not lex: unexpected `\"`");
     EXPECT_EQ(internal_error_of([] { Template{"( ]"}; }), "template does not lex: unbalanced `]`");

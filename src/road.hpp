@@ -1,0 +1,132 @@
+// The road of one derive after its item parsed: the checks before the
+// generator, in the order that decides which message an item with two faults
+// gets, and what every template of the derive then shares.
+//
+//     static const Template impl{"#Attrs impl #Params #P::Abaq for #Name #Args #Where { … }"};
+//     Road(item, host, {Derive::Abaq, "Abaq"}).write(out, impl);
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "entry.hpp"
+#include "frame/abaq_traits.hpp"
+#include "frame/generics.hpp"
+#include "frame/newtype.hpp"
+#include "frame/quote.hpp"
+
+namespace abaq {
+
+// The roads, by their steps in order.
+enum class RoadKind : std::uint8_t {
+    // Trait-crate path; newtype recognition, optional (an item without a
+    // field type takes the derive's enum form); build; wrap.
+    PathThenShape,
+    // Newtype recognition, required; trait-crate path; build; wrap.
+    ShapeThenPath,
+    // Newtype recognition, required; build. No trait-crate path is read (the
+    // impls name their traits by absolute paths) and nothing is wrapped.
+    ShapeOnly,
+    // Trait-crate path; build; wrap. No shape check: any item will do, and a
+    // newtype's field type gets the bound.
+    PathOnly,
+};
+
+// Each derive's road.
+constexpr RoadKind road_of(Derive derive) noexcept {
+    switch (derive) {
+        case Derive::FromPrimitive:
+        case Derive::ToPrimitive: return RoadKind::PathThenShape;
+        case Derive::AbaqOps: return RoadKind::ShapeOnly;
+        case Derive::AbaqCast:
+        case Derive::Zero:
+        case Derive::One:
+        case Derive::Abaq:
+        case Derive::Float:
+        case Derive::Signed: return RoadKind::ShapeThenPath;
+        case Derive::Unsigned: return RoadKind::PathOnly;
+    }
+    return RoadKind::ShapeThenPath;
+}
+
+// What a derive tells its road about the impls it writes.
+struct Impls {
+    Derive derive = Derive::FromPrimitive;
+    // The trait, `#Trait` (AbaqOps: the first of its five, see `Road::set_trait`).
+    Str trait;
+    // Its methods pass a reference to the field, `&#self_field`: the road
+    // binds `#self_field` and `#other_field` (`FieldRead`), and a packed item
+    // adds the field type's `Copy` bound.
+    bool borrows_field = false;
+    // What the field type must implement, written after the item's own
+    // predicates; `#Inner: #P::#Trait` when none is given.
+    const Template* bound = nullptr;
+};
+
+// Runs the steps of the derive's road (each may abort) and holds what its
+// templates share: `#Attrs #Params #Name #Args #Where` (the impl's header),
+// `#Trait`, `#P` where the road reads the trait-crate path, `#Inner` for a
+// newtype, and `#self_field #other_field` for a derive that borrows the field.
+class Road {
+  public:
+    Road(const Item& item, const Host& host, const Impls& impls);
+    // The shared arguments point at this record: it stays where it is made.
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+    Road(Road&&) = delete;
+    Road& operator=(Road&&) = delete;
+    ~Road() = default;
+
+    const Item& item() const noexcept { return item_; }
+    const AbaqTraits& traits() const noexcept { return checked_.traits; }
+    // Whether the item is a newtype, and its field type.
+    bool newtype() const noexcept { return checked_.newtype; }
+    Trees inner() const noexcept { return checked_.inner; }
+
+    // The shared arguments, for `Template::expand`.
+    ArgList shared() const noexcept { return ArgList{shared_, shared_count}; }
+
+    // The impls written next are of `trait` (its `#Trait` and bound).
+    void set_trait(Str trait) noexcept;
+
+    // Writes what `build(out)` writes, wrapped where the road wraps.
+    template <class F>
+    void write(Out& out, const F& build) const {
+        if (has_path()) {
+            checked_.traits.wrap(out, emit(build));
+        } else {
+            build(out);
+        }
+    }
+    // Writes `impl` with the shared arguments and `args`, wrapped where the
+    // road wraps.
+    void write(Out& out, const Template& impl, std::initializer_list<Arg> args = {}) const {
+        write(out, [&](Out& o) { impl.expand(o, shared(), args); });
+    }
+
+  private:
+    // The results of the checks.
+    struct Checked {
+        RoadKind kind = RoadKind::ShapeThenPath;
+        AbaqTraits traits;
+        bool newtype = false;
+        Trees inner;
+    };
+    static Checked check(const Item& item, const Host& host, RoadKind kind);
+    bool has_path() const noexcept { return checked_.kind != RoadKind::ShapeOnly; }
+
+    static void write_bound(const void* self, Out& out);
+
+    static constexpr std::size_t shared_count = 10;
+    static constexpr std::size_t trait_slot = 5;  // where `#Trait` is among them
+
+    const Item& item_;
+    Checked checked_;
+    bool borrows_;  // a newtype whose field the methods borrow
+    FieldRead field_;
+    const Template* bound_;
+    ImplGenerics generics_;
+    Arg shared_[shared_count];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the shared arguments
+};
+
+}  // namespace abaq

@@ -1,0 +1,175 @@
+// The road of each derive: which check comes first, and what the road then
+// shares with the derive's templates.
+#include "road.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "frame/abort.hpp"
+#include "frame/messages.hpp"
+#include "item_support.hpp"
+#include "support.hpp"
+
+namespace abaq {
+namespace {
+
+constexpr Derive all_derives[] = {
+    Derive::FromPrimitive, Derive::ToPrimitive, Derive::AbaqOps, Derive::AbaqCast, Derive::Zero,
+    Derive::One,           Derive::Abaq,        Derive::Float,   Derive::Signed,   Derive::Unsigned,
+};
+
+TEST(Road, EachDerivesRoad) {
+    EXPECT_EQ(road_of(Derive::FromPrimitive), RoadKind::PathThenShape);
+    EXPECT_EQ(road_of(Derive::ToPrimitive), RoadKind::PathThenShape);
+    EXPECT_EQ(road_of(Derive::AbaqOps), RoadKind::ShapeOnly);
+    for (Derive d :
+         {Derive::AbaqCast, Derive::Zero, Derive::One, Derive::Abaq, Derive::Float, Derive::Signed})
+        EXPECT_EQ(road_of(d), RoadKind::ShapeThenPath) << derive_name(static_cast<int>(d));
+    EXPECT_EQ(road_of(Derive::Unsigned), RoadKind::PathOnly);
+}
+
+// Items with two faults, a malformed `abaq_traits` attribute and a shape that
+// is no newtype: the road's first check gives the message.
+TEST(Road, TheFirstCheckGivesTheMessage) {
+    struct Fault {
+        std::string_view source;
+        std::string_view shape;  // the message of the shape check
+    };
+    constexpr Fault faults[] = {
+        {"#[abaq_traits] enum E { A(u8) }", ""},
+        {"#[abaq_traits = 1] struct S(u8, u8);", ""},
+        {"#[abaq_traits] struct S { x: u8 }", messages::named_field_newtype},
+    };
+    for (const Fault& f : faults) {
+        for (Derive d : all_derives) {
+            const Str name = derive_name(static_cast<std::uint32_t>(d));
+            const RoadKind kind = road_of(d);
+            const bool path_first = kind == RoadKind::PathThenShape || kind == RoadKind::PathOnly;
+            if (path_first) {
+                EXPECT_EQ(test::abort_message(d, f.source), messages::attribute_not_a_str)
+                    << name << ": " << f.source;
+            } else {
+                const std::string_view want =
+                    f.shape.empty() ? std::string_view(messages::not_a_newtype) : f.shape;
+                EXPECT_EQ(test::abort_message(d, f.source), want) << name << ": " << f.source;
+            }
+        }
+    }
+}
+
+// A newtype with a malformed attribute: only the derive that reads no path
+// succeeds.
+TEST(Road, OnlyTheRoadWithoutPathIgnoresTheAttribute) {
+    for (Derive d : all_derives) {
+        const Expansion e = test::run(d, "#[abaq_traits] struct S(u8);");
+        EXPECT_EQ(e.aborted, road_of(d) != RoadKind::ShapeOnly)
+            << derive_name(static_cast<std::uint32_t>(d));
+    }
+}
+
+// The names the road shares on `source`, rendered as `name=tokens` each.
+std::string shared_of(std::string_view source, const Impls& impls) {
+    auto parsed = test::parse(source);
+    EXPECT_TRUE(parsed->ok) << source;
+    const Road road(parsed->item, Host(text_host()), impls);
+    std::string all;
+    const ArgList shared = road.shared();
+    for (std::size_t i = 0; i < shared.size; ++i) {
+        const Arg& a = shared.data[i];
+        if (a.name.empty()) continue;  // an argument this road does not have
+        if (!all.empty()) all += "; ";
+        all += str(a.name);
+        all += '=';
+        all += render(test::written(*parsed, [&](Out& o) { a.value.write(o); }));
+    }
+    return all;
+}
+
+TEST(Road, SharesWhatItsChecksFound) {
+    EXPECT_EQ(shared_of("struct S(f64);", {Derive::Abaq, "Abaq"}),
+              "P=_abaq_traits; Name=S; Inner=f64; Trait=Abaq; Attrs=; Params=; Args=; Where=");
+    // No path on AbaqOps's road.
+    EXPECT_EQ(shared_of("struct S(f64);", {Derive::AbaqOps, "Add"}),
+              "Name=S; Inner=f64; Trait=Add; Attrs=; Params=; Args=; Where=");
+    // Field reads for a derive that borrows the field; through a copy when
+    // packed, which the bound then asks for.
+    EXPECT_EQ(shared_of("#[repr(packed)] struct S<T>(T);", {Derive::Signed, "Signed", true}),
+              "P=_abaq_traits; Name=S; Inner=T; self_field={ self . 0 }; "
+              "other_field={ other . 0 }; Trait=Signed; Attrs=# [ automatically_derived ]; "
+              "Params=< T >; Args=< T >; "
+              "Where=where T : _abaq_traits :~: Signed , T : :~: core :~: marker :~: Copy");
+    // Not a newtype: no field type and no bound.
+    EXPECT_EQ(shared_of("enum E<T> { A }", {Derive::ToPrimitive, "ToPrimitive", true}),
+              "P=_abaq_traits; Name=E; Trait=ToPrimitive; Attrs=# [ automatically_derived ]; "
+              "Params=< T >; Args=< T >; Where=");
+    EXPECT_EQ(shared_of("struct S<T> { x: T }", {Derive::Unsigned, "Unsigned"}),
+              "P=_abaq_traits; Name=S; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
+              "Params=< T >; Args=< T >; Where=");
+    EXPECT_EQ(shared_of("#[abaq_traits = \"n\"] struct S<T>(T) where T: Copy;",
+                        {Derive::Unsigned, "Unsigned"}),
+              "P=n; Name=S; Inner=T; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
+              "Params=< T >; Args=< T >; Where=where T : Copy , T : n :~: Unsigned");
+}
+
+// What a road does not have, its templates cannot name.
+TEST(Road, WhatItDoesNotHaveIsNoArgument) {
+    auto missing = [](std::string_view source, const Impls& impls, Str name) {
+        auto parsed = test::parse(source);
+        const Road road(parsed->item, Host(text_host()), impls);
+        Text text;
+        text << '#' << name;
+        const Template t{text.str()};
+        Out out;
+        try {
+            t.expand(out, road.shared(), {});
+        } catch (const InternalError& e) {
+            return str(e.message);
+        }
+        return std::string();
+    };
+    auto message = [](std::string_view name) {
+        return "template placeholder without argument: #" + std::string(name);
+    };
+    EXPECT_EQ(missing("enum E { A }", {Derive::FromPrimitive, "FromPrimitive"}, "Inner"),
+              message("Inner"));
+    EXPECT_EQ(missing("struct S(u8);", {Derive::AbaqOps, "Add"}, "P"), message("P"));
+    EXPECT_EQ(missing("struct S(u8);", {Derive::Abaq, "Abaq"}, "self_field"),
+              message("self_field"));
+    EXPECT_EQ(missing("enum E { A }", {Derive::ToPrimitive, "ToPrimitive", true}, "other_field"),
+              message("other_field"));
+    EXPECT_EQ(missing("struct S(u8);", {Derive::Signed, "Signed", true}, "other_field"), "");
+}
+
+TEST(Road, ATraitOfItsOwnForTheNextImpls) {
+    static const Template ops{"#Inner: ::core::ops::#Trait<Output = #Inner>"};
+    static const Template header{"#Trait #Where"};
+    auto parsed = test::parse("struct S<T>(T);");
+    ASSERT_TRUE(parsed->ok);
+    Road road(parsed->item, Host(text_host()), {Derive::AbaqOps, "Add", false, &ops});
+    const std::string out = render(test::written(*parsed, [&](Out& o) {
+        header.expand(o, road.shared(), {});
+        road.set_trait("Mul");
+        header.expand(o, road.shared(), {});
+    }));
+    EXPECT_EQ(out,
+              "Add where T : :~: core :~: ops :~: Add < Output = T > "
+              "Mul where T : :~: core :~: ops :~: Mul < Output = T >");
+}
+
+// The road writes inside the wrapper where it reads the path, bare where it
+// does not.
+TEST(Road, WrapsWhereItReadsThePath) {
+    static const Template body{"#Name"};
+    auto written = [](Derive d) {
+        auto parsed = test::parse("struct S(f64);");
+        const Road road(parsed->item, Host(text_host()), {d, "T"});
+        return render(test::written(*parsed, [&](Out& o) { road.write(o, body); }));
+    };
+    EXPECT_EQ(written(Derive::AbaqOps), "S");
+    EXPECT_EQ(written(Derive::Zero), test::expected(test::wrapper_code("S")));
+}
+
+}  // namespace
+}  // namespace abaq
