@@ -11,7 +11,7 @@ bool newtype_inner(const Item& item, Trees& inner) {
     switch (fields.kind) {
         case Fields::Kind::Unnamed:
             if (fields.size() != 1) return false;
-            inner = item.trees(item.fields[fields.fields.begin].ty);
+            inner = item.trees(item.fields_of(fields)[0].ty);
             return true;
         case Fields::Kind::Named:
             if (fields.size() == 1) abort_with(messages::named_field_newtype);
