@@ -1,6 +1,7 @@
 #include "frame/item.hpp"
 
 #include "frame/abort.hpp"
+#include "frame/literal.hpp"
 
 namespace abaq {
 
@@ -43,19 +44,7 @@ void display(Text& out, const Tape& tape, std::uint32_t i) {
 
 void compile_error(Out& out, const ParseError& error) {
     Text literal;
-    literal << '"';
-    for (char c : error.message.str()) {
-        switch (c) {
-            case '"': literal << "\\\""; break;
-            case '\\': literal << "\\\\"; break;
-            case '\n': literal << "\\n"; break;
-            case '\r': literal << "\\r"; break;
-            case '\t': literal << "\\t"; break;
-            case '\0': literal << "\\0"; break;
-            default: literal << c;
-        }
-    }
-    literal << '"';
+    string_literal(literal, error.message.str());
     const SpanId at = error.span;
     out.punct(':', true, at);
     out.punct(':', false, at);
