@@ -164,20 +164,20 @@ void float_(const Item& item, const Host& host, Out& out) {
     auto body = [&](Out& o) {
         // Room for the 57 methods at once (the binary shape is the longest).
         template_of(Shape::Binary).reserve(o, sizeof methods / sizeof methods[0]);
-        // What the shapes take besides a row's own parts; a query names no
-        // newtype.
-        const Arg wrapping[] = {{"Name", item.name()}, {"Inner", inner}, {"P", traits}};
-        const ArgList wrapped{wrapping, 3};
-        const ArgList unwrapped{wrapping + 1, 2};
+        // What the shapes take besides a row's own parts, given in the
+        // order the templates name them; a query names no newtype.
+        const Arg name{"Name", item.name()};
+        const Arg in{"Inner", inner};
+        const Arg p{"P", traits};
         for (const Method& m : methods) {
             const Template& shape = template_of(m.shape);
-            const Ident method{m.name};
+            const Arg method{"Method", Ident{m.name}};
             if (m.shape == Shape::Query) {
-                shape.expand(o, unwrapped, {{"Method", method}, {"Ret", template_of(m.returns)}});
+                shape.expand(o, {method, {"Ret", template_of(m.returns)}, in, p});
             } else if (m.shape == Shape::Binary) {
-                shape.expand(o, wrapped, {{"Method", method}, {"Arg", Ident{m.operand}}});
+                shape.expand(o, {method, {"Arg", Ident{m.operand}}, name, in, p});
             } else {
-                shape.expand(o, wrapped, {{"Method", method}});
+                shape.expand(o, {method, name, in, p});
             }
         }
     };
