@@ -65,10 +65,12 @@ class View {
     }
     std::uint32_t position(const T& element) const {
         if constexpr (checked_views) {
-            // Compared as addresses: an element of another array has no
-            // position here.
+            // Compared as addresses: pointers into another array have no
+            // order against this one's, and such an element no position here.
+            // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): see above
             const auto at = reinterpret_cast<std::uintptr_t>(&element);
             const auto first = reinterpret_cast<std::uintptr_t>(first_);
+            // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
             if (at < first || at - first >= std::uintptr_t{size_} * sizeof(T))
                 view_out_of_bounds(size_, size_);
         }
