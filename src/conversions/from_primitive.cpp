@@ -54,10 +54,8 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
     // Calls `f(variant, number)` for every variant in declaration order.
     auto each = [&](const Template& t, Out& o, auto f) {
         t.reserve(o, variants);
-        for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-            const std::uint32_t variant = item.variants[v].ident;
-            f(item.trees({variant, variant + 1}), v - item.data.variants.begin);
-        }
+        const View<Variant> all = item.variants_of(item.data);
+        for (const Variant& v : all) f(item.trees({v.ident, v.ident + 1}), all.position(v));
     };
     auto compare = [&](const Template& t, Out& o) {
         each(t, o, [&](Trees variant, std::uint32_t) {

@@ -6,8 +6,7 @@
 namespace abaq::conversions {
 
 void require_unit_variants(const Item& item, Str trait) {
-    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-        const Variant& variant = item.variants[v];
+    for (const Variant& variant : item.variants_of(item.data)) {
         if (variant.fields.kind == Fields::Kind::Unit) continue;
         Text name;
         display(name, *item.tape, item.ident);

@@ -43,10 +43,9 @@ void to_enum_form(const Road& road, Out& out) {
     const Value cast = conversions::cast_path(item);
     Out arms;
     arm.reserve(arms, item.data.variants.size());
-    for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-        const std::uint32_t variant = item.variants[v].ident;
+    for (const Variant& v : item.variants_of(item.data)) {
         arm.expand(arms, {{"Name", item.name()},
-                          {"Variant", item.trees({variant, variant + 1})},
+                          {"Variant", item.trees({v.ident, v.ident + 1})},
                           {"Cast", cast}});
     }
     out.reserve_more(2 * arms.size() + 128, 2 * arms.text().size() + 512);  // and the methods
@@ -111,10 +110,9 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
         }
         auto arms = [&](Out& a) {
             arm.reserve(a, item.data.variants.size());
-            for (std::uint32_t v = item.data.variants.begin; v < item.data.variants.end; ++v) {
-                const std::uint32_t variant = item.variants[v].ident;
+            for (const Variant& v : item.variants_of(item.data)) {
                 arm.expand(a, {{"Name", item.name()},
-                               {"Variant", item.trees({variant, variant + 1})},
+                               {"Variant", item.trees({v.ident, v.ident + 1})},
                                {"Cast", cast},
                                {"repr", repr_type}});
             }

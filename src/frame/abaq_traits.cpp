@@ -22,8 +22,7 @@ std::uint32_t string_value(const Tape& tape, Range value) {
 
 AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
     const Tape& tape = *item.tape;
-    for (std::uint32_t a = item.attrs.begin; a < item.attrs.end; ++a) {
-        const Attribute& attr = item.attributes[a];
+    for (const Attribute& attr : item.attrs_of(item)) {
         if (!path_is(tape, attr, "abaq_traits")) continue;
         const std::uint32_t literal =
             attr.form == Attribute::Form::NameValue ? string_value(tape, attr.args) : no_token;

@@ -6,12 +6,12 @@ namespace {
 // `<` one `,` two `>`, each part the input trees that `part` picks.
 template <class Part>
 void angle_list(Out& out, const Item& item, Part part) {
-    const Index list = item.generics.list;
-    if (list.size() == 0) return;
+    const View<GenericParam> params = item.params_of(item.generics);
+    if (params.empty()) return;
     out.punct('<');
-    for (std::uint32_t i = list.begin; i < list.end; ++i) {
-        if (i != list.begin) out.punct(',');
-        out.trees(*item.tape, part(item.params[i]));
+    for (const GenericParam& p : params) {
+        if (params.position(p) != 0) out.punct(',');
+        out.trees(*item.tape, part(p));
     }
     out.punct('>');
 }
@@ -53,8 +53,7 @@ void ImplGenerics::write_where(const void* self, Out& out) {
 
 Ident fresh_type_param(const Item& item, Str preferred, Text& storage) {
     auto used = [&item](Str name) {
-        for (std::uint32_t i = item.generics.list.begin; i < item.generics.list.end; ++i) {
-            const GenericParam& p = item.params[i];
+        for (const GenericParam& p : item.params_of(item.generics)) {
             if (p.kind != GenericParam::Kind::Lifetime && item.tape->text(p.name.begin) == name)
                 return true;
         }

@@ -1,5 +1,8 @@
 #include "frame/item.hpp"
 
+#include "frame/abort.hpp"
+#include "frame/literal.hpp"
+
 namespace abaq {
 
 bool path_is(const Tape& tape, const Attribute& attr, Str name) noexcept {
@@ -7,13 +10,18 @@ bool path_is(const Tape& tape, const Attribute& attr, Str name) noexcept {
            tape.is_ident(attr.path.begin, name);
 }
 
+void view_out_of_bounds(std::uint32_t at, std::uint32_t size) {
+    Text message;
+    message << "item view used out of bounds: " << at << " of " << size;
+    internal_error(static_cast<Text&&>(message));
+}
+
 Repr read_repr(const Item& item) noexcept {
     static constexpr Str int_types[] = {"u8", "u16", "u32", "u64", "u128", "usize",
                                         "i8", "i16", "i32", "i64", "i128", "isize"};
     const Tape& tape = *item.tape;
     Repr repr;
-    for (std::uint32_t a = item.attrs.begin; a < item.attrs.end; ++a) {
-        const Attribute& attr = item.attributes[a];
+    for (const Attribute& attr : item.attrs_of(item)) {
         if (!path_is(tape, attr, "repr") || attr.form != Attribute::Form::List) continue;
         // `repr(C, packed(2))`: identifiers, each maybe with its group, and commas.
         const Range args = tape.inner(attr.args.begin);
@@ -36,19 +44,7 @@ void display(Text& out, const Tape& tape, std::uint32_t i) {
 
 void compile_error(Out& out, const ParseError& error) {
     Text literal;
-    literal << '"';
-    for (char c : error.message.str()) {
-        switch (c) {
-            case '"': literal << "\\\""; break;
-            case '\\': literal << "\\\\"; break;
-            case '\n': literal << "\\n"; break;
-            case '\r': literal << "\\r"; break;
-            case '\t': literal << "\\t"; break;
-            case '\0': literal << "\\0"; break;
-            default: literal << c;
-        }
-    }
-    literal << '"';
+    string_literal(literal, error.message.str());
     const SpanId at = error.span;
     out.punct(':', true, at);
     out.punct(':', false, at);

@@ -4,8 +4,12 @@
 // visibility and generics are parsed (so that every item the compiler
 // accepts is consumed) and kept as ranges.
 //
-// Attributes, fields and variants of the whole item live in three arrays of
-// the `Item`; an owner names its run of them by an `Index` range.
+// Attributes, fields, variants and generic parameters of the whole item live
+// in four arrays of the `Item`; an owner names its run of them by an `Index`
+// range, and a `View` of that run is how the derives walk it:
+//
+//     for (const Variant& v : item.variants_of(item.data)) …
+//     for (const Field& f : item.fields_of(v)) …
 #pragma once
 
 #include <cstdint>
@@ -20,6 +24,62 @@ struct Index {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     std::uint32_t size() const noexcept { return end - begin; }
+};
+
+// Checked builds (ABAQ_CHECKS: the tests, the sanitizer and fuzz builds)
+// check every view against its array and raise a misuse as an internal
+// error. build.rs does not define it: the crate's core is compiled at -O0
+// for every dev build of a user's crate, where NDEBUG is not set either, and
+// its invocations should not pay for checks that only the tests need.
+#ifdef ABAQ_CHECKS
+inline constexpr bool checked_views = true;
+#else
+inline constexpr bool checked_views = false;
+#endif
+
+// A view used outside its run, or made of a run outside its array.
+[[noreturn]] void view_out_of_bounds(std::uint32_t at, std::uint32_t size);
+
+// A run of one of the item's arrays. Positions count from the run's first
+// element: `v[k]`, and `v.position(e)` for an element that a loop holds
+// (numbering, messages).
+template <class T>
+class View {
+  public:
+    View(const Buf<T>& all, Index run) : size_(run.size()) {
+        if constexpr (checked_views)
+            if (run.begin > run.end || run.end > all.size())
+                view_out_of_bounds(run.end, static_cast<std::uint32_t>(all.size()));
+        first_ = all.data() + run.begin;
+    }
+
+    const T* begin() const noexcept { return first_; }
+    const T* end() const noexcept { return first_ + size_; }
+    std::uint32_t size() const noexcept { return size_; }
+    bool empty() const noexcept { return size_ == 0; }
+
+    const T& operator[](std::uint32_t k) const {
+        if constexpr (checked_views)
+            if (k >= size_) view_out_of_bounds(k, size_);
+        return first_[k];
+    }
+    std::uint32_t position(const T& element) const {
+        if constexpr (checked_views) {
+            // Compared as addresses: pointers into another array have no
+            // order against this one's, and such an element no position here.
+            // NOLINTBEGIN(cppcoreguidelines-pro-type-reinterpret-cast): see above
+            const auto at = reinterpret_cast<std::uintptr_t>(&element);
+            const auto first = reinterpret_cast<std::uintptr_t>(first_);
+            // NOLINTEND(cppcoreguidelines-pro-type-reinterpret-cast)
+            if (at < first || at - first >= std::uintptr_t{size_} * sizeof(T))
+                view_out_of_bounds(size_, size_);
+        }
+        return static_cast<std::uint32_t>(&element - first_);
+    }
+
+  private:
+    const T* first_ = nullptr;
+    std::uint32_t size_ = 0;
 };
 
 struct Attribute {
@@ -90,10 +150,24 @@ struct Item {
     Generics generics;
     Data data;
 
+    // Written by the parser, read through the views below.
     Buf<Attribute> attributes;
     Buf<Field> fields;
     Buf<Variant> variants;
     Buf<GenericParam> params;
+
+    // The runs that the item's parts name, to walk: `attrs_of(item)`,
+    // `attrs_of(field)`, `fields_of(item.data.fields)`, `fields_of(variant)`.
+    template <class Owner>
+    View<Attribute> attrs_of(const Owner& owner) const {
+        return View<Attribute>(attributes, owner.attrs);
+    }
+    View<Field> fields_of(const Fields& f) const { return View<Field>(fields, f.fields); }
+    View<Field> fields_of(const Variant& v) const { return fields_of(v.fields); }
+    View<Variant> variants_of(const Data& d) const { return View<Variant>(variants, d.variants); }
+    View<GenericParam> params_of(const Generics& g) const {
+        return View<GenericParam>(params, g.list);
+    }
 
     // Generic parameters or a where clause: impls carry the item's generics.
     bool is_generic() const noexcept { return generics.list.size() != 0 || generics.has_where; }

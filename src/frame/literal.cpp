@@ -3,6 +3,19 @@
 namespace abaq {
 namespace {
 
+// The escapes that stand for one byte: the letter after the `\` and the
+// byte. Writing a literal escapes every byte here but the `'`, which a string
+// literal needs no escape for.
+struct Escape {
+    char letter;
+    char byte;
+    bool written;
+};
+constexpr Escape escapes[] = {
+    {'"', '"', true},  {'\\', '\\', true}, {'n', '\n', true},   {'r', '\r', true},
+    {'t', '\t', true}, {'0', '\0', true},  {'\'', '\'', false},
+};
+
 bool hex_value(char c, unsigned& v) noexcept {
     if (c >= '0' && c <= '9')
         v = static_cast<unsigned>(c - '0');
@@ -61,14 +74,14 @@ bool string_literal_value(Str lit, Text& value) {
             continue;
         }
         if (++i >= body.size()) return false;
+        const Escape* escape = nullptr;
+        for (const Escape& e : escapes)
+            if (e.letter == body[i]) escape = &e;
+        if (escape != nullptr) {
+            value << escape->byte;
+            continue;
+        }
         switch (body[i]) {
-            case 'n': value << '\n'; break;
-            case 'r': value << '\r'; break;
-            case 't': value << '\t'; break;
-            case '\\': value << '\\'; break;
-            case '0': value << '\0'; break;
-            case '\'': value << '\''; break;
-            case '"': value << '"'; break;
             case 'x': {
                 unsigned hi = 0;
                 unsigned lo = 0;
@@ -111,6 +124,20 @@ bool string_literal_value(Str lit, Text& value) {
         }
     }
     return true;
+}
+
+void string_literal(Text& out, Str value) {
+    out << '"';
+    for (char c : value) {
+        const Escape* escape = nullptr;
+        for (const Escape& e : escapes)
+            if (e.written && e.byte == c) escape = &e;
+        if (escape != nullptr)
+            out << '\\' << escape->letter;
+        else
+            out << c;
+    }
+    out << '"';
 }
 
 }  // namespace abaq

@@ -10,4 +10,8 @@ namespace abaq {
 // suffix.
 bool string_literal_value(Str literal, Text& value);
 
+// Appends to `out` the plain string literal whose value is `value`: `"`, `\`,
+// newline, carriage return, tab and NUL escaped, every other byte as it is.
+void string_literal(Text& out, Str value);
+
 }  // namespace abaq

@@ -10,7 +10,7 @@ bool is_newtype(const Item& item, Trees& inner) noexcept {
     if (item.data.kind != Data::Kind::Struct || fields.kind != Fields::Kind::Unnamed ||
         fields.size() != 1)
         return false;
-    inner = item.trees(item.fields[fields.fields.begin].ty);
+    inner = item.trees(item.fields_of(fields)[0].ty);
     return true;
 }
 

@@ -43,14 +43,12 @@ struct Parsed {
         return std::string(error.message.str().data(), error.message.size());
     }
     const Attribute& attr(Index owner, std::uint32_t k) const {
-        return item.attributes[owner.begin + k];
+        return View<Attribute>(item.attributes, owner)[k];
     }
     const Field& field(const Fields& fields, std::uint32_t k) const {
-        return item.fields[fields.fields.begin + k];
+        return item.fields_of(fields)[k];
     }
-    const Variant& variant(std::uint32_t k) const {
-        return item.variants[item.data.variants.begin + k];
-    }
+    const Variant& variant(std::uint32_t k) const { return item.variants_of(item.data)[k]; }
 };
 
 // `tokens` on a tape as the core would receive them, not parsed.
@@ -88,8 +86,7 @@ inline std::unique_ptr<Parsed> parse(std::string_view source) {
 namespace detail {
 
 inline void dump_attrs(std::string& out, const Parsed& p, Index attrs) {
-    for (std::uint32_t a = attrs.begin; a < attrs.end; ++a) {
-        const Attribute& attr = p.item.attributes[a];
+    for (const Attribute& attr : View<Attribute>(p.item.attributes, attrs)) {
         out += "#[";
         out += to_source(p.trees(attr.path));
         switch (attr.form) {

@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/literal.hpp"
 #include "frame/messages.hpp"
+#include "str_support.hpp"
 #include "text/render.hpp"
 
 namespace abaq {
@@ -320,6 +322,21 @@ TEST(StringLiteralValue, ResolvesEscapesOfPlainAndRawStrings) {
             EXPECT_EQ(value, *c.value) << c.literal;
         }
     }
+}
+
+TEST(StringLiteral, EscapesWhatAStringNeedsAndReadsBack) {
+    Text out;
+    string_literal(out, Str("a\"b\\c\nd\re\tf\0g'h", 15));
+    EXPECT_EQ(str(out), R"("a\"b\\c\nd\re\tf\0g'h")");
+
+    // Every byte comes back as it went in.
+    std::string all;
+    for (int c = 0; c < 256; ++c) all += static_cast<char>(c);
+    Text literal;
+    string_literal(literal, all);
+    std::string value;
+    ASSERT_TRUE(string_literal_value(literal.str(), value));
+    EXPECT_EQ(value, all);
 }
 
 }  // namespace
