@@ -1,17 +1,20 @@
 // The derive list: every derive once, in the fixed order of the derive table.
 // Everything that names the derives comes from it: the Derive numbers and
 // derive_count (entry.hpp), the derive table (entry.cpp) and the expander's
-// --list (tools/abaq_expand.cpp); the adapter's derive numbers (src/derives.rs)
+// --list (tools/abaq_expand.cpp); the adapter's derive numbers (src/shared.rs)
 // are tested against it.
 //
 // A derive's number is its place in the list, counted from 1. The numbers are
 // part of the C boundary (abaq_derive_expand takes them), so the order never
 // changes and a new derive goes at the end.
 //
-// One row per derive: ABAQ_DERIVE(name, generator, description)
+// One row per derive: ABAQ_DERIVE(name, generator, description, road)
 //   name         the derive as the compiler names it; also its Derive enumerator
 //   generator    its function in namespace abaq::derives (entry.hpp)
 //   description  what it generates and for which items (abaq-expand --list)
+//   road         its checks before the generator, in their order: a RoadKind
+//                (road.hpp), which decides the message an item with two
+//                faults gets
 //
 // A user of the list defines ABAQ_DERIVE, expands ABAQ_DERIVE_LIST and
 // undefines ABAQ_DERIVE. One that reads only the first fields ends its
@@ -23,27 +26,37 @@
 #define ABAQ_DERIVE_LIST                                                                           \
     ABAQ_DERIVE(FromPrimitive, from_primitive,                                                     \
                 "FromPrimitive impl (from_i64, from_u64, ...): data-less enums by discriminant, "  \
-                "newtypes by forwarding")                                                          \
+                "newtypes by forwarding",                                                          \
+                PathThenShape)                                                                     \
     ABAQ_DERIVE(ToPrimitive, to_primitive,                                                         \
                 "ToPrimitive impl (to_i64, to_u64, ...): data-less enums by discriminant, "        \
-                "newtypes by forwarding")                                                          \
+                "newtypes by forwarding",                                                          \
+                PathThenShape)                                                                     \
     ABAQ_DERIVE(AbaqOps, abaq_ops,                                                                 \
                 "core::ops Add, Sub, Mul, Div and Rem impls with Self operands and output: "       \
-                "newtypes")                                                                        \
+                "newtypes",                                                                        \
+                ShapeOnly)                                                                         \
     ABAQ_DERIVE(AbaqCast, abaq_cast,                                                               \
-                "AbaqCast impl (from any ToPrimitive value, through the inner type): newtypes")    \
+                "AbaqCast impl (from any ToPrimitive value, through the inner type): newtypes",    \
+                ShapeThenPath)                                                                     \
     ABAQ_DERIVE(Zero, zero,                                                                        \
-                "Zero impl (zero, is_zero), forwarded to the inner type: newtypes")                \
+                "Zero impl (zero, is_zero), forwarded to the inner type: newtypes",                \
+                ShapeThenPath)                                                                     \
     ABAQ_DERIVE(One, one,                                                                          \
-                "One impl (one, is_one), forwarded to the inner type: newtypes")                   \
+                "One impl (one, is_one), forwarded to the inner type: newtypes",                   \
+                ShapeThenPath)                                                                     \
     ABAQ_DERIVE(Abaq, abaq,                                                                        \
                 "Abaq impl (FromStrRadixErr, from_str_radix), forwarded to the inner type: "       \
-                "newtypes")                                                                        \
+                "newtypes",                                                                        \
+                ShapeThenPath)                                                                     \
     ABAQ_DERIVE(Float, float_,                                                                     \
-                "Float impl, every method forwarded to the inner type: newtypes")                  \
+                "Float impl, every method forwarded to the inner type: newtypes",                  \
+                ShapeThenPath)                                                                     \
     ABAQ_DERIVE(Signed, signed_,                                                                   \
                 "Signed impl (abs, abs_sub, signum, is_positive, is_negative), forwarded: "        \
-                "newtypes")                                                                        \
+                "newtypes",                                                                        \
+                ShapeThenPath)                                                                     \
     ABAQ_DERIVE(Unsigned, unsigned_,                                                               \
-                "Unsigned impl, an empty marker: any struct, enum or union")
+                "Unsigned impl, an empty marker: any struct, enum or union",                       \
+                PathOnly)
 // clang-format on

@@ -32,22 +32,19 @@ enum class RoadKind : std::uint8_t {
     PathOnly,
 };
 
-// Each derive's road.
+// Each derive's road, as the derive list gives it.
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): the derive list
 constexpr RoadKind road_of(Derive derive) noexcept {
     switch (derive) {
-        case Derive::FromPrimitive:
-        case Derive::ToPrimitive: return RoadKind::PathThenShape;
-        case Derive::AbaqOps: return RoadKind::ShapeOnly;
-        case Derive::AbaqCast:
-        case Derive::Zero:
-        case Derive::One:
-        case Derive::Abaq:
-        case Derive::Float:
-        case Derive::Signed: return RoadKind::ShapeThenPath;
-        case Derive::Unsigned: return RoadKind::PathOnly;
+#define ABAQ_DERIVE(name, generator, description, road) \
+    case Derive::name: return RoadKind::road;
+        ABAQ_DERIVE_LIST
+#undef ABAQ_DERIVE
+        case Derive::none: break;
     }
     return RoadKind::ShapeThenPath;
 }
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
 
 // What a derive tells its road about the impls it writes.
 struct Impls {

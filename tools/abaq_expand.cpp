@@ -66,7 +66,7 @@ constexpr int exit_bad_input = 3;
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-suspicious-missing-comma): the derive list,
 // whose descriptions are literals split over lines
 constexpr std::string_view derive_descriptions[] = {
-#define ABAQ_DERIVE(name, generator, description) description,
+#define ABAQ_DERIVE(name, generator, description, ...) description,
     ABAQ_DERIVE_LIST
 #undef ABAQ_DERIVE
 };
