@@ -249,25 +249,33 @@ EOF
 chmod +x "$WRAP"
 TIMINGS=$DIR/timings.txt
 : >"$TIMINGS"
+# The small crate on ours with each compiler, on the empty proc macro and on
+# the base revision: every unit's duration and start, in ms.
+TIMED="user_ours user_ours_clang user_empty"
+[ -n "${BENCH_BASE:-}" ] && TIMED="$TIMED user_base user_base_clang"
 for profile in dev release; do
     flag=""
     [ $profile = release ] && flag=--release
     for run in $(seq "$RUNS"); do
-        rm -rf "$DIR/user_ours/target"
-        export ABAQ_BENCH_CXX_LOG=$DIR/cxx_$profile.log
-        (cd "$DIR/user_ours" && CXX="$WRAP $GXX" "${PIN[@]}" cargo build --offline \
-            -j "$BENCH_JOBS" $flag --timings >/dev/null 2>&1) || die "timed build failed"
-        python3 - "$DIR/user_ours/target/cargo-timings/cargo-timing.html" "$profile" >>"$TIMINGS" <<'PY'
+        for c in $TIMED; do
+            rm -rf "$DIR/$c/target"
+            export ABAQ_BENCH_CXX_LOG=$DIR/cxx_$profile.log
+            (cd "$DIR/$c" && CXX="$WRAP ${CXX_OF[$c]}" "${PIN[@]}" cargo build --offline \
+                -j "$BENCH_JOBS" $flag --timings >/dev/null 2>&1) || die "timed build failed ($c)"
+            python3 - "$DIR/$c/target/cargo-timings/cargo-timing.html" "$profile" "$c" >>"$TIMINGS" <<'PY'
 import json, re, sys
 html = open(sys.argv[1]).read()
 m = re.search(r"const UNIT_DATA = (\[.*?\]);\n", html, re.S)
 for u in json.loads(m.group(1)):
     what = u.get("target", "").strip() or "lib"
-    print(sys.argv[2], "unit", "%s%s" % (u["name"], ("_" + what.replace(" ", "_")) if what else ""),
-          u["duration"])
+    if u.get("mode") == "run-custom-build":
+        what = "build_script_run"
+    print(sys.argv[2], "unit", sys.argv[3], "%s_%s" % (u["name"], what.replace(" ", "_")),
+          u["duration"], u["start"])
 PY
-        sed "s/^/$profile cxx /" "$ABAQ_BENCH_CXX_LOG" >>"$TIMINGS"
-        rm -f "$ABAQ_BENCH_CXX_LOG"
+            [ -f "$ABAQ_BENCH_CXX_LOG" ] && sed "s/^/$profile cxx $c /" "$ABAQ_BENCH_CXX_LOG" >>"$TIMINGS"
+            rm -f "$ABAQ_BENCH_CXX_LOG"
+        done
     done
 done
 unset ABAQ_BENCH_CXX_LOG
@@ -286,8 +294,10 @@ if [ "$SWEEP" = 1 ]; then
             } | sed "s/^/core $(basename "$cc"):$opt /" >>"$SWEEP_RAW"
         done
     done
-    # level:unity files. build.rs uses no more unity files than cargo has
-    # jobs, so more than 2 do not show on 2 CPUs.
+    # level:unity files. The copies compile exactly that many unity files,
+    # whatever cargo's NUM_JOBS (build.rs itself uses no more than it), so
+    # that 3 or 4 files can be measured on 2 CPUs. BENCH_SWEEP_MANY=0 skips
+    # the 2,000- and 200-derive crates (the unity-file split alone).
     CONFIGS=${BENCH_SWEEP:-"-O0:2 -O0:1 -Og:2 -O1:2"}
     for cc in "$GXX" "$CLANG"; do
         for config in $CONFIGS; do
@@ -295,9 +305,11 @@ if [ "$SWEEP" = 1 ]; then
             # A crate name holds no `+`.
             cc_name=$(basename "$cc")
             name=sweep_${cc_name//+/x}${opt}_k$k
-            m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/")
+            m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/; s/unit_count(var_or_empty(\"NUM_JOBS\"))/MAX_UNITY_FILES/")
             grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "$(dirname "$m")/build.rs" || die "cannot set the level in build.rs"
             grep -q "MAX_UNITY_FILES: usize = $k;" "$(dirname "$m")/build.rs" || die "cannot set the unity files in build.rs"
+            grep -q "write_unity_files(out_dir, sources, MAX_UNITY_FILES)" "$(dirname "$m")/build.rs" ||
+                die "cannot fix the number of unity files in build.rs"
             dep="abaq-derive = { path = \"$(dirname "$m")\" }"
             user_crate "user_$name" "$dep"
             mix_crate "many_$name" "$dep" 2000
@@ -315,6 +327,7 @@ if [ "$SWEEP" = 1 ]; then
                 cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
                 rm -f "$ABAQ_BENCH_CXX_LOG"
                 echo "build $(basename "$cc"):$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
+                [ "${BENCH_SWEEP_MANY:-1}" = 0 ] && continue
                 # The 2,000-derive crate from scratch, then each mix crate
                 # alone: its derives expanded by the package built just
                 # before, the rest of its compile the same at every level.
