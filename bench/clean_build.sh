@@ -26,6 +26,9 @@
 #   bench/clean_build.sh [--sweep]
 #   BENCH_RUNS=5          clean builds per crate and profile (medians)
 #   BENCH_BASE=REV        also the package at git revision REV
+#   BENCH_SWEEP="-O0:2 ..."  the sweep's level:unity-file settings
+#   BENCH_SWEEP_MANY=0    the sweep without the 2,000- and 200-derive crates
+#   BENCH_SWEEP_ONLY=1    the sweep alone
 #   BENCH_GXX=g++, BENCH_CLANG=clang++   the two compilers
 source "$(dirname "$0")/common.sh"
 need_common
@@ -208,6 +211,13 @@ fi
 machine_info
 echo "compilers of the core: $GXX: $($GXX --version | head -1); $CLANG: $($CLANG --version | head -1)"
 [ -n "${BENCH_BASE:-}" ] && echo "base: abaq-derive at $BASE_REV"
+RAW=$DIR/clean_builds.txt
+: >"$RAW"
+TIMINGS=$DIR/timings.txt
+: >"$TIMINGS"
+# BENCH_SWEEP_ONLY=1: the sweep alone (with --sweep), no clean builds of the
+# crates above.
+if [ "${BENCH_SWEEP_ONLY:-0}" != 1 ]; then
 for c in $CRATES $MANY; do
     (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1 &&
         CXX=${CXX_OF[$c]} "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" --quiet) || die "$c does not build"
@@ -215,8 +225,6 @@ done
 
 # hyperfine: clean builds, interleaved per run so that load changes hit every
 # crate alike; medians from its JSON.
-RAW=$DIR/clean_builds.txt
-: >"$RAW"
 for profile in dev release; do
     flag=""
     [ $profile = release ] && flag=--release
@@ -247,8 +255,6 @@ for a in "$@"; do case $a in *.cpp) unit=$(basename "$a") ;; esac; done
 /usr/bin/time -f "%e %M $unit" -a -o "$ABAQ_BENCH_CXX_LOG" "$@"
 EOF
 chmod +x "$WRAP"
-TIMINGS=$DIR/timings.txt
-: >"$TIMINGS"
 # The small crate on ours with each compiler, on the empty proc macro and on
 # the base revision: every unit's duration and start, in ms.
 TIMED="user_ours user_ours_clang user_empty"
@@ -278,6 +284,7 @@ PY
         done
     done
 done
+fi
 unset ABAQ_BENCH_CXX_LOG
 
 SWEEP_RAW=$DIR/sweep.txt

@@ -120,7 +120,7 @@ def clean(raw, timings, sweep):
     order = list(NAMES)
     crates = sorted({c for _, c in wall}, key=order.index)
     rows = []
-    for profile in ("dev", "release"):
+    for profile in ("dev", "release") if wall else ():
         empty = med(wall[(profile, "user_empty")])
         syn = med(wall[(profile, "user_syn")]) if (profile, "user_syn") in wall else float("nan")
         for c in crates:
@@ -130,10 +130,11 @@ def clean(raw, timings, sweep):
             v = wall[(profile, c)]
             rows.append([profile, NAMES[c], str(len(v)), "%.2f" % w, "%.2f-%.2f" % (min(v), max(v)),
                          "%.2f" % med(cpu[(profile, c)]), "%.2f" % (w / empty), "%.2f" % (w / syn)])
-    print("Clean build (wall and CPU, s) of a small crate using one derive, per dependency and")
-    print("compiler of the core, and of the crate with 2,000 derives (dev); ratios to the")
-    print("small crate on the empty proc macro and on the syn derive, same profile:")
-    table(["profile", "crate", "runs", "wall s", "spread", "cpu s", "/ empty", "/ syn"], rows)
+    if rows:
+        print("Clean build (wall and CPU, s) of a small crate using one derive, per dependency and")
+        print("compiler of the core, and of the crate with 2,000 derives (dev); ratios to the")
+        print("small crate on the empty proc macro and on the syn derive, same profile:")
+        table(["profile", "crate", "runs", "wall s", "spread", "cpu s", "/ empty", "/ syn"], rows)
 
     units = collections.defaultdict(list)
     starts = collections.defaultdict(list)
@@ -149,9 +150,10 @@ def clean(raw, timings, sweep):
         elif p[1] == "cxx":
             cxx[(p[0], p[2], p[5])].append(float(p[3]))
             rss[(p[0], p[2], p[5])].append(float(p[4]))
-    print()
-    print("Where the clean build goes (cargo --timings: each unit's start and duration, ms,")
-    print("medians, min-max of the duration; C++ units timed by a CXX wrapper, with peak MB):")
+    if units:
+        print()
+        print("Where the clean build goes (cargo --timings: each unit's start and duration, ms,")
+        print("medians, min-max of the duration; C++ units timed by a CXX wrapper, with peak MB):")
     rows = []
     for profile in ("dev", "release"):
         for crate in NAMES:
@@ -165,7 +167,8 @@ def clean(raw, timings, sweep):
                 v = cxx[k]
                 rows.append([profile, NAMES[crate], "c++ " + k[2], "", "%.0f" % (med(v) * 1e3),
                              "%.0f-%.0f" % (min(v) * 1e3, max(v) * 1e3), "%.0f" % (med(rss[k]) / 1024)])
-    table(["profile", "crate", "unit", "start ms", "ms", "spread", "c++ peak MB"], rows)
+    if units:
+        table(["profile", "crate", "unit", "start ms", "ms", "spread", "c++ peak MB"], rows)
 
     builds = collections.defaultdict(list)
     longest = collections.defaultdict(list)
@@ -195,13 +198,15 @@ def clean(raw, timings, sweep):
             nine = [c[d] for d in ("FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast", "Zero",
                                     "One", "Abaq", "Float", "Signed") if d in c]
             m = many.get((config, k), [])
-            col = lambda i: "%.2f" % med([x[i] for x in m]) if m else "n/a"
-            rows.append([config, k, "%.2f" % med(v), "%.2f" % med(longest[(config, k)]),
+            col = lambda i: ("%.2f (%.2f-%.2f)" % (med([x[i] for x in m]), min(x[i] for x in m),
+                                                    max(x[i] for x in m))) if m else "n/a"
+            rows.append([config, k, "%.2f" % med(v), "%.2f-%.2f" % (min(v), max(v)),
+                         "%.2f" % med(longest[(config, k)]),
                          "%.2f" % med(total[(config, k)]), col(0), col(1), col(2),
                          "%.1f" % c.get("Float", float("nan")),
                          "%.1f" % c.get("enum64_FromPrimitive", float("nan")),
                          "%.1f" % (statistics.mean(nine) if nine else float("nan"))])
-        table(["compiler:opt", "unity files", "clean dev s", "longest c++ s", "sum c++ s",
+        table(["compiler:opt", "unity files", "clean dev s", "spread", "longest c++ s", "sum c++ s",
                "2,000 clean s", "2,000 rebuild s", "200 rebuild s", "Float us",
                "enum64 FromPrimitive us", "newtype mean us"], rows)
 
