@@ -29,6 +29,8 @@
 #   BENCH_SWEEP="-O0:2 ..."  the sweep's level:unity-file settings
 #   BENCH_SWEEP_MANY=0    the sweep without the 2,000- and 200-derive crates
 #   BENCH_SWEEP_ONLY=1    the sweep alone
+#   BENCH_AS_REGISTRY=1   dependencies compiled as from a registry (dev: not
+#                         incremental)
 #   BENCH_GXX=g++, BENCH_CLANG=clang++   the two compilers
 source "$(dirname "$0")/common.sh"
 need_common
@@ -79,6 +81,18 @@ pub fn one() -> Option<u8> {
 }
 '
 
+# Cargo compiles path dependencies incrementally in the dev profile
+# (`-C incremental`), registry ones never, and a first incremental compile
+# costs more. With BENCH_AS_REGISTRY=1 every dependency of the user's crates
+# is compiled as it would be from a registry (the user's crate itself stays
+# incremental).
+REGISTRY_LIKE=""
+if [ "${BENCH_AS_REGISTRY:-0}" = 1 ]; then
+    REGISTRY_LIKE='[profile.dev.package."*"]
+incremental = false
+'
+fi
+
 # user_crate NAME DEPENDENCY-LINE [MANIFEST-TEXT]
 user_crate() {
     mkdir -p "$DIR/$1/src"
@@ -92,6 +106,7 @@ edition = "2021"
 $2
 abaq_traits = { path = "$REPO/abaq_traits" }
 ${3:-}
+$REGISTRY_LIKE
 [workspace]
 EOF
     printf '%s' "$USER_LIB" >"$DIR/$1/src/lib.rs"
