@@ -226,6 +226,15 @@ fi
 machine_info
 echo "compilers of the core: $GXX: $($GXX --version | head -1); $CLANG: $($CLANG --version | head -1)"
 [ -n "${BENCH_BASE:-}" ] && echo "base: abaq-derive at $BASE_REV"
+WRAP=$DIR/timed_cxx
+cat >"$WRAP" <<'EOF'
+#!/usr/bin/env bash
+# Times one compiler run; logs "<seconds> <peak KB> <unit>" to $ABAQ_BENCH_CXX_LOG.
+unit=?
+for a in "$@"; do case $a in *.cpp) unit=$(basename "$a") ;; esac; done
+/usr/bin/time -f "%e %M $unit" -a -o "$ABAQ_BENCH_CXX_LOG" "$@"
+EOF
+chmod +x "$WRAP"
 RAW=$DIR/clean_builds.txt
 : >"$RAW"
 TIMINGS=$DIR/timings.txt
@@ -261,15 +270,6 @@ done
 
 # Where the time goes: one more clean build of `ours` per profile with cargo's
 # timings and every C++ compile timed by a wrapper.
-WRAP=$DIR/timed_cxx
-cat >"$WRAP" <<'EOF'
-#!/usr/bin/env bash
-# Times one compiler run; logs "<seconds> <peak KB> <unit>" to $ABAQ_BENCH_CXX_LOG.
-unit=?
-for a in "$@"; do case $a in *.cpp) unit=$(basename "$a") ;; esac; done
-/usr/bin/time -f "%e %M $unit" -a -o "$ABAQ_BENCH_CXX_LOG" "$@"
-EOF
-chmod +x "$WRAP"
 # The small crate on ours with each compiler, on the empty proc macro and on
 # the base revision: every unit's duration and start, in ms.
 TIMED="user_ours user_ours_clang user_empty"
