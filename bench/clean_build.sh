@@ -321,6 +321,9 @@ if [ "$SWEEP" = 1 ]; then
     # that 3 or 4 files can be measured on 2 CPUs. BENCH_SWEEP_MANY=0 skips
     # the 2,000- and 200-derive crates (the unity-file split alone).
     CONFIGS=${BENCH_SWEEP:-"-O0:2 -O0:1 -Og:2 -O1:2"}
+    # Every setting built first, then measured in turns (one run of each per
+    # round), so that a change of load hits them alike.
+    SETTINGS=""
     for cc in "$GXX" "$CLANG"; do
         for config in $CONFIGS; do
             IFS=: read -r opt k <<<"$config"
@@ -339,34 +342,38 @@ if [ "$SWEEP" = 1 ]; then
             for c in "user_$name" "many_$name" "few_$name"; do
                 (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1) || true
             done
-            for run in $(seq "$RUNS"); do
-                rm -rf "$DIR/user_$name/target"
-                export ABAQ_BENCH_CXX_LOG=$DIR/cxx_sweep.log
+            SETTINGS="$SETTINGS $cc:$opt:$k:$name"
+        done
+    done
+    for run in $(seq "$RUNS"); do
+        for setting in $SETTINGS; do
+            IFS=: read -r cc opt k name <<<"$setting"
+            rm -rf "$DIR/user_$name/target"
+            export ABAQ_BENCH_CXX_LOG=$DIR/cxx_sweep.log
+            s=$(date +%s.%N)
+            (cd "$DIR/user_$name" && CXX="$WRAP $cc" "${PIN[@]}" cargo build --offline \
+                -j "$BENCH_JOBS" >/dev/null 2>&1) || die "sweep build failed ($name)"
+            e=$(date +%s.%N)
+            cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
+            rm -f "$ABAQ_BENCH_CXX_LOG"
+            echo "build $(basename "$cc"):$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
+            [ "${BENCH_SWEEP_MANY:-1}" = 0 ] && continue
+            # The 2,000-derive crate from scratch, then each mix crate
+            # alone: its derives expanded by the package built just
+            # before, the rest of its compile the same at every level.
+            rm -rf "$DIR/many_$name/target" "$DIR/few_$name/target"
+            times=""
+            for step in "many_$name" touch:"many_$name" "few_$name" touch:"few_$name"; do
+                c=${step#touch:}
+                [ "$step" != "$c" ] && touch "$DIR/$c/src/lib.rs"
                 s=$(date +%s.%N)
-                (cd "$DIR/user_$name" && CXX="$WRAP $cc" "${PIN[@]}" cargo build --offline \
-                    -j "$BENCH_JOBS" >/dev/null 2>&1) || die "sweep build failed ($name)"
+                (cd "$DIR/$c" && CXX=$cc "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" \
+                    >/dev/null 2>&1) || die "sweep build failed ($c)"
                 e=$(date +%s.%N)
-                cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
-                rm -f "$ABAQ_BENCH_CXX_LOG"
-                echo "build $(basename "$cc"):$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
-                [ "${BENCH_SWEEP_MANY:-1}" = 0 ] && continue
-                # The 2,000-derive crate from scratch, then each mix crate
-                # alone: its derives expanded by the package built just
-                # before, the rest of its compile the same at every level.
-                rm -rf "$DIR/many_$name/target" "$DIR/few_$name/target"
-                times=""
-                for step in "many_$name" touch:"many_$name" "few_$name" touch:"few_$name"; do
-                    c=${step#touch:}
-                    [ "$step" != "$c" ] && touch "$DIR/$c/src/lib.rs"
-                    s=$(date +%s.%N)
-                    (cd "$DIR/$c" && CXX=$cc "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" \
-                        >/dev/null 2>&1) || die "sweep build failed ($c)"
-                    e=$(date +%s.%N)
-                    times="$times $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }')"
-                done
-                set -- $times
-                echo "many $(basename "$cc"):$opt $k $1 $2 $4" >>"$SWEEP_RAW"
+                times="$times $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }')"
             done
+            set -- $times
+            echo "many $(basename "$cc"):$opt $k $1 $2 $4" >>"$SWEEP_RAW"
         done
     done
     unset ABAQ_BENCH_CXX_LOG
