@@ -80,11 +80,12 @@ base = med["empty"]
 print()
 print("%d runs, medians; wall and CPU (user + system) in ms, ratios to empty" % runs)
 print()
-print("| variant | wall | CPU | wall / empty | CPU / empty |")
-print("| ------- | ---- | --- | ------------ | ----------- |")
+print("| variant | wall | wall min-max | CPU | wall / empty | CPU / empty |")
+print("| ------- | ---- | ------------ | --- | ------------ | ----------- |")
 for v, label in zip(variants, labels):
     w, c = med[v]
-    print("| %s | %.0f | %.0f | %.2f | %.2f |" % (label, w * 1e3, c * 1e3, w / base[0], c / base[1]))
+    print("| %s | %.0f | %.0f-%.0f | %.0f | %.2f | %.2f |" % (label, w * 1e3, min(wall[v]) * 1e3,
+          max(wall[v]) * 1e3, c * 1e3, w / base[0], c / base[1]))
 if len(variants) > 3:
     print()
     for v, label in zip(variants[3:], labels[3:]):

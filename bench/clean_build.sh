@@ -26,6 +26,11 @@
 #   bench/clean_build.sh [--sweep]
 #   BENCH_RUNS=5          clean builds per crate and profile (medians)
 #   BENCH_BASE=REV        also the package at git revision REV
+#   BENCH_SWEEP="-O0:2 ..."  the sweep's level:unity-file settings
+#   BENCH_SWEEP_MANY=0    the sweep without the 2,000- and 200-derive crates
+#   BENCH_SWEEP_ONLY=1    the sweep alone
+#   BENCH_AS_REGISTRY=1   dependencies compiled as from a registry (dev: not
+#                         incremental)
 #   BENCH_GXX=g++, BENCH_CLANG=clang++   the two compilers
 source "$(dirname "$0")/common.sh"
 need_common
@@ -76,6 +81,18 @@ pub fn one() -> Option<u8> {
 }
 '
 
+# Cargo compiles path dependencies incrementally in the dev profile
+# (`-C incremental`), registry ones never, and a first incremental compile
+# costs more. With BENCH_AS_REGISTRY=1 every dependency of the user's crates
+# is compiled as it would be from a registry (the user's crate itself stays
+# incremental).
+REGISTRY_LIKE=""
+if [ "${BENCH_AS_REGISTRY:-0}" = 1 ]; then
+    REGISTRY_LIKE='[profile.dev.package."*"]
+incremental = false
+'
+fi
+
 # user_crate NAME DEPENDENCY-LINE [MANIFEST-TEXT]
 user_crate() {
     mkdir -p "$DIR/$1/src"
@@ -89,6 +106,7 @@ edition = "2021"
 $2
 abaq_traits = { path = "$REPO/abaq_traits" }
 ${3:-}
+$REGISTRY_LIKE
 [workspace]
 EOF
     printf '%s' "$USER_LIB" >"$DIR/$1/src/lib.rs"
@@ -208,6 +226,22 @@ fi
 machine_info
 echo "compilers of the core: $GXX: $($GXX --version | head -1); $CLANG: $($CLANG --version | head -1)"
 [ -n "${BENCH_BASE:-}" ] && echo "base: abaq-derive at $BASE_REV"
+WRAP=$DIR/timed_cxx
+cat >"$WRAP" <<'EOF'
+#!/usr/bin/env bash
+# Times one compiler run; logs "<seconds> <peak KB> <unit>" to $ABAQ_BENCH_CXX_LOG.
+unit=?
+for a in "$@"; do case $a in *.cpp) unit=$(basename "$a") ;; esac; done
+/usr/bin/time -f "%e %M $unit" -a -o "$ABAQ_BENCH_CXX_LOG" "$@"
+EOF
+chmod +x "$WRAP"
+RAW=$DIR/clean_builds.txt
+: >"$RAW"
+TIMINGS=$DIR/timings.txt
+: >"$TIMINGS"
+# BENCH_SWEEP_ONLY=1: the sweep alone (with --sweep), no clean builds of the
+# crates above.
+if [ "${BENCH_SWEEP_ONLY:-0}" != 1 ]; then
 for c in $CRATES $MANY; do
     (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1 &&
         CXX=${CXX_OF[$c]} "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" --quiet) || die "$c does not build"
@@ -215,8 +249,6 @@ done
 
 # hyperfine: clean builds, interleaved per run so that load changes hit every
 # crate alike; medians from its JSON.
-RAW=$DIR/clean_builds.txt
-: >"$RAW"
 for profile in dev release; do
     flag=""
     [ $profile = release ] && flag=--release
@@ -238,38 +270,36 @@ done
 
 # Where the time goes: one more clean build of `ours` per profile with cargo's
 # timings and every C++ compile timed by a wrapper.
-WRAP=$DIR/timed_cxx
-cat >"$WRAP" <<'EOF'
-#!/usr/bin/env bash
-# Times one compiler run; logs "<seconds> <peak KB> <unit>" to $ABAQ_BENCH_CXX_LOG.
-unit=?
-for a in "$@"; do case $a in *.cpp) unit=$(basename "$a") ;; esac; done
-/usr/bin/time -f "%e %M $unit" -a -o "$ABAQ_BENCH_CXX_LOG" "$@"
-EOF
-chmod +x "$WRAP"
-TIMINGS=$DIR/timings.txt
-: >"$TIMINGS"
+# The small crate on ours with each compiler, on the empty proc macro and on
+# the base revision: every unit's duration and start, in ms.
+TIMED="user_ours user_ours_clang user_empty"
+[ -n "${BENCH_BASE:-}" ] && TIMED="$TIMED user_base user_base_clang"
 for profile in dev release; do
     flag=""
     [ $profile = release ] && flag=--release
     for run in $(seq "$RUNS"); do
-        rm -rf "$DIR/user_ours/target"
-        export ABAQ_BENCH_CXX_LOG=$DIR/cxx_$profile.log
-        (cd "$DIR/user_ours" && CXX="$WRAP $GXX" "${PIN[@]}" cargo build --offline \
-            -j "$BENCH_JOBS" $flag --timings >/dev/null 2>&1) || die "timed build failed"
-        python3 - "$DIR/user_ours/target/cargo-timings/cargo-timing.html" "$profile" >>"$TIMINGS" <<'PY'
+        for c in $TIMED; do
+            rm -rf "$DIR/$c/target"
+            export ABAQ_BENCH_CXX_LOG=$DIR/cxx_$profile.log
+            (cd "$DIR/$c" && CXX="$WRAP ${CXX_OF[$c]}" "${PIN[@]}" cargo build --offline \
+                -j "$BENCH_JOBS" $flag --timings >/dev/null 2>&1) || die "timed build failed ($c)"
+            python3 - "$DIR/$c/target/cargo-timings/cargo-timing.html" "$profile" "$c" >>"$TIMINGS" <<'PY'
 import json, re, sys
 html = open(sys.argv[1]).read()
 m = re.search(r"const UNIT_DATA = (\[.*?\]);\n", html, re.S)
 for u in json.loads(m.group(1)):
     what = u.get("target", "").strip() or "lib"
-    print(sys.argv[2], "unit", "%s%s" % (u["name"], ("_" + what.replace(" ", "_")) if what else ""),
-          u["duration"])
+    if u.get("mode") == "run-custom-build":
+        what = "build_script_run"
+    print(sys.argv[2], "unit", sys.argv[3], "%s_%s" % (u["name"], what.replace(" ", "_")),
+          u["duration"], u["start"])
 PY
-        sed "s/^/$profile cxx /" "$ABAQ_BENCH_CXX_LOG" >>"$TIMINGS"
-        rm -f "$ABAQ_BENCH_CXX_LOG"
+            [ -f "$ABAQ_BENCH_CXX_LOG" ] && sed "s/^/$profile cxx $c /" "$ABAQ_BENCH_CXX_LOG" >>"$TIMINGS"
+            rm -f "$ABAQ_BENCH_CXX_LOG"
+        done
     done
 done
+fi
 unset ABAQ_BENCH_CXX_LOG
 
 SWEEP_RAW=$DIR/sweep.txt
@@ -286,18 +316,25 @@ if [ "$SWEEP" = 1 ]; then
             } | sed "s/^/core $(basename "$cc"):$opt /" >>"$SWEEP_RAW"
         done
     done
-    # level:unity files. build.rs uses no more unity files than cargo has
-    # jobs, so more than 2 do not show on 2 CPUs.
+    # level:unity files. The copies compile exactly that many unity files,
+    # whatever cargo's NUM_JOBS (build.rs itself uses no more than it), so
+    # that 3 or 4 files can be measured on 2 CPUs. BENCH_SWEEP_MANY=0 skips
+    # the 2,000- and 200-derive crates (the unity-file split alone).
     CONFIGS=${BENCH_SWEEP:-"-O0:2 -O0:1 -Og:2 -O1:2"}
+    # Every setting built first, then measured in turns (one run of each per
+    # round), so that a change of load hits them alike.
+    SETTINGS=""
     for cc in "$GXX" "$CLANG"; do
         for config in $CONFIGS; do
             IFS=: read -r opt k <<<"$config"
             # A crate name holds no `+`.
             cc_name=$(basename "$cc")
             name=sweep_${cc_name//+/x}${opt}_k$k
-            m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/")
+            m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/; s/unit_count(var_or_empty(\"NUM_JOBS\"))/MAX_UNITY_FILES/")
             grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "$(dirname "$m")/build.rs" || die "cannot set the level in build.rs"
             grep -q "MAX_UNITY_FILES: usize = $k;" "$(dirname "$m")/build.rs" || die "cannot set the unity files in build.rs"
+            grep -q "write_unity_files(out_dir, sources, MAX_UNITY_FILES)" "$(dirname "$m")/build.rs" ||
+                die "cannot fix the number of unity files in build.rs"
             dep="abaq-derive = { path = \"$(dirname "$m")\" }"
             user_crate "user_$name" "$dep"
             mix_crate "many_$name" "$dep" 2000
@@ -305,33 +342,38 @@ if [ "$SWEEP" = 1 ]; then
             for c in "user_$name" "many_$name" "few_$name"; do
                 (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1) || true
             done
-            for run in $(seq "$RUNS"); do
-                rm -rf "$DIR/user_$name/target"
-                export ABAQ_BENCH_CXX_LOG=$DIR/cxx_sweep.log
+            SETTINGS="$SETTINGS $cc:$opt:$k:$name"
+        done
+    done
+    for run in $(seq "$RUNS"); do
+        for setting in $SETTINGS; do
+            IFS=: read -r cc opt k name <<<"$setting"
+            rm -rf "$DIR/user_$name/target"
+            export ABAQ_BENCH_CXX_LOG=$DIR/cxx_sweep.log
+            s=$(date +%s.%N)
+            (cd "$DIR/user_$name" && CXX="$WRAP $cc" "${PIN[@]}" cargo build --offline \
+                -j "$BENCH_JOBS" >/dev/null 2>&1) || die "sweep build failed ($name)"
+            e=$(date +%s.%N)
+            cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
+            rm -f "$ABAQ_BENCH_CXX_LOG"
+            echo "build $(basename "$cc"):$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
+            [ "${BENCH_SWEEP_MANY:-1}" = 0 ] && continue
+            # The 2,000-derive crate from scratch, then each mix crate
+            # alone: its derives expanded by the package built just
+            # before, the rest of its compile the same at every level.
+            rm -rf "$DIR/many_$name/target" "$DIR/few_$name/target"
+            times=""
+            for step in "many_$name" touch:"many_$name" "few_$name" touch:"few_$name"; do
+                c=${step#touch:}
+                [ "$step" != "$c" ] && touch "$DIR/$c/src/lib.rs"
                 s=$(date +%s.%N)
-                (cd "$DIR/user_$name" && CXX="$WRAP $cc" "${PIN[@]}" cargo build --offline \
-                    -j "$BENCH_JOBS" >/dev/null 2>&1) || die "sweep build failed ($name)"
+                (cd "$DIR/$c" && CXX=$cc "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" \
+                    >/dev/null 2>&1) || die "sweep build failed ($c)"
                 e=$(date +%s.%N)
-                cxx=$(awk '{ if ($1 > m) m = $1; s += $1 } END { printf "%.2f %.2f", m, s }' "$ABAQ_BENCH_CXX_LOG")
-                rm -f "$ABAQ_BENCH_CXX_LOG"
-                echo "build $(basename "$cc"):$opt $k $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }') $cxx" >>"$SWEEP_RAW"
-                # The 2,000-derive crate from scratch, then each mix crate
-                # alone: its derives expanded by the package built just
-                # before, the rest of its compile the same at every level.
-                rm -rf "$DIR/many_$name/target" "$DIR/few_$name/target"
-                times=""
-                for step in "many_$name" touch:"many_$name" "few_$name" touch:"few_$name"; do
-                    c=${step#touch:}
-                    [ "$step" != "$c" ] && touch "$DIR/$c/src/lib.rs"
-                    s=$(date +%s.%N)
-                    (cd "$DIR/$c" && CXX=$cc "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" \
-                        >/dev/null 2>&1) || die "sweep build failed ($c)"
-                    e=$(date +%s.%N)
-                    times="$times $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }')"
-                done
-                set -- $times
-                echo "many $(basename "$cc"):$opt $k $1 $2 $4" >>"$SWEEP_RAW"
+                times="$times $(awk -v s="$s" -v e="$e" 'BEGIN { printf "%.3f", e - s }')"
             done
+            set -- $times
+            echo "many $(basename "$cc"):$opt $k $1 $2 $4" >>"$SWEEP_RAW"
         done
     done
     unset ABAQ_BENCH_CXX_LOG

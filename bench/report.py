@@ -120,41 +120,55 @@ def clean(raw, timings, sweep):
     order = list(NAMES)
     crates = sorted({c for _, c in wall}, key=order.index)
     rows = []
-    for profile in ("dev", "release"):
+    for profile in ("dev", "release") if wall else ():
         empty = med(wall[(profile, "user_empty")])
         syn = med(wall[(profile, "user_syn")]) if (profile, "user_syn") in wall else float("nan")
         for c in crates:
             if (profile, c) not in wall:
                 continue
             w = med(wall[(profile, c)])
-            rows.append([profile, NAMES[c], "%.2f" % w, "%.2f" % med(cpu[(profile, c)]),
-                         "%.2f" % (w / empty), "%.2f" % (w / syn)])
-    print("Clean build (wall and CPU, s) of a small crate using one derive, per dependency and")
-    print("compiler of the core, and of the crate with 2,000 derives (dev); ratios to the")
-    print("small crate on the empty proc macro and on the syn derive, same profile:")
-    table(["profile", "crate", "wall s", "cpu s", "/ empty", "/ syn"], rows)
+            v = wall[(profile, c)]
+            rows.append([profile, NAMES[c], str(len(v)), "%.2f" % w, "%.2f-%.2f" % (min(v), max(v)),
+                         "%.2f" % med(cpu[(profile, c)]), "%.2f" % (w / empty), "%.2f" % (w / syn)])
+    if rows:
+        print("Clean build (wall and CPU, s) of a small crate using one derive, per dependency and")
+        print("compiler of the core, and of the crate with 2,000 derives (dev); ratios to the")
+        print("small crate on the empty proc macro and on the syn derive, same profile:")
+        table(["profile", "crate", "runs", "wall s", "spread", "cpu s", "/ empty", "/ syn"], rows)
 
     units = collections.defaultdict(list)
+    starts = collections.defaultdict(list)
+    ends = collections.defaultdict(lambda: collections.defaultdict(float))
     cxx = collections.defaultdict(list)
     rss = collections.defaultdict(list)
     for line in open(timings):
         p = line.split()
         if p[1] == "unit":
-            units[(p[0], p[2])].append(float(p[3]))
+            key = (p[0], p[2], p[3])
+            units[key].append(float(p[4]))
+            starts[key].append(float(p[5]))
         elif p[1] == "cxx":
-            cxx[(p[0], p[4])].append(float(p[2]))
-            rss[(p[0], p[4])].append(float(p[3]))
-    print()
-    print("Where the clean build of ours goes (cargo --timings, s; C++ units timed by a CXX wrapper):")
+            cxx[(p[0], p[2], p[5])].append(float(p[3]))
+            rss[(p[0], p[2], p[5])].append(float(p[4]))
+    if units:
+        print()
+        print("Where the clean build goes (cargo --timings: each unit's start and duration, ms,")
+        print("medians, min-max of the duration; C++ units timed by a CXX wrapper, with peak MB):")
     rows = []
     for profile in ("dev", "release"):
-        for (pr, unit), v in sorted(units.items()):
-            if pr == profile:
-                rows.append([profile, unit, "%.2f" % med(v), ""])
-        for (pr, unit), v in sorted(cxx.items()):
-            if pr == profile:
-                rows.append([profile, "c++ " + unit, "%.2f" % med(v), "%.0f" % (med(rss[(pr, unit)]) / 1024)])
-    table(["profile", "unit", "s", "c++ peak MB"], rows)
+        for crate in NAMES:
+            keys = sorted((k for k in units if k[0] == profile and k[1] == crate),
+                          key=lambda k: med(starts[k]))
+            for k in keys:
+                v = units[k]
+                rows.append([profile, NAMES[crate], k[2], "%.0f" % (med(starts[k]) * 1e3),
+                             "%.0f" % (med(v) * 1e3), "%.0f-%.0f" % (min(v) * 1e3, max(v) * 1e3), ""])
+            for k in sorted(k for k in cxx if k[0] == profile and k[1] == crate):
+                v = cxx[k]
+                rows.append([profile, NAMES[crate], "c++ " + k[2], "", "%.0f" % (med(v) * 1e3),
+                             "%.0f-%.0f" % (min(v) * 1e3, max(v) * 1e3), "%.0f" % (med(rss[k]) / 1024)])
+    if units:
+        table(["profile", "crate", "unit", "start ms", "ms", "spread", "c++ peak MB"], rows)
 
     builds = collections.defaultdict(list)
     longest = collections.defaultdict(list)
@@ -184,13 +198,15 @@ def clean(raw, timings, sweep):
             nine = [c[d] for d in ("FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast", "Zero",
                                     "One", "Abaq", "Float", "Signed") if d in c]
             m = many.get((config, k), [])
-            col = lambda i: "%.2f" % med([x[i] for x in m]) if m else "n/a"
-            rows.append([config, k, "%.2f" % med(v), "%.2f" % med(longest[(config, k)]),
+            col = lambda i: ("%.2f (%.2f-%.2f)" % (med([x[i] for x in m]), min(x[i] for x in m),
+                                                    max(x[i] for x in m))) if m else "n/a"
+            rows.append([config, k, "%.2f" % med(v), "%.2f-%.2f" % (min(v), max(v)),
+                         "%.2f" % med(longest[(config, k)]),
                          "%.2f" % med(total[(config, k)]), col(0), col(1), col(2),
                          "%.1f" % c.get("Float", float("nan")),
                          "%.1f" % c.get("enum64_FromPrimitive", float("nan")),
                          "%.1f" % (statistics.mean(nine) if nine else float("nan"))])
-        table(["compiler:opt", "unity files", "clean dev s", "longest c++ s", "sum c++ s",
+        table(["compiler:opt", "unity files", "clean dev s", "spread", "longest c++ s", "sum c++ s",
                "2,000 clean s", "2,000 rebuild s", "200 rebuild s", "Float us",
                "enum64 FromPrimitive us", "newtype mean us"], rows)
 
