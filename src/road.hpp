@@ -32,8 +32,10 @@ enum class RoadKind : std::uint8_t {
     PathOnly,
 };
 
-// Each derive's road, as the derive list gives it.
-// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses): the derive list
+// Each derive's road, as the derive list gives it (derives that share a road
+// are cases with the same branch).
+// The derive list:
+// NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses,bugprone-branch-clone)
 constexpr RoadKind road_of(Derive derive) noexcept {
     switch (derive) {
 #define ABAQ_DERIVE(name, generator, description, road) \
@@ -44,7 +46,7 @@ constexpr RoadKind road_of(Derive derive) noexcept {
     }
     return RoadKind::ShapeThenPath;
 }
-// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses)
+// NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses,bugprone-branch-clone)
 
 // What a derive tells its road about the impls it writes.
 struct Impls {
