@@ -211,9 +211,9 @@ fi
 # ---- out of memory -----------------------------------------------------------
 
 # Memory running out ends the tool with the reason and exit status 3, not an
-# abort. A sanitizer's runtime reserves more address space than any limit
-# that would leave the tool room to start, so those builds skip this.
-if ! nm -C "$EXPAND" 2>/dev/null | grep -q __asan_init && ! nm -C "$EXPAND" 2>/dev/null | grep -q __tsan_init; then
+# abort. A sanitizer's runtime reserves more address space than the limit
+# allows, so a build in which the tool cannot even start under it skips this.
+if bash -c 'ulimit -v 100000 && "$0" --list' "$EXPAND" >/dev/null 2>&1; then
     python3 -c "print('enum E { ' + ' '.join('V%d,' % i for i in range(200000)) + ' }')" >big.rs
     (ulimit -v 100000 && exec "$EXPAND" --tokens FromPrimitive big.rs) >out 2>err
     status=$?
