@@ -105,7 +105,8 @@ inline constexpr Str unclosed_group = "unclosed group";
 
 // ---- the entry --------------------------------------------------------------
 // How an invocation ends when the fault is not the item's. The adapter
-// (src/bridge.rs) ends its own faults with the same internal-error wording.
+// (src/bridge/) ends its own faults with the same internal-error wording
+// (src/shared.rs, whose test compares the two).
 
 inline Text unknown_derive(std::uint32_t number) {
     Text m;
