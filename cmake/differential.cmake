@@ -16,24 +16,7 @@
 # oracle's objects define must carry the new names
 # (cmake/oracle_symbols.cmake), so that nothing of the two cores collides.
 
-# The core sources that `dir`/src/core_sources.txt lists, as absolute paths.
-function(abaq_listed_core_sources dir out)
-  set(list_file "${dir}/src/core_sources.txt")
-  if(NOT EXISTS "${list_file}")
-    message(FATAL_ERROR "${dir} is not a checkout of abaq-derive: it has no src/core_sources.txt")
-  endif()
-  file(STRINGS "${list_file}" lines)
-  set(sources "")
-  foreach(line IN LISTS lines)
-    string(STRIP "${line}" line)
-    if(line STREQUAL "" OR line MATCHES "^#")
-      continue()
-    endif()
-    list(APPEND sources "${dir}/src/${line}")
-  endforeach()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${list_file}")
-  set(${out} ${sources} PARENT_SCOPE)
-endfunction()
+# abaq_listed_core_sources comes from CMakeLists.txt.
 
 get_filename_component(abaq_oracle_dir "${ABAQ_ORACLE_DIR}" REALPATH)
 abaq_listed_core_sources("${abaq_oracle_dir}" abaq_oracle_sources)

@@ -9,13 +9,26 @@
 #include <string>
 #include <string_view>
 
+#include "frame/abort.hpp"
 #include "frame/item.hpp"
 #include "frame/tape.hpp"
+#include "str_support.hpp"
 #include "text/lexer.hpp"
 #include "text/records.hpp"
 #include "text/render.hpp"
 
 namespace abaq::test {
+
+// The message of the internal error that `f` raises, or "" when none.
+template <class F>
+std::string internal_error_of(const F& f) {
+    try {
+        f();
+    } catch (const InternalError& e) {
+        return str(e.message);
+    }
+    return "";
+}
 
 // An item's records, its tape and what the parser made of them. Not movable:
 // the tape views the records and the item the tape.

@@ -13,17 +13,6 @@
 namespace abaq {
 namespace {
 
-// The message of the internal error that `f` raises, or "" when none.
-template <class F>
-std::string internal_error_of(const F& f) {
-    try {
-        f();
-    } catch (const InternalError& e) {
-        return str(e.message);
-    }
-    return "";
-}
-
 TEST(ItemView, EachOwnerItsOwnRun) {
     auto p = test::parse(
         "#[a] #[b] enum E<'x, T, const N: usize> { #[c] A(#[d] u8, u16), B { #[e] f: T }, C }");
@@ -86,29 +75,29 @@ TEST(ItemView, MisuseIsAnInternalErrorInCheckedBuilds) {
     const Item& item = p->item;
     const View<Variant> variants = item.variants_of(item.data);
 
-    EXPECT_EQ(internal_error_of([&] { (void)variants[1]; }), "");
-    EXPECT_EQ(internal_error_of([&] { (void)variants[2]; }),
+    EXPECT_EQ(test::internal_error_of([&] { (void)variants[1]; }), "");
+    EXPECT_EQ(test::internal_error_of([&] { (void)variants[2]; }),
               "item view used out of bounds: 2 of 2");
 
     // An element of another run is no position of this one.
     auto q = test::parse("enum F { C }");
     ASSERT_TRUE(q->ok) << q->message();
     const Variant& other = q->item.variants_of(q->item.data)[0];
-    EXPECT_EQ(internal_error_of([&] { (void)variants.position(other); }),
+    EXPECT_EQ(test::internal_error_of([&] { (void)variants.position(other); }),
               "item view used out of bounds: 2 of 2");
 
     // A run past its array, or ending before it begins.
     Data past = item.data;
     past.variants.end = 3;
-    EXPECT_EQ(internal_error_of([&] { (void)item.variants_of(past); }),
+    EXPECT_EQ(test::internal_error_of([&] { (void)item.variants_of(past); }),
               "item view used out of bounds: 3 of 2");
     Data reversed = item.data;
     reversed.variants.begin = 2;
     reversed.variants.end = 1;
-    EXPECT_NE(internal_error_of([&] { (void)item.variants_of(reversed); }), "");
+    EXPECT_NE(test::internal_error_of([&] { (void)item.variants_of(reversed); }), "");
     Fields none;
     none.fields = Index{0, 1};
-    EXPECT_EQ(internal_error_of([&] { (void)item.fields_of(none); }),
+    EXPECT_EQ(test::internal_error_of([&] { (void)item.fields_of(none); }),
               "item view used out of bounds: 1 of 0");
 }
 

@@ -139,53 +139,50 @@ TEST(Template, ExpandAppends) {
     EXPECT_EQ(render(out), "a b b");
 }
 
-// The message of the internal error that `f` raises, or "" when none.
-template <class F>
-std::string internal_error_of(const F& f) {
-    try {
-        f();
-    } catch (const InternalError& e) {
-        return str(e.message);
-    }
-    return "";
-}
-
 TEST(Template, MisuseIsAnInternalError) {
     static const Template two{"#a #b"};
     const Ident x{"x"};
     Out out;
-    EXPECT_EQ(internal_error_of([&] {
+    EXPECT_EQ(test::internal_error_of([&] {
                   two.expand(out, {{"a", x}});
               }),
               "template placeholder without argument: #b");
-    EXPECT_EQ(internal_error_of([&] {
+    EXPECT_EQ(test::internal_error_of([&] {
                   two.expand(out, {{"a", x}, {"b", x}, {"c", x}});
               }),
               "template argument without placeholder: c");
-    EXPECT_EQ(internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
+    EXPECT_EQ(test::internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
     // Across shared and own arguments: every placeholder needs one of
     // either and an own argument a placeholder; a shared argument may go
     // unused.
     const Arg shared[] = {{"a", x}, {"c", x}};
-    EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 2}, {{"b", x}}); }), "");
-    EXPECT_EQ(internal_error_of([&] { two.expand(out, ArgList{shared, 1}, {{"b", x}}); }), "");
-    EXPECT_EQ(internal_error_of([&] {
+    EXPECT_EQ(test::internal_error_of([&] {
+                  two.expand(out, ArgList{shared, 2}, {{"b", x}});
+              }),
+              "");
+    EXPECT_EQ(test::internal_error_of([&] {
+                  two.expand(out, ArgList{shared, 1}, {{"b", x}});
+              }),
+              "");
+    EXPECT_EQ(test::internal_error_of([&] {
                   two.expand(out, ArgList{shared, 2}, {});
               }),
               "template placeholder without argument: #b");
-    EXPECT_EQ(internal_error_of([&] {
+    EXPECT_EQ(test::internal_error_of([&] {
                   two.expand(out, ArgList{shared, 2}, {{"b", x}, {"d", x}});
               }),
               "template argument without placeholder: d");
-    EXPECT_EQ(internal_error_of([&] {
+    EXPECT_EQ(test::internal_error_of([&] {
                   two.expand(out, ArgList{shared, 2}, {{"b", x}, {"c", x}});
               }),
               "template argument without placeholder: c");
-    EXPECT_EQ(internal_error_of([] { Template{"\"text\""}; }),
+    EXPECT_EQ(test::internal_error_of([] { Template{"\"text\""}; }),
               "template does not lex: unexpected `\"`");
-    EXPECT_EQ(internal_error_of([] { Template{"( ]"}; }), "template does not lex: unbalanced `]`");
-    EXPECT_EQ(internal_error_of([] { Template{"{"}; }), "template does not lex: unclosed group");
-    EXPECT_EQ(internal_error_of([] { Template{"#a #b #c #d #e #f #g #h #i #j #k #l #m"}; }),
+    EXPECT_EQ(test::internal_error_of([] { Template{"( ]"}; }),
+              "template does not lex: unbalanced `]`");
+    EXPECT_EQ(test::internal_error_of([] { Template{"{"}; }),
+              "template does not lex: unclosed group");
+    EXPECT_EQ(test::internal_error_of([] { Template{"#a #b #c #d #e #f #g #h #i #j #k #l #m"}; }),
               "template does not lex: too many placeholders");
 }
 

@@ -122,12 +122,7 @@ TEST(Road, WhatItDoesNotHaveIsNoArgument) {
         text << '#' << name;
         const Template t{text.str()};
         Out out;
-        try {
-            t.expand(out, road.shared(), {});
-        } catch (const InternalError& e) {
-            return str(e.message);
-        }
-        return std::string();
+        return test::internal_error_of([&] { t.expand(out, road.shared(), {}); });
     };
     auto message = [](std::string_view name) {
         return "template placeholder without argument: #" + std::string(name);
