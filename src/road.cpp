@@ -2,33 +2,28 @@
 
 namespace abaq {
 
+// Each result is built in place, its checks in the road's order.
 Road::Checked Road::check(const Item& item, const Host& host, RoadKind kind) {
-    Checked c;
-    c.kind = kind;
     switch (kind) {
-        case RoadKind::PathThenShape:
-            c.traits = AbaqTraits::new_(item, host);
+        case RoadKind::PathThenShape: {
+            Checked c{kind, AbaqTraits::new_(item, host), false, Trees{}};
             c.newtype = newtype_inner(item, c.inner);
-            break;
-        case RoadKind::ShapeThenPath:
-            c.inner = require_newtype(item);
-            c.newtype = true;
-            c.traits = AbaqTraits::new_(item, host);
-            break;
-        case RoadKind::ShapeOnly:
-            c.inner = require_newtype(item);
-            c.newtype = true;
-            break;
-        case RoadKind::PathOnly:
-            c.traits = AbaqTraits::new_(item, host);
+            return c;
+        }
+        case RoadKind::ShapeThenPath: {
+            const Trees inner = require_newtype(item);
+            return Checked{kind, AbaqTraits::new_(item, host), true, inner};
+        }
+        case RoadKind::ShapeOnly: return Checked{kind, AbaqTraits{}, true, require_newtype(item)};
+        case RoadKind::PathOnly: {
+            Checked c{kind, AbaqTraits::new_(item, host), false, Trees{}};
             c.newtype = is_newtype(item, c.inner);
-            break;
+            return c;
+        }
     }
-    return c;
+    return Checked{};
 }
 
-// An argument that the road does not have keeps its place with an empty
-// name, which no placeholder has.
 Road::Road(const Item& item, const Host& host, const Impls& impls)
     : item_(item),
       checked_(check(item, host, road_of(impls.derive))),
@@ -36,21 +31,21 @@ Road::Road(const Item& item, const Host& host, const Impls& impls)
       field_(borrows_ ? FieldRead(item) : FieldRead()),
       bound_(impls.bound),
       generics_(item, checked_.newtype ? Value::writer(&write_bound, this) : Value::none()),
-      // The arguments of the methods first, those of the header after them:
-      // a template's arguments are looked up in this order.
-      shared_{{has_path() ? Str("P") : Str(), checked_.traits},
-              {"Name", item.name()},
-              {checked_.newtype ? Str("Inner") : Str(), checked_.inner},
-              {borrows_ ? Str("self_field") : Str(), field_.of_self()},
-              {borrows_ ? Str("other_field") : Str(), field_.of_other()},
-              {"Trait", Ident{impls.trait}},
-              {"Attrs", generics_.attrs()},
-              {"Params", generics_.params()},
-              {"Args", generics_.args()},
-              {"Where", generics_.where()}} {}
+      // In the order of `Shared`; what the road does not have is not given,
+      // so that no template can name it.
+      shared_{{{has_path(), checked_.traits},
+               {true, item.name()},
+               {checked_.newtype, checked_.inner},
+               {borrows_, borrows_ ? field_.of_self() : Value::none()},
+               {borrows_, borrows_ ? field_.of_other() : Value::none()},
+               {true, Ident{impls.trait}},
+               {true, generics_.attrs()},
+               {true, generics_.params()},
+               {true, generics_.args()},
+               {true, generics_.where()}}} {}
 
 void Road::set_trait(Str trait) noexcept {
-    shared_[trait_slot] = {"Trait", Ident{trait}};
+    shared_.set(Shared::Trait, Ident{trait});
 }
 
 void Road::write_bound(const void* self, Out& out) {

@@ -83,7 +83,7 @@ class Road {
     Trees inner() const noexcept { return checked_.inner; }
 
     // The shared arguments, for `Template::expand`.
-    ArgList shared() const noexcept { return ArgList{shared_, shared_count}; }
+    const SharedArgs& shared() const noexcept { return shared_; }
 
     // The impls written next are of `trait` (its `#Trait` and bound).
     void set_trait(Str trait) noexcept;
@@ -100,7 +100,11 @@ class Road {
     // Writes `impl` with the shared arguments and `args`, wrapped where the
     // road wraps.
     void write(Out& out, const Template& impl, std::initializer_list<Arg> args = {}) const {
-        write(out, [&](Out& o) { impl.expand(o, shared(), args); });
+        if (has_path()) {
+            checked_.traits.wrap(out, emit([&](Out& o) { impl.expand(o, shared_, args); }));
+        } else {
+            impl.expand(out, shared_, args);
+        }
     }
 
   private:
@@ -116,16 +120,13 @@ class Road {
 
     static void write_bound(const void* self, Out& out);
 
-    static constexpr std::size_t shared_count = 10;
-    static constexpr std::size_t trait_slot = 5;  // where `#Trait` is among them
-
     const Item& item_;
     Checked checked_;
     bool borrows_;  // a newtype whose field the methods borrow
     FieldRead field_;
     const Template* bound_;
     ImplGenerics generics_;
-    Arg shared_[shared_count];  // NOLINT(cppcoreguidelines-avoid-c-arrays): the shared arguments
+    SharedArgs shared_;
 };
 
 }  // namespace abaq

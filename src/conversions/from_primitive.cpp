@@ -69,20 +69,28 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
     // `D0`, `D1`, …: the constants' names, which no other name in the
     // method's body can be.
     Text name;
-    auto named = [&](const Template& t, Out& o, std::initializer_list<Arg> more) {
-        each(t, o, [&](Trees variant, std::uint32_t i) {
-            name.clear();
-            name << 'D' << i;
-            t.expand(o, ArgList{more.begin(), more.size()},
-                     {{"D", Ident{name.str()}}, {"Variant", variant}, {"Name", item.name()}});
-        });
+    auto constant_name = [&](std::uint32_t i) {
+        name.clear();
+        name << 'D' << i;
+        return Ident{name.str()};
     };
     if (variants <= conversions::max_chain_variants) {
         compare(clause, out);
         chain_end.expand(out, {});
     } else if (!item.is_generic()) {
-        named(constant, out, {{"cmp", cmp}});
-        match.expand(out, {{"n", n}, {"arms", emit([&](Out& o) { named(arm, o, {}); })}});
+        each(constant, out, [&](Trees variant, std::uint32_t i) {
+            constant.expand(out, {{"D", constant_name(i)},
+                                  {"cmp", cmp},
+                                  {"Name", item.name()},
+                                  {"Variant", variant}});
+        });
+        const auto arms = [&](Out& o) {
+            each(arm, o, [&](Trees variant, std::uint32_t i) {
+                arm.expand(o,
+                           {{"D", constant_name(i)}, {"Name", item.name()}, {"Variant", variant}});
+            });
+        };
+        match.expand(out, {{"n", n}, {"arms", emit(arms)}});
     } else {
         compare(early_return, out);
         returns_end.expand(out, {});

@@ -54,7 +54,10 @@ struct Str {
     bool operator==(Str o) const noexcept {
         return len == o.len && (len == 0 || std::memcmp(ptr, o.ptr, len) == 0);
     }
-    bool operator!=(Str o) const noexcept { return !(*this == o); }
+    // Written out rather than through `==`: one call fewer in unoptimised builds.
+    bool operator!=(Str o) const noexcept {
+        return len != o.len || (len != 0 && std::memcmp(ptr, o.ptr, len) != 0);
+    }
 };
 
 // Raw memory for `Buf`. Throws std::bad_alloc when there is none.

@@ -6,6 +6,7 @@ namespace {
 // `<` one `,` two `>`, each part the input trees that `part` picks.
 template <class Part>
 void angle_list(Out& out, const Item& item, Part part) {
+    if (!item.is_generic()) return;  // the common case, decided without a view
     const View<GenericParam> params = item.params_of(item.generics);
     if (params.empty()) return;
     out.punct('<');

@@ -85,6 +85,9 @@ Template::Template(Str text) {
                     problem << "too many placeholders";
                     break;
                 }
+                std::uint8_t shared = 0;
+                while (shared < shared_count && shared_names[shared] != name) ++shared;
+                shared_[slots_] = shared < shared_count ? shared : not_shared;
                 names_[slots_++] = name;
             }
             end_run(slot);
@@ -144,7 +147,7 @@ void Value::write(Out& out) const {
 }
 // NOLINTEND(cppcoreguidelines-pro-type-union-access)
 
-void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const {
+void Template::expand(Out& out, const SharedArgs* shared, std::initializer_list<Arg> args) const {
     // Slot s takes the argument of the same name. The call's own arguments
     // come first, each for a placeholder (found at once when written in the
     // order of first appearance), and stand before a shared one of the same
@@ -161,18 +164,15 @@ void Template::expand(Out& out, ArgList shared, std::initializer_list<Arg> args)
         values[s] = &a.value;
         next = s + 1;
     }
-    // The shared arguments fill the other slots; those that no placeholder
-    // names are left alone.
-    const Arg* const shared_end = shared.data + shared.size;
+    // The shared arguments fill the other slots, by the places found when
+    // the template was lexed; those that no placeholder names are left alone.
     for (int s = 0; s < slots_; ++s) {
         if (values[s] != nullptr) continue;
-        const Str name = names_[s];  // never empty
-        const Arg* a = shared.data;
-        while (a != shared_end &&
-               (a->name.len != name.len || a->name[0] != name[0] || a->name != name))
-            ++a;
-        if (a == shared_end) misuse("template placeholder without argument: #", name);
-        values[s] = &a->value;
+        const std::uint8_t i = shared_[s];
+        if (i != not_shared && shared != nullptr && shared->by_name[i].given)
+            values[s] = &shared->by_name[i].value;
+        else
+            misuse("template placeholder without argument: #", names_[s]);
     }
     out.reserve_more(records_.size() + placeholders_, text_.size());
     for (const Run& run : runs_) {

@@ -47,6 +47,7 @@ class Value {
     }
 
     // Nothing at all.
+    Value() noexcept = default;  // the same
     static Value none() noexcept { return Value(Kind::None); }
     bool is_none() const noexcept { return kind_ == Kind::None; }
 
@@ -83,13 +84,46 @@ struct Arg {
     Value value;
 };
 
-// Arguments that several expansions share: what every template of a derive
-// may name (the impl's header, the trait-crate path, the item's name, the
-// field type), bound once and kept by their owner for as long as they are
-// used. Each template names some of them; the others are left alone.
-struct ArgList {
-    const Arg* data = nullptr;
-    std::size_t size = 0;
+// The arguments that every template of a derive may name without passing
+// them: the impl's header, the trait-crate path, the item's name, the field
+// type and its reads. The derive's road (road.hpp) binds them once and keeps
+// them for as long as they are used. Their names are fixed, so a template
+// finds the place of each one it names when it is lexed, and an expansion
+// takes it by index; the others are left alone.
+enum class Shared : std::uint8_t {
+    P,
+    Name,
+    Inner,
+    self_field,
+    other_field,
+    Trait,
+    Attrs,
+    Params,
+    Args,
+    Where,
+};
+constexpr std::size_t shared_count = 10;
+// Their names, by `Shared`.
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): a fixed table
+constexpr Str shared_names[shared_count] = {"P",     "Name",  "Inner",  "self_field", "other_field",
+                                            "Trait", "Attrs", "Params", "Args",       "Where"};
+
+// One shared argument: its value, where its owner has one (a road without a
+// trait-crate path has no `#P`, and no template may name it).
+struct SharedArg {
+    bool given = false;
+    Value value;
+};
+
+// The shared arguments of an owner, by `Shared`: an aggregate, so that the
+// owner builds it in place, in the order of `Shared`.
+struct SharedArgs {
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): one per shared name
+    SharedArg by_name[shared_count];
+
+    void set(Shared which, Value value) noexcept {
+        by_name[static_cast<std::size_t>(which)] = SharedArg{true, value};
+    }
 };
 
 class Template {
@@ -101,12 +135,14 @@ class Template {
 
     // Appends the expansion to `out`. Every placeholder must have an argument
     // and every argument a placeholder (an internal error otherwise).
-    void expand(Out& out, std::initializer_list<Arg> args) const { expand(out, ArgList{}, args); }
+    void expand(Out& out, std::initializer_list<Arg> args) const { expand(out, nullptr, args); }
     // The same with the `shared` arguments beside `args`: every placeholder
     // must have an argument among both and every one of `args` a placeholder
     // (internal errors otherwise); a shared argument without a placeholder is
     // no fault, and one of `args` stands before a shared one of its name.
-    void expand(Out& out, ArgList shared, std::initializer_list<Arg> args) const;
+    void expand(Out& out, const SharedArgs& shared, std::initializer_list<Arg> args) const {
+        expand(out, &shared, args);
+    }
 
     // Makes room in `out` for `times` expansions whose placeholders each
     // stand for one tree (a loop over variants), so that a large output is
@@ -131,13 +167,18 @@ class Template {
     };
     static constexpr int no_slot = -1;
 
+    void expand(Out& out, const SharedArgs* shared, std::initializer_list<Arg> args) const;
     void put(std::uint8_t kind, std::uint8_t aux, Str text);
     void end_run(int slot);
 
     Buf<abaq_record> records_;
     Buf<char> text_;
     Buf<Run> runs_;
-    Str names_[max_slots];  // NOLINT(cppcoreguidelines-avoid-c-arrays): a fixed table
+    // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): fixed tables, by slot
+    Str names_[max_slots];
+    std::uint8_t shared_[max_slots] = {};  // the name's `Shared` index, or `not_shared`
+    // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
+    static constexpr std::uint8_t not_shared = 0xff;
     int slots_ = 0;
     std::size_t placeholders_ = 0;
 };

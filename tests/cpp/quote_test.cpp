@@ -97,34 +97,54 @@ TEST(Template, ValuesThatWriteThemselves) {
 
 TEST(Template, SharedArgumentsStandBesideTheOwnOnes) {
     static const Template t{"impl #P for #Name #Args {}"};
-    const Arg header[] = {{"Name", Ident{"S", 2}}, {"Args", Ident{"T"}}};
+    SharedArgs header;
+    header.set(Shared::Name, Ident{"S", 2});
+    header.set(Shared::Args, Ident{"T"});
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
-        t.expand(o, ArgList{header, 2}, {{"P", Ident{"Zero"}}});
+        t.expand(o, header, {{"P", Ident{"Zero"}}});
     });
     EXPECT_EQ(render_spans(out), "impl Zero for S^2 T {}");
 }
 
 TEST(Template, SharedArgumentsAreTakenByNameAndMayGoUnused) {
     // A derive's shared arguments, of which each template names some.
-    const Arg shared[] = {{"P", Ident{"num"}},
-                          {"Name", Ident{"S", 3}},
-                          {"Inner", Ident{"f64"}},
-                          {"unused", Ident{"never"}}};
+    SharedArgs shared;
+    shared.set(Shared::P, Ident{"num"});
+    shared.set(Shared::Name, Ident{"S", 3});
+    shared.set(Shared::Inner, Ident{"f64"});
+    shared.set(Shared::Where, Ident{"never"});
     static const Template method{"#Name(<#Inner as #P::Zero>::#m())"};
     static const Template bound{"#Inner: #P::Zero"};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
-        method.expand(o, ArgList{shared, 4}, {{"m", Ident{"zero"}}});
-        bound.expand(o, ArgList{shared, 4}, {});
+        method.expand(o, shared, {{"m", Ident{"zero"}}});
+        bound.expand(o, shared, {});
     });
     EXPECT_EQ(render_spans(out), "S^3 ( < f64 as num :~: Zero > :~: zero () ) f64 : num :~: Zero");
 }
 
+TEST(Template, EveryNameOfTheTableIsShared) {
+    // Each placeholder of the table's names takes its own argument.
+    SharedArgs shared;
+    Text all;
+    for (std::size_t i = 0; i < shared_count; ++i) {
+        shared.set(static_cast<Shared>(i), Ident{shared_names[i], static_cast<std::uint32_t>(i)});
+        all << '#' << shared_names[i] << ' ';
+    }
+    const Template t{all.str()};
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) { t.expand(o, shared, {}); });
+    EXPECT_EQ(render_spans(out),
+              "P Name^1 Inner^2 self_field^3 other_field^4 Trait^5 Attrs^6 Params^7 Args^8 "
+              "Where^9");
+}
+
 TEST(Template, AnOwnArgumentStandsBeforeASharedOne) {
-    const Arg shared[] = {{"a", Ident{"shared"}}, {"b", Ident{"b"}}};
-    static const Template t{"#a #b"};
+    SharedArgs shared;
+    shared.set(Shared::P, Ident{"shared"});
+    shared.set(Shared::Name, Ident{"b"});
+    static const Template t{"#P #Name"};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
-        t.expand(o, ArgList{shared, 2}, {{"a", Ident{"own"}}});
-        t.expand(o, ArgList{shared, 2}, {});
+        t.expand(o, shared, {{"P", Ident{"own"}}});
+        t.expand(o, shared, {});
     });
     EXPECT_EQ(render(out), "own b shared b");
 }
@@ -154,28 +174,32 @@ TEST(Template, MisuseIsAnInternalError) {
     EXPECT_EQ(test::internal_error_of([&] { two.expand(out, {{"b", x}, {"a", x}}); }), "");
     // Across shared and own arguments: every placeholder needs one of
     // either and an own argument a placeholder; a shared argument may go
-    // unused.
-    const Arg shared[] = {{"a", x}, {"c", x}};
+    // unused, and a shared name the owner has not set is no argument.
+    static const Template mixed{"#Name #b"};
+    SharedArgs shared;
+    shared.set(Shared::Name, x);
+    shared.set(Shared::Inner, x);
+    SharedArgs without_name;
+    without_name.set(Shared::Inner, x);
+    EXPECT_EQ(test::internal_error_of([&] { mixed.expand(out, shared, {{"b", x}}); }), "");
     EXPECT_EQ(test::internal_error_of([&] {
-                  two.expand(out, ArgList{shared, 2}, {{"b", x}});
+                  mixed.expand(out, without_name, {{"b", x}});
               }),
-              "");
+              "template placeholder without argument: #Name");
     EXPECT_EQ(test::internal_error_of([&] {
-                  two.expand(out, ArgList{shared, 1}, {{"b", x}});
+                  mixed.expand(out, {{"b", x}});
               }),
-              "");
-    EXPECT_EQ(test::internal_error_of([&] {
-                  two.expand(out, ArgList{shared, 2}, {});
-              }),
+              "template placeholder without argument: #Name");
+    EXPECT_EQ(test::internal_error_of([&] { mixed.expand(out, shared, {}); }),
               "template placeholder without argument: #b");
     EXPECT_EQ(test::internal_error_of([&] {
-                  two.expand(out, ArgList{shared, 2}, {{"b", x}, {"d", x}});
+                  mixed.expand(out, shared, {{"b", x}, {"d", x}});
               }),
               "template argument without placeholder: d");
     EXPECT_EQ(test::internal_error_of([&] {
-                  two.expand(out, ArgList{shared, 2}, {{"b", x}, {"c", x}});
+                  mixed.expand(out, shared, {{"b", x}, {"Inner", x}});
               }),
-              "template argument without placeholder: c");
+              "template argument without placeholder: Inner");
     EXPECT_EQ(test::internal_error_of([] { Template{"\"text\""}; }),
               "template does not lex: unexpected `\"`");
     EXPECT_EQ(test::internal_error_of([] { Template{"( ]"}; }),

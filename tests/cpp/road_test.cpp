@@ -75,12 +75,11 @@ std::string shared_of(std::string_view source, const Impls& impls) {
     EXPECT_TRUE(parsed->ok) << source;
     const Road road(parsed->item, Host(text_host()), impls);
     std::string all;
-    const ArgList shared = road.shared();
-    for (std::size_t i = 0; i < shared.size; ++i) {
-        const Arg& a = shared.data[i];
-        if (a.name.empty()) continue;  // an argument this road does not have
+    for (std::size_t i = 0; i < shared_count; ++i) {
+        const SharedArg& a = road.shared().by_name[i];
+        if (!a.given) continue;  // an argument this road does not have
         if (!all.empty()) all += "; ";
-        all += str(a.name);
+        all += str(shared_names[i]);
         all += '=';
         all += render(test::written(*parsed, [&](Out& o) { a.value.write(o); }));
     }
