@@ -29,29 +29,15 @@ bool is_template_punct(char c) noexcept {
 
 }  // namespace
 
-void Template::put(std::uint8_t kind, std::uint8_t aux, Str t) {
-    abaq_record r;
-    r.kind = kind;
-    r.aux = aux;
-    r.reserved = 0;
-    r.span = call_site;
-    r.text_offset = static_cast<std::uint32_t>(text_.size());
-    r.text_len = static_cast<std::uint32_t>(t.len);
-    records_.push(r);
-    text_.append(t.ptr, t.len);
-}
-
 void Template::end_run(int slot) {
     Run run;
     run.first = runs_.empty() ? 0 : runs_.back().first + runs_.back().count;
-    run.count = static_cast<std::uint32_t>(records_.size()) - run.first;
-    run.text_begin =
-        run.count == 0 ? static_cast<std::uint32_t>(text_.size()) : records_[run.first].text_offset;
-    run.text_len = static_cast<std::uint32_t>(text_.size()) - run.text_begin;
+    run.count = static_cast<std::uint32_t>(lexed_.size()) - run.first;
+    const auto text_size = static_cast<std::uint32_t>(lexed_.text().size());
+    run.text_begin = run.count == 0 ? text_size : lexed_.records()[run.first].text_offset;
+    run.text_len = text_size - run.text_begin;
     run.slot = slot;
-    // A run's offsets count from its own text.
-    for (std::uint32_t i = run.first; i < run.first + run.count; ++i)
-        records_[i].text_offset -= run.text_begin;
+    lexed_.rebase(run.first, run.text_begin);
     runs_.push(run);
 }
 
@@ -69,11 +55,11 @@ Template::Template(Str text) {
         } else if (is_word_start(c)) {
             std::size_t start = i;
             while (i < text.len && is_word_char(text[i])) ++i;
-            put(ABAQ_IDENT, 0, text.sub(start, i - start));
+            lexed_.put(ABAQ_IDENT, 0, call_site, text.sub(start, i - start));
         } else if (c >= '0' && c <= '9') {
             std::size_t start = i;
             while (i < text.len && is_word_char(text[i])) ++i;
-            put(ABAQ_LITERAL, 0, text.sub(start, i - start));
+            lexed_.put(ABAQ_LITERAL, 0, call_site, text.sub(start, i - start));
         } else if (c == '#' && i + 1 < text.len && is_word_start(text[i + 1])) {
             std::size_t start = ++i;
             while (i < text.len && is_word_char(text[i])) ++i;
@@ -101,7 +87,7 @@ Template::Template(Str text) {
                 break;
             }
             opens[depth++] = d;
-            put(ABAQ_GROUP_OPEN, d, Str());
+            lexed_.put(ABAQ_GROUP_OPEN, d, call_site, Str());
             ++i;
         } else if (c == ')' || c == ']' || c == '}') {
             const std::uint8_t d = c == ')'   ? ABAQ_PARENTHESIS
@@ -112,14 +98,14 @@ Template::Template(Str text) {
                 break;
             }
             --depth;
-            put(ABAQ_GROUP_CLOSE, 0, Str());
+            lexed_.put(ABAQ_GROUP_CLOSE, 0, call_site, Str());
             ++i;
         } else if (is_template_punct(c)) {
             const char next = i + 1 < text.len ? text[i + 1] : '\0';
             const bool pair = (c == ':' && next == ':') || (c == '-' && next == '>') ||
                               (c == '=' && next == '>') || (c == '=' && next == '=');
-            put(ABAQ_PUNCT, pair ? ABAQ_JOINT : ABAQ_ALONE, text.sub(i, 1));
-            if (pair) put(ABAQ_PUNCT, ABAQ_ALONE, text.sub(i + 1, 1));
+            lexed_.put(ABAQ_PUNCT, pair ? ABAQ_JOINT : ABAQ_ALONE, call_site, text.sub(i, 1));
+            if (pair) lexed_.put(ABAQ_PUNCT, ABAQ_ALONE, call_site, text.sub(i + 1, 1));
             i += pair ? 2 : 1;
         } else {
             problem << "unexpected `" << c << '`';
@@ -174,10 +160,11 @@ void Template::expand(Out& out, const SharedArgs* shared, std::initializer_list<
         else
             misuse("template placeholder without argument: #", names_[s]);
     }
-    out.reserve_more(records_.size() + placeholders_, text_.size());
+    out.reserve_more(lexed_.size() + placeholders_, lexed_.text().size());
+    const abaq_record* records = lexed_.records().data();
+    const char* text = lexed_.text().data();
     for (const Run& run : runs_) {
-        out.append(records_.data() + run.first, run.count, text_.data() + run.text_begin,
-                   run.text_len);
+        out.append(records + run.first, run.count, text + run.text_begin, run.text_len);
         if (run.slot != no_slot) values[run.slot]->write(out);
     }
 }

@@ -148,16 +148,16 @@ class Template {
     // stand for one tree (a loop over variants), so that a large output is
     // allocated once.
     void reserve(Out& out, std::size_t times) const {
-        out.reserve_more(times * (records_.size() + placeholders_), times * text_.size());
+        out.reserve_more(times * (lexed_.size() + placeholders_), times * lexed_.text().size());
     }
 
     static constexpr int max_slots = 12;
 
   private:
     // The template as runs of ready output records, each run followed by a
-    // placeholder (or by nothing, at the end). A run's records point into
-    // the template's packed text from 0; expanding one copies the records
-    // and their text at once and moves the text offsets.
+    // placeholder (or by nothing, at the end), all in one `Out`: expanding a
+    // run copies its records and their text at once and moves the text
+    // offsets.
     struct Run {
         std::uint32_t first = 0;  // index of the run's first record
         std::uint32_t count = 0;
@@ -168,11 +168,9 @@ class Template {
     static constexpr int no_slot = -1;
 
     void expand(Out& out, const SharedArgs* shared, std::initializer_list<Arg> args) const;
-    void put(std::uint8_t kind, std::uint8_t aux, Str text);
     void end_run(int slot);
 
-    Buf<abaq_record> records_;
-    Buf<char> text_;
+    Out lexed_;  // the runs' records, one after the other, and their text
     Buf<Run> runs_;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): fixed tables, by slot
     Str names_[max_slots];

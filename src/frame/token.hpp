@@ -190,6 +190,11 @@ class Out {
         }
         for (std::size_t i = 0; i < text_len; ++i) chars[i] = text[i];
     }
+    // Makes the text offsets of the records from `first` on count from
+    // `text_begin` (a template's run, copied with its own text).
+    void rebase(std::size_t first, std::uint32_t text_begin) noexcept {
+        for (std::size_t i = first; i < records_.size(); ++i) records_[i].text_offset -= text_begin;
+    }
     // Appends what `built` holds.
     void append(const Out& built) {
         append(built.records_.data(), built.records_.size(), built.text_.data(),
