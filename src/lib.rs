@@ -1370,7 +1370,13 @@ pub fn abaq_assign_ops(input: TokenStream) -> TokenStream {
 /// implement it with itself as output; on a generic newtype the impl requires
 /// it (`where T: Neg<Output = T>` for `struct Meters<T>(T);`, see
 /// [Generic items](crate#generic-items)), so `-Meters(1u8)` is refused where
-/// it is written.
+/// it is written. Without parameters the impl is checked where the item is
+/// declared, so a field type without negation fails at the derive:
+///
+/// ```compile_fail,E0277
+/// #[derive(abaq_derive::Neg)]
+/// struct Byte(u8);
+/// ```
 ///
 /// # Generated code
 ///
