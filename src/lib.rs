@@ -320,8 +320,9 @@
 //! The value is a string holding one identifier: a path such as `"a::b"` is
 //! rejected (import it under one name first), and so is any value that is not
 //! a string (`#[abaq_traits = 5]`, `#[abaq_traits]`). Only the first
-//! `abaq_traits` attribute of an item counts. `AbaqOps` names the operator
-//! traits of `core::ops` directly and ignores the attribute.
+//! `abaq_traits` attribute of an item counts. `AbaqOps`, `AbaqAssignOps` and
+//! `Neg` name the operator traits of `core::ops` directly and ignore the
+//! attribute.
 //!
 //! # Limits
 //!
