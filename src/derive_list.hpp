@@ -58,5 +58,12 @@
                 ShapeThenPath)                                                                     \
     ABAQ_DERIVE(Unsigned, unsigned_,                                                               \
                 "Unsigned impl, an empty marker: any struct, enum or union",                       \
-                PathOnly)
+                PathOnly)                                                                          \
+    ABAQ_DERIVE(AbaqAssignOps, abaq_assign_ops,                                                    \
+                "core::ops AddAssign, SubAssign, MulAssign, DivAssign and RemAssign impls with "   \
+                "Self operands: newtypes",                                                         \
+                ShapeOnly)                                                                         \
+    ABAQ_DERIVE(Neg, neg,                                                                          \
+                "core::ops Neg impl with Self output: newtypes",                                   \
+                ShapeOnly)
 // clang-format on

@@ -11,6 +11,8 @@
 //! | [`Float`](derive@Float) | `abaq_traits::Float` | newtypes |
 //! | [`Signed`](derive@Signed) | `abaq_traits::Signed` | newtypes |
 //! | [`Unsigned`](derive@Unsigned) | `abaq_traits::Unsigned` (a marker) | any struct, enum or union |
+//! | [`AbaqAssignOps`](derive@AbaqAssignOps) | `AddAssign`, `SubAssign`, `MulAssign`, `DivAssign`, `RemAssign` of `core::ops` | newtypes |
+//! | [`Neg`](derive@Neg) | `Neg` of `core::ops` | newtypes |
 //!
 //! A newtype is a tuple struct with exactly one field, such as
 //! `struct Meters(f64);`.
@@ -168,6 +170,8 @@
 //! | `AbaqOps` | `F: Add<Output = F>` for the impl of `Add`, and so on for `Sub`, `Mul`, `Div` and `Rem` |
 //! | `AbaqCast`, `Zero`, `One`, `Abaq`, `Float`, `Signed` | `F: AbaqCast`, `F: Zero`, … (the derive's trait) |
 //! | `Unsigned` | on a newtype `F: Unsigned`; on any other item nothing |
+//! | `AbaqAssignOps` | `F: AddAssign` for the impl of `AddAssign`, and so on for `SubAssign`, `MulAssign`, `DivAssign` and `RemAssign` |
+//! | `Neg` | `F: Neg<Output = F>` |
 //!
 //! So the traits hold for exactly the instances whose field type has them,
 //! and where an instance is used whose field type lacks one, the compiler
@@ -210,8 +214,10 @@
 //! misaligned, and Rust refuses a reference to it. Where a method passes a
 //! reference to the field (`is_zero`, `is_one`, the conversions of
 //! `ToPrimitive`, the methods of `Signed`), the derives of a packed item pass
-//! a reference to a copy, `&{ self.0 }`, so the field type must be `Copy`; on
-//! a generic item the impl requires it after the derive's own bound:
+//! a reference to a copy, `&{ self.0 }`, and the assigning operators of
+//! `AbaqAssignOps` work on a copy that they write back into the field; so the
+//! field type must be `Copy`, and on a generic item the impl requires it after
+//! the derive's own bound:
 //!
 //! ```text
 //! #[automatically_derived]
@@ -314,8 +320,9 @@
 //! The value is a string holding one identifier: a path such as `"a::b"` is
 //! rejected (import it under one name first), and so is any value that is not
 //! a string (`#[abaq_traits = 5]`, `#[abaq_traits]`). Only the first
-//! `abaq_traits` attribute of an item counts. `AbaqOps` names the operator
-//! traits of `core::ops` directly and ignores the attribute.
+//! `abaq_traits` attribute of an item counts. `AbaqOps`, `AbaqAssignOps` and
+//! `Neg` name the operator traits of `core::ops` directly and ignore the
+//! attribute.
 //!
 //! # Limits
 //!
@@ -325,7 +332,8 @@
 //!   (other than the data-less enums of the two conversions) and unions are
 //!   rejected as not being newtypes.
 //! - Generated parameters and locals (`n`, `x`, `y`, `s`, `radix`, `a`, `b`,
-//!   `other`, `base`) and primitive type names are written at the derive's call
+//!   `other`, `base`, and `field` in the assigning operators of a packed
+//!   item) and primitive type names are written at the derive's call
 //!   site: a `const`, `static`, unit struct or const parameter of one of those
 //!   parameter names in the item's scope, or a type alias or generic parameter
 //!   named like a primitive type, breaks the generated code. Every other path
@@ -1272,4 +1280,138 @@ pub fn signed(input: TokenStream) -> TokenStream {
 #[proc_macro_derive(Unsigned, attributes(abaq_traits))]
 pub fn unsigned(input: TokenStream) -> TokenStream {
     bridge::expand(shared::UNSIGNED, input)
+}
+
+/// Implements the five assigning operators `AddAssign`, `SubAssign`,
+/// `MulAssign`, `DivAssign` and `RemAssign` of `core::ops` for newtypes (`x
+/// += y`, …), each with `Self` as the right-hand side, forwarded to the inner
+/// type. The inner type must implement each of them with itself as
+/// right-hand side; on a generic newtype each impl requires its operator
+/// (`where T: AddAssign` for the `AddAssign` of `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)).
+///
+/// No trait of `abaq_traits` is implemented: its `AbaqAssignOps` is the
+/// bundle of those five operators (an alias with a blanket impl), which a
+/// type has as soon as it has the five.
+///
+/// # Generated code
+///
+/// Like those of [`AbaqOps`](derive@AbaqOps), the impls name the operator
+/// traits by their absolute paths in `core::ops`, so this derive takes no
+/// `abaq_traits` attribute and writes its impls at item level, without the
+/// anonymous constant. For `struct Meters(f64);` (abridged):
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # struct Meters(f64);
+/// impl ::core::ops::AddAssign for Meters {
+///     #[inline]
+///     fn add_assign(&mut self, other: Self) {
+///         <f64 as ::core::ops::AddAssign>::add_assign(&mut self.0, other.0)
+///     }
+/// }
+/// // … and the same impl for `SubAssign` (`sub_assign`), `MulAssign`
+/// // (`mul_assign`), `DivAssign` (`div_assign`) and `RemAssign` (`rem_assign`).
+/// # let mut m = Meters(1.5);
+/// # m += Meters(2.0);
+/// # assert_eq!(m, Meters(3.5));
+/// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`, each impl carries the
+/// parameter and requires its operator of the field type (abridged):
+///
+/// ```
+/// # struct Meters<T>(T);
+/// #[automatically_derived]
+/// impl<T> ::core::ops::AddAssign for Meters<T> where T: ::core::ops::AddAssign {
+///     #[inline]
+///     fn add_assign(&mut self, other: Self) {
+///         <T as ::core::ops::AddAssign>::add_assign(&mut self.0, other.0)
+///     }
+/// }
+/// // … and the same impl for `SubAssign`, `MulAssign`, `DivAssign` and
+/// // `RemAssign`.
+/// ```
+///
+/// The field of a packed newtype takes no reference: the operator works on a
+/// copy, which goes back into the field, and a generic item's impls require
+/// the copy (see [Packed newtypes](crate#packed-newtypes)). For
+/// `#[repr(packed)] struct Meters<T>(T);` (abridged):
+///
+/// ```
+/// # #[repr(packed)]
+/// # struct Meters<T>(T);
+/// #[automatically_derived]
+/// impl<T> ::core::ops::AddAssign for Meters<T>
+/// where
+///     T: ::core::ops::AddAssign,
+///     T: ::core::marker::Copy
+/// {
+///     #[inline]
+///     fn add_assign(&mut self, other: Self) {
+///         let mut field = self.0;
+///         <T as ::core::ops::AddAssign>::add_assign(&mut field, other.0);
+///         self.0 = field;
+///     }
+/// }
+/// // … and the same impl for `SubAssign`, `MulAssign`, `DivAssign` and
+/// // `RemAssign`.
+/// # let mut m = Meters(1.5);
+/// # m += Meters(2.0);
+/// # let Meters(v) = m;
+/// # assert_eq!(v, 3.5);
+/// ```
+#[proc_macro_derive(AbaqAssignOps)]
+pub fn abaq_assign_ops(input: TokenStream) -> TokenStream {
+    bridge::expand(shared::ABAQ_ASSIGN_OPS, input)
+}
+
+/// Implements the negation `Neg` of `core::ops` for newtypes (`-x`), with
+/// `Self` as the `Output`, forwarded to the inner type. The inner type must
+/// implement it with itself as output; on a generic newtype the impl requires
+/// it (`where T: Neg<Output = T>` for `struct Meters<T>(T);`, see
+/// [Generic items](crate#generic-items)), so `-Meters(1u8)` is refused where
+/// it is written. Without parameters the impl is checked where the item is
+/// declared, so a field type without negation fails at the derive:
+///
+/// ```compile_fail,E0277
+/// #[derive(abaq_derive::Neg)]
+/// struct Byte(u8);
+/// ```
+///
+/// # Generated code
+///
+/// The impl names the trait by its absolute path in `core::ops`, so this
+/// derive takes no `abaq_traits` attribute and writes its impl at item level,
+/// without the anonymous constant. For `struct Meters(f64);`:
+///
+/// ```
+/// # #[derive(Debug, PartialEq)]
+/// # struct Meters(f64);
+/// impl ::core::ops::Neg for Meters {
+///     type Output = Self;
+///     #[inline]
+///     fn neg(self) -> Self {
+///         Meters(<f64 as ::core::ops::Neg>::neg(self.0))
+///     }
+/// }
+/// # assert_eq!(-Meters(1.5), Meters(-1.5));
+/// ```
+///
+/// For a generic newtype, `struct Meters<T>(T);`:
+///
+/// ```
+/// # struct Meters<T>(T);
+/// #[automatically_derived]
+/// impl<T> ::core::ops::Neg for Meters<T> where T: ::core::ops::Neg<Output = T> {
+///     type Output = Self;
+///     #[inline]
+///     fn neg(self) -> Self {
+///         Meters(<T as ::core::ops::Neg>::neg(self.0))
+///     }
+/// }
+/// ```
+#[proc_macro_derive(Neg)]
+pub fn neg(input: TokenStream) -> TokenStream {
+    bridge::expand(shared::NEG, input)
 }

@@ -81,6 +81,9 @@ class Road {
     // Whether the item is a newtype, and its field type.
     bool newtype() const noexcept { return checked_.newtype; }
     Trees inner() const noexcept { return checked_.inner; }
+    // Whether the methods read the field through a copy (a packed item of a
+    // derive that borrows the field, `FieldRead::copies`).
+    bool copies_field() const noexcept { return field_.copies; }
 
     // The shared arguments, for `Template::expand`.
     const SharedArgs& shared() const noexcept { return shared_; }

@@ -28,6 +28,8 @@ derive_numbers! {
     FLOAT = 8: Float,
     SIGNED = 9: Signed,
     UNSIGNED = 10: Unsigned,
+    ABAQ_ASSIGN_OPS = 11: AbaqAssignOps,
+    NEG = 12: Neg,
 }
 
 /// How the message of a fault of abaq-derive itself begins.

@@ -10,6 +10,8 @@
 //!   primitive number;
 //! - [`Zero`], [`One`]: the additive and multiplicative identities;
 //! - [`AbaqOps`]: the five arithmetic operators bundled into one bound;
+//! - [`AbaqAssignOps`]: the five assigning operators (`+=` …) bundled the same
+//!   way;
 //! - [`Abaq`]: parsing from text in a radix;
 //! - [`Signed`], [`Unsigned`]: sign operations and the unsigned marker;
 //! - [`Float`]: the floating-point operations.
@@ -37,5 +39,5 @@ pub use crate::abaq::{Abaq, FloatErrorKind, ParseFloatError};
 pub use crate::cast::{AbaqCast, FromPrimitive, ToPrimitive};
 pub use crate::float::Float;
 pub use crate::identities::{One, Zero};
-pub use crate::ops::AbaqOps;
+pub use crate::ops::{AbaqAssignOps, AbaqOps};
 pub use crate::sign::{Signed, Unsigned};

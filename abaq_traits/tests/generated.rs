@@ -4,7 +4,9 @@
 //! derives rely on; a signature that drifts from them stops this file from
 //! compiling.
 
-use abaq_traits::{Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Zero};
+use abaq_traits::{
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Zero,
+};
 use std::num::FpCategory;
 
 #[derive(Debug, Clone, Copy, PartialEq)]
@@ -165,6 +167,31 @@ macro_rules! ops {
 ops!(Length, f64; Add add Sub sub Mul mul Div div Rem rem);
 ops!(Delta, i32; Add add Sub sub Mul mul Div div Rem rem);
 
+// AbaqAssignOps and Neg: the core operators, bare.
+macro_rules! assign_ops {
+    ($name:ident, $inner:ty; $($trait:ident $method:ident)*) => {$(
+        impl ::core::ops::$trait for $name {
+            #[inline]
+            fn $method(&mut self, other: Self) {
+                <$inner as ::core::ops::$trait>::$method(&mut self.0, other.0)
+            }
+        }
+    )*};
+}
+
+assign_ops!(Length, f64; AddAssign add_assign SubAssign sub_assign MulAssign mul_assign
+    DivAssign div_assign RemAssign rem_assign);
+assign_ops!(Delta, i32; AddAssign add_assign SubAssign sub_assign MulAssign mul_assign
+    DivAssign div_assign RemAssign rem_assign);
+
+impl ::core::ops::Neg for Delta {
+    type Output = Self;
+    #[inline]
+    fn neg(self) -> Self {
+        Delta(<i32 as ::core::ops::Neg>::neg(self.0))
+    }
+}
+
 // Signed and Unsigned.
 macro_rules! signed {
     ($name:ident, $inner:ty) => {
@@ -322,6 +349,21 @@ fn forwarded_traits_work_on_newtypes() {
     }
     let d = |v| Delta(v);
     assert_eq!(ops(Delta(7), Delta(2)), [d(9), d(5), d(14), d(3), d(1)]);
+    fn assign_ops<T: AbaqAssignOps + Copy>(a: T, b: T) -> [T; 5] {
+        let mut out = [a; 5];
+        out[0] += b;
+        out[1] -= b;
+        out[2] *= b;
+        out[3] /= b;
+        out[4] %= b;
+        out
+    }
+    assert_eq!(
+        assign_ops(Delta(7), Delta(2)),
+        [d(9), d(5), d(14), d(3), d(1)]
+    );
+    assert_eq!(assign_ops(Length(7.5), Length(2.0))[4], Length(1.5));
+    assert_eq!(-Delta(7), Delta(-7));
     assert_eq!(Signed::abs_sub(&Delta(2), &Delta(7)), Delta(0));
     assert_eq!(Signed::signum(&Length(-0.0)), Length(-1.0));
     assert!(Signed::is_negative(&Delta(-3)) && !Signed::is_positive(&Length(f64::NAN)));

@@ -293,6 +293,12 @@ constexpr Case cases[] = {
     {"Signed", generic, header},
     {"Unsigned", "struct Count(u32);", {}},
     {"Unsigned", "struct Count<T>(T);", {}},
+    {"AbaqAssignOps", meters, "5 impls of one shape, 1 shown", false},
+    {"AbaqAssignOps", generic, "5 impls of one shape, 1 shown", false},
+    {"AbaqAssignOps", "#[repr(packed)] struct Meters<T>(T);", "5 impls of one shape, 1 shown",
+     false},
+    {"Neg", meters, {}, false},
+    {"Neg", generic, {}, false},
 };
 
 std::string derive_input(const Case& c) {

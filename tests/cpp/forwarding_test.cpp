@@ -49,8 +49,9 @@ struct Row {
     std::string_view impl;
     Paths paths;
     Takes takes;
-    // Whether it reads the field of a packed item through a copy.
-    bool copies;
+    // How it reads the field of a packed item through a copy, as the output
+    // renders it; empty for a derive that reads it as it is.
+    std::string_view copied;
     // Its impl for `U<T>(T)` packed, with `P`, `Name`, `T` and `Inner`; empty
     // for a derive that writes there what it writes for the item unpacked.
     std::string_view packed;
@@ -81,7 +82,7 @@ constexpr Row rows[] = {
             }
         }
     )",
-     Paths::TraitCrate, Takes::Newtypes, true, R"(
+     Paths::TraitCrate, Takes::Newtypes, " ( & { self . 0 } )", R"(
         #[automatically_derived]
         impl<T> P::Zero for Name<T> where Inner: P::Zero, Inner: ::core::marker::Copy {
             #[inline]
@@ -107,7 +108,7 @@ constexpr Row rows[] = {
             }
         }
     )",
-     Paths::TraitCrate, Takes::Newtypes, true, R"(
+     Paths::TraitCrate, Takes::Newtypes, " ( & { self . 0 } )", R"(
         #[automatically_derived]
         impl<T> P::One for Name<T> where Inner: P::One, Inner: ::core::marker::Copy {
             #[inline]
@@ -130,7 +131,7 @@ constexpr Row rows[] = {
             }
         }
     )",
-     Paths::TraitCrate, Takes::Newtypes, false, "",
+     Paths::TraitCrate, Takes::Newtypes, "", "",
      "impl < T@4 > _abaq_traits :~: Abaq for W@2 < T@4 > where T@7 : _abaq_traits :~: Abaq"},
     {"AbaqCast", Derive::AbaqCast, "i32", R"(
         impl P::AbaqCast for Name {
@@ -140,7 +141,7 @@ constexpr Row rows[] = {
             }
         }
     )",
-     Paths::TraitCrate, Takes::Newtypes, false, "",
+     Paths::TraitCrate, Takes::Newtypes, "", "",
      "impl < T@4 > _abaq_traits :~: AbaqCast for W@2 < T@4 > where T@7 : _abaq_traits :~: "
      "AbaqCast"},
     {"AbaqOps", Derive::AbaqOps, "i32", R"(
@@ -180,7 +181,7 @@ constexpr Row rows[] = {
             }
         }
     )",
-     Paths::Core, Takes::Newtypes, false, "",
+     Paths::Core, Takes::Newtypes, "", "",
      "impl < T@4 > :~: core :~: ops :~: Add for W@2 < T@4 > where T@7 : :~: core :~: ops :~: Add "
      "< Output = T@7 >\n"
      "impl < T@4 > :~: core :~: ops :~: Sub for W@2 < T@4 > where T@7 : :~: core :~: ops :~: Sub "
@@ -191,7 +192,7 @@ constexpr Row rows[] = {
      "< Output = T@7 >\n"
      "impl < T@4 > :~: core :~: ops :~: Rem for W@2 < T@4 > where T@7 : :~: core :~: ops :~: Rem "
      "< Output = T@7 >"},
-    {"Float", Derive::Float, "f64", "", Paths::TraitCrate, Takes::Newtypes, false, "",
+    {"Float", Derive::Float, "f64", "", Paths::TraitCrate, Takes::Newtypes, "", "",
      "impl < T@4 > _abaq_traits :~: Float for W@2 < T@4 > where T@7 : _abaq_traits :~: Float",
      test::float_implementation},
     {"Signed", Derive::Signed, "i64", R"(
@@ -218,7 +219,7 @@ constexpr Row rows[] = {
             }
         }
     )",
-     Paths::TraitCrate, Takes::Newtypes, true, R"(
+     Paths::TraitCrate, Takes::Newtypes, " ( & { self . 0 } )", R"(
         #[automatically_derived]
         impl<T> P::Signed for Name<T> where Inner: P::Signed, Inner: ::core::marker::Copy {
             #[inline]
@@ -247,10 +248,113 @@ constexpr Row rows[] = {
     // A marker: nothing of a packed item's field is read, and a generic
     // item's impl gets only the mark and the bound that a newtype always gets.
     {"Unsigned", Derive::Unsigned, "u64", "impl P::Unsigned for Name {}", Paths::TraitCrate,
-     Takes::AnyItem, false,
+     Takes::AnyItem, "",
      "#[automatically_derived] impl<T> P::Unsigned for Name<T> where Inner: P::Unsigned {}",
      "impl < T@4 > _abaq_traits :~: Unsigned for W@2 < T@4 > where T@7 : _abaq_traits :~: "
      "Unsigned"},
+    // The operators take `&mut self`: a packed item's field is copied out,
+    // operated on and written back.
+    {"AbaqAssignOps", Derive::AbaqAssignOps, "i32", R"(
+        impl ::core::ops::AddAssign for Name {
+            #[inline]
+            fn add_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::AddAssign>::add_assign(&mut self.0, other.0)
+            }
+        }
+        impl ::core::ops::SubAssign for Name {
+            #[inline]
+            fn sub_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::SubAssign>::sub_assign(&mut self.0, other.0)
+            }
+        }
+        impl ::core::ops::MulAssign for Name {
+            #[inline]
+            fn mul_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::MulAssign>::mul_assign(&mut self.0, other.0)
+            }
+        }
+        impl ::core::ops::DivAssign for Name {
+            #[inline]
+            fn div_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::DivAssign>::div_assign(&mut self.0, other.0)
+            }
+        }
+        impl ::core::ops::RemAssign for Name {
+            #[inline]
+            fn rem_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::RemAssign>::rem_assign(&mut self.0, other.0)
+            }
+        }
+    )",
+     Paths::Core, Takes::Newtypes, " let mut field = self . 0 ;", R"(
+        #[automatically_derived]
+        impl<T> ::core::ops::AddAssign for Name<T> where Inner: ::core::ops::AddAssign, Inner: ::core::marker::Copy {
+            #[inline]
+            fn add_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::AddAssign>::add_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::SubAssign for Name<T> where Inner: ::core::ops::SubAssign, Inner: ::core::marker::Copy {
+            #[inline]
+            fn sub_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::SubAssign>::sub_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::MulAssign for Name<T> where Inner: ::core::ops::MulAssign, Inner: ::core::marker::Copy {
+            #[inline]
+            fn mul_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::MulAssign>::mul_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::DivAssign for Name<T> where Inner: ::core::ops::DivAssign, Inner: ::core::marker::Copy {
+            #[inline]
+            fn div_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::DivAssign>::div_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::RemAssign for Name<T> where Inner: ::core::ops::RemAssign, Inner: ::core::marker::Copy {
+            #[inline]
+            fn rem_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::RemAssign>::rem_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+    )",
+     "impl < T@4 > :~: core :~: ops :~: AddAssign for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "AddAssign\n"
+     "impl < T@4 > :~: core :~: ops :~: SubAssign for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "SubAssign\n"
+     "impl < T@4 > :~: core :~: ops :~: MulAssign for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "MulAssign\n"
+     "impl < T@4 > :~: core :~: ops :~: DivAssign for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "DivAssign\n"
+     "impl < T@4 > :~: core :~: ops :~: RemAssign for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "RemAssign"},
+    {"Neg", Derive::Neg, "i32", R"(
+        impl ::core::ops::Neg for Name {
+            type Output = Self;
+            #[inline]
+            fn neg(self) -> Self {
+                Name(<Inner as ::core::ops::Neg>::neg(self.0))
+            }
+        }
+    )",
+     Paths::Core, Takes::Newtypes, "", "",
+     "impl < T@4 > :~: core :~: ops :~: Neg for W@2 < T@4 > where T@7 : :~: core :~: ops :~: Neg "
+     "< Output = T@7 >"},
 };
 
 // `text` with every `TY` replaced by `ty`.
@@ -406,11 +510,10 @@ TEST_P(Forwarding, PackedItems) {
     for (const Generic& g : generic) {
         SCOPED_TRACE(g.source);
         if (!row.packed.empty()) {
-            EXPECT_EQ(spans(row.derive, g.source),
-                      wrapped(block(row.packed, {{"P", "_abaq_traits"},
-                                                 {"Name", g.name},
-                                                 {"T", g.param},
-                                                 {"Inner", g.inner}})));
+            const std::string impl = block(
+                row.packed,
+                {{"P", "_abaq_traits"}, {"Name", g.name}, {"T", g.param}, {"Inner", g.inner}});
+            EXPECT_EQ(spans(row.derive, g.source), row.paths == Paths::Core ? impl : wrapped(impl));
         } else {
             const std::string_view plain(g.source.substr(g.source.find("] ") + 2));
             EXPECT_EQ(test::output(row.derive, g.source), test::output(row.derive, plain));
@@ -420,8 +523,8 @@ TEST_P(Forwarding, PackedItems) {
         const std::string source = std::string(packed) + with_ty("struct S(TY);", row.ty);
         SCOPED_TRACE(source);
         const std::string out = spans(row.derive, source);
-        if (row.copies) {
-            EXPECT_NE(out.find(" ( & { self . 0 } )"), std::string::npos) << out;
+        if (!row.copied.empty()) {
+            EXPECT_NE(out.find(row.copied), std::string::npos) << out;
             EXPECT_EQ(out.find("Copy"), std::string::npos) << out;
             EXPECT_EQ(out.find("automatically_derived"), std::string::npos) << out;
         } else {

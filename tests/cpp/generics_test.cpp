@@ -106,8 +106,12 @@ TEST(Generics, PackedItemsBoundTheFieldTypeByCopyWhereItIsCopied) {
             }
         }
     }
-    const std::string ops = test::output(Derive::AbaqOps, "#[repr(packed)] struct U<T>(T);");
-    EXPECT_EQ(ops, test::output(Derive::AbaqOps, "struct U<T>(T);"));
+    // The core operators that read the field by value; `AbaqAssignOps`, which
+    // does not, is in the forwarding table.
+    for (Derive d : {Derive::AbaqOps, Derive::Neg}) {
+        const std::string ops = test::output(d, "#[repr(packed)] struct U<T>(T);");
+        EXPECT_EQ(ops, test::output(d, "struct U<T>(T);"));
+    }
 }
 
 // Rust's lints take an impl marked `#[automatically_derived]` as generated:
@@ -115,10 +119,10 @@ TEST(Generics, PackedItemsBoundTheFieldTypeByCopyWhereItIsCopied) {
 // blame on the user. Every impl of a generic item carries the mark, before
 // `impl`; an item without generics keeps its impls as they were.
 TEST(Generics, ImplsOfGenericItemsAreMarkedAsGenerated) {
-    constexpr Derive derives[] = {Derive::FromPrimitive, Derive::ToPrimitive, Derive::AbaqOps,
-                                  Derive::AbaqCast,      Derive::Zero,        Derive::One,
-                                  Derive::Abaq,          Derive::Float,       Derive::Signed,
-                                  Derive::Unsigned};
+    constexpr Derive derives[] = {Derive::FromPrimitive, Derive::ToPrimitive,   Derive::AbaqOps,
+                                  Derive::AbaqCast,      Derive::Zero,          Derive::One,
+                                  Derive::Abaq,          Derive::Float,         Derive::Signed,
+                                  Derive::Unsigned,      Derive::AbaqAssignOps, Derive::Neg};
     constexpr std::string_view mark = "# [ automatically_derived ] impl ";
     auto count = [](const std::string& s, std::string_view what) {
         std::size_t n = 0;

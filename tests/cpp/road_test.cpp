@@ -16,14 +16,16 @@ namespace abaq {
 namespace {
 
 constexpr Derive all_derives[] = {
-    Derive::FromPrimitive, Derive::ToPrimitive, Derive::AbaqOps, Derive::AbaqCast, Derive::Zero,
-    Derive::One,           Derive::Abaq,        Derive::Float,   Derive::Signed,   Derive::Unsigned,
+    Derive::FromPrimitive, Derive::ToPrimitive, Derive::AbaqOps,       Derive::AbaqCast,
+    Derive::Zero,          Derive::One,         Derive::Abaq,          Derive::Float,
+    Derive::Signed,        Derive::Unsigned,    Derive::AbaqAssignOps, Derive::Neg,
 };
 
 TEST(Road, EachDerivesRoad) {
     EXPECT_EQ(road_of(Derive::FromPrimitive), RoadKind::PathThenShape);
     EXPECT_EQ(road_of(Derive::ToPrimitive), RoadKind::PathThenShape);
-    EXPECT_EQ(road_of(Derive::AbaqOps), RoadKind::ShapeOnly);
+    for (Derive d : {Derive::AbaqOps, Derive::AbaqAssignOps, Derive::Neg})
+        EXPECT_EQ(road_of(d), RoadKind::ShapeOnly) << derive_name(static_cast<int>(d));
     for (Derive d :
          {Derive::AbaqCast, Derive::Zero, Derive::One, Derive::Abaq, Derive::Float, Derive::Signed})
         EXPECT_EQ(road_of(d), RoadKind::ShapeThenPath) << derive_name(static_cast<int>(d));
@@ -99,6 +101,24 @@ TEST(Road, SharesWhatItsChecksFound) {
               "other_field={ other . 0 }; Trait=Signed; Attrs=# [ automatically_derived ]; "
               "Params=< T >; Args=< T >; "
               "Where=where T : _abaq_traits :~: Signed , T : :~: core :~: marker :~: Copy");
+    // A road without path that borrows the field: the copy's bound after the
+    // derive's own, and the field read through a copy only when packed.
+    static const Template assign{"#Inner: ::core::ops::#Trait"};
+    const Impls assign_ops{Derive::AbaqAssignOps, "AddAssign", true, &assign};
+    EXPECT_EQ(shared_of("#[repr(packed)] struct S<T>(T);", assign_ops),
+              "Name=S; Inner=T; self_field={ self . 0 }; other_field={ other . 0 }; "
+              "Trait=AddAssign; Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; "
+              "Where=where T : :~: core :~: ops :~: AddAssign , T : :~: core :~: marker :~: Copy");
+    for (std::string_view source : {"struct S<T>(T);", "#[repr(packed)] struct S<T>(T);",
+                                    "#[repr(packed(2))] struct S(u8);"}) {
+        auto parsed = test::parse(source);
+        const bool packed = source.find("packed") != std::string_view::npos;
+        EXPECT_EQ(Road(parsed->item, Host(text_host()), assign_ops).copies_field(), packed)
+            << source;
+        // A derive that reads the field by value never copies it.
+        EXPECT_FALSE(Road(parsed->item, Host(text_host()), {Derive::Neg, "Neg"}).copies_field())
+            << source;
+    }
     // Not a newtype: no field type and no bound.
     EXPECT_EQ(shared_of("enum E<T> { A }", {Derive::ToPrimitive, "ToPrimitive", true}),
               "P=_abaq_traits; Name=E; Trait=ToPrimitive; Attrs=# [ automatically_derived ]; "
@@ -161,7 +181,8 @@ TEST(Road, WrapsWhereItReadsThePath) {
         const Road road(parsed->item, Host(text_host()), {d, "T"});
         return render(test::written(*parsed, [&](Out& o) { road.write(o, body); }));
     };
-    EXPECT_EQ(written(Derive::AbaqOps), "S");
+    for (Derive d : {Derive::AbaqOps, Derive::AbaqAssignOps, Derive::Neg})
+        EXPECT_EQ(written(d), "S") << derive_name(static_cast<int>(d));
     EXPECT_EQ(written(Derive::Zero), test::expected(test::wrapper_code("S")));
 }
 

@@ -43,9 +43,9 @@ done
 run '' --list
 expect_status 0 "--list"
 names=$(cut -d' ' -f1 out | tr '\n' ' ')
-[ "$names" = "FromPrimitive ToPrimitive AbaqOps AbaqCast Zero One Abaq Float Signed Unsigned " ] ||
+[ "$names" = "FromPrimitive ToPrimitive AbaqOps AbaqCast Zero One Abaq Float Signed Unsigned AbaqAssignOps Neg " ] ||
     fail "--list: names or their order: $names"
-[ "$(grep -c 'newtypes\|any struct' out)" = 10 ] || fail "--list: a derive without its item shapes"
+[ "$(grep -c 'newtypes\|any struct' out)" = 12 ] || fail "--list: a derive without its item shapes"
 
 # ---- several derives on one item ----------------------------------------
 

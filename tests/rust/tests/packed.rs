@@ -5,26 +5,74 @@
 #![deny(warnings)]
 
 use abaq_derive::{
-    Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Zero,
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
+    Unsigned, Zero,
 };
 use abaq_traits as t;
 
 #[derive(
-    Clone, Copy, FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed,
+    Clone,
+    Copy,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+    AbaqAssignOps,
+    Neg,
 )]
 #[repr(packed)]
 struct Real(f64);
 
-#[derive(Clone, Copy, FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Unsigned)]
+#[derive(
+    Clone,
+    Copy,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Unsigned,
+    AbaqAssignOps,
+)]
 #[repr(C, packed(2))]
 struct Count(u32);
 
-#[derive(Clone, Copy, FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Unsigned)]
+#[derive(
+    Clone,
+    Copy,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Unsigned,
+    AbaqAssignOps,
+)]
 #[repr(packed)]
 struct Byte(u8);
 
 #[derive(
-    FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+    Unsigned,
+    AbaqAssignOps,
+    Neg,
 )]
 #[repr(C, packed)]
 struct Unalign<T>(T);
@@ -111,6 +159,9 @@ fn operators_and_casts() {
     assert_eq!({ (Byte(200) - Byte(1)).0 }, 199);
     assert_eq!(get(Unalign(9u8) % Unalign(4)), 1);
     assert_eq!(bits(get(Unalign(1.0f64) / Unalign(4.0))), bits(0.25));
+    assert_eq!(bits((-Real(7.5)).0), bits(-7.5));
+    assert_eq!(bits(get(-Unalign(0.0f64))), bits(-0.0));
+    assert_eq!(get(-Unalign(i32::MAX)), -i32::MAX);
 
     assert_eq!(
         <Real as AbaqCast>::from(3u8).map(|r| bits(r.0)),
@@ -200,4 +251,39 @@ fn fields_at_odd_addresses() {
     assert_eq!(n.to_i64(), Some(77));
     assert_eq!(core::mem::size_of::<Real>(), 8);
     assert_eq!(core::mem::align_of::<Count>(), 2);
+}
+
+#[test]
+fn assigning_operators_write_back_into_the_field() {
+    let mut real = Real(7.5);
+    real += Real(0.5);
+    assert_eq!(bits(real.0), bits(8.0));
+    real %= Real(3.0);
+    assert_eq!(bits(real.0), bits(2.0));
+    let mut count = Count(7);
+    count *= Count(6);
+    count -= Count(2);
+    assert_eq!({ count.0 }, 40);
+    count /= Count(3);
+    assert_eq!({ count.0 }, 13);
+    let mut byte = Byte(200);
+    byte -= Byte(1);
+    byte %= Byte(10);
+    assert_eq!({ byte.0 }, 9);
+
+    // In place inside a packed struct, at odd addresses (the newtypes of
+    // alignment 1 only: `&mut s.2` would be refused): every field keeps its
+    // own value.
+    let mut s = Shifted(1, Real(1.5), Count(10), Unalign(2.0), Unalign(3));
+    s.1 += Real(1.0);
+    s.3 /= Unalign(8.0);
+    s.4 -= Unalign(1);
+    assert_eq!(
+        (s.0, bits({ s.1 }.0), { s.2 }.0, bits(get(s.3)), get(s.4)),
+        (1, bits(2.5), 10, bits(0.25), 2)
+    );
+    let mut u = Unalign(9u8);
+    u %= Unalign(4);
+    u += Unalign(250);
+    assert_eq!(get(u), 251);
 }

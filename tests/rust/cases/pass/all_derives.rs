@@ -39,6 +39,8 @@ pub enum Never {}
     ::abaq_derive::Abaq,
     ::abaq_derive::Float,
     ::abaq_derive::Signed,
+    ::abaq_derive::AbaqAssignOps,
+    ::abaq_derive::Neg,
 )]
 pub struct Real(f64);
 
@@ -51,6 +53,8 @@ pub struct Real(f64);
     ::abaq_derive::One,
     ::abaq_derive::Abaq,
     ::abaq_derive::Signed,
+    ::abaq_derive::AbaqAssignOps,
+    ::abaq_derive::Neg,
 )]
 pub struct Int(i32);
 
@@ -63,6 +67,7 @@ pub struct Int(i32);
     ::abaq_derive::One,
     ::abaq_derive::Abaq,
     ::abaq_derive::Unsigned,
+    ::abaq_derive::AbaqAssignOps,
 )]
 pub struct Natural(u32);
 
@@ -86,6 +91,8 @@ pub enum Named {
     ::abaq_derive::Abaq,
     ::abaq_derive::Float,
     ::abaq_derive::Signed,
+    ::abaq_derive::AbaqAssignOps,
+    ::abaq_derive::Neg,
 )]
 #[abaq_traits = "numbers"]
 pub struct NamedReal(f64);

@@ -17,7 +17,7 @@ extern crate abaq_traits as numbers;
 use ::abaq_derive::*;
 use ::abaq_traits as t;
 
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg, Unsigned)]
 pub struct Wrap<T>(pub T);
 
 // A borrowing field type of the crate's own, converting as what it borrows.
@@ -48,38 +48,38 @@ impl<U> Select<U> for u8 {
     type Out = f64;
 }
 
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg, Unsigned)]
 pub struct Picked<T: Select<U>, U, const N: usize>(pub <T as Select<U>>::Out);
 
 // The parameter `T0` as well as `T`: `AbaqCast`'s method takes `T1`.
 #[derive(AbaqCast)]
 pub struct Renamed<T: Select<T0>, T0>(pub <T as Select<T0>>::Out);
 
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg, Unsigned)]
 pub struct Defaults<T: ::core::marker::Copy = f64, const N: usize = 4>(pub T);
 
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg, Unsigned)]
 pub struct Where<T>(pub T)
 where
     T: ::core::marker::Copy;
 
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg, Unsigned)]
 pub struct Trailing<T: ::core::marker::Copy>(pub T)
 where
     T: ::core::fmt::Debug + ::core::default::Default,;
 
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg, Unsigned)]
 pub struct EmptyWhere<T>(pub T)
 where;
 
 // No parameter at all, only an empty where clause: the bound on `f64` holds.
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg)]
 pub struct Plain(pub f64)
 where;
 
 // A const parameter beside a field that names none. (`Unsigned` would bound
 // `f64` itself, which no parameter can make hold.)
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg)]
 pub struct Grid<const N: usize>(pub f64);
 
 // Field types built of the parameters. The trait library implements nothing
@@ -87,7 +87,7 @@ pub struct Grid<const N: usize>(pub f64);
 #[derive(FromPrimitive, ToPrimitive, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
 pub struct Stack<T>(pub ::alloc::vec::Vec<T>);
 
-#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, Unsigned)]
+#[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg, Unsigned)]
 pub struct Row<T, const N: usize>(pub [T; N]);
 
 // `Unsigned` on shapes other than a newtype asks nothing of the fields.
@@ -133,7 +133,8 @@ pub struct Explicit<T>(pub T);
 fn every_trait<X>()
 where
     X: t::FromPrimitive + t::ToPrimitive + t::AbaqOps + t::AbaqCast + t::Zero + t::One,
-    X: t::Abaq + t::Float + t::Signed,
+    X: t::Abaq + t::Float + t::Signed + t::AbaqAssignOps,
+    X: ::core::ops::Neg<Output = X>,
 {
 }
 

@@ -46,6 +46,8 @@ pub trait Float {}
 pub trait Signed {}
 pub trait Unsigned {}
 pub trait Add {}
+pub trait AddAssign {}
+pub trait Neg {}
 pub trait TryFrom {}
 
 pub mod abaq_traits {}
@@ -53,6 +55,7 @@ pub mod _abaq_traits {}
 pub fn n() {}
 pub fn x() {}
 pub fn y() {}
+pub fn field() {}
 pub struct T;
 
 #[derive(abaq_derive::FromPrimitive, abaq_derive::ToPrimitive)]
@@ -72,11 +75,24 @@ pub enum Color {
     abaq_derive::Abaq,
     abaq_derive::Float,
     abaq_derive::Signed,
+    abaq_derive::AbaqAssignOps,
+    abaq_derive::Neg,
 )]
 pub struct Real(f64);
 
-#[derive(abaq_derive::Unsigned, abaq_derive::Zero, abaq_derive::AbaqOps)]
+#[derive(
+    abaq_derive::Unsigned,
+    abaq_derive::Zero,
+    abaq_derive::AbaqOps,
+    abaq_derive::AbaqAssignOps,
+)]
 pub struct Natural(u32);
+
+// A packed newtype: its assigning operators work on a copy of the field, in
+// a local that the function `field` above does not disturb.
+#[derive(Clone, Copy, abaq_derive::AbaqAssignOps, abaq_derive::Neg)]
+#[repr(packed)]
+pub struct Packed(f64);
 
 // A generic newtype: its bounds name the traits through the alias and the
 // operators through `::core`, and `AbaqCast`'s method parameter is `T0`.
@@ -92,6 +108,8 @@ pub struct T0;
     abaq_derive::Abaq,
     abaq_derive::Float,
     abaq_derive::Signed,
+    abaq_derive::AbaqAssignOps,
+    abaq_derive::Neg,
     abaq_derive::Unsigned,
 )]
 pub struct Wrap<T>(T);
@@ -108,6 +126,7 @@ pub mod globbed {
         pub struct Result;
         pub trait Zero {}
         pub trait Float {}
+        pub trait Neg {}
         pub fn map() {}
         pub mod core {}
         pub mod _abaq_traits {}
@@ -122,7 +141,9 @@ pub mod globbed {
         High = 1,
     }
 
-    #[derive(FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed)]
+    #[derive(
+        FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg,
+    )]
     pub struct Ratio(f32);
 
     pub fn uses() -> Option<Result> {
@@ -147,6 +168,8 @@ extern crate abaq_traits as numbers;
     abaq_derive::Abaq,
     abaq_derive::Float,
     abaq_derive::Signed,
+    abaq_derive::AbaqAssignOps,
+    abaq_derive::Neg,
     abaq_derive::Unsigned,
 )]
 #[abaq_traits = "numbers"]

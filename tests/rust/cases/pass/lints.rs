@@ -26,7 +26,8 @@
 )]
 
 use abaq_derive::{
-    Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Zero,
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
+    Unsigned, Zero,
 };
 
 /// A borrowing item: its lifetime stands once in each impl's header.
@@ -48,6 +49,8 @@ pub struct Borrowed<'a, T>(pub &'a T, pub u8);
     Float,
     Signed,
     Unsigned,
+    AbaqAssignOps,
+    Neg,
 )]
 pub struct Wrap<T>(pub T);
 
@@ -63,6 +66,8 @@ pub struct Wrap<T>(pub T);
     Float,
     Signed,
     Unsigned,
+    AbaqAssignOps,
+    Neg,
 )]
 #[repr(C, packed)]
 pub struct Unalign<T: Copy>(pub T);
@@ -101,6 +106,8 @@ pub struct Pointer<'a>(pub &'a u32);
     Abaq,
     Float,
     Signed,
+    AbaqAssignOps,
+    Neg,
 )]
 #[repr(packed(2))]
 pub struct Meters(pub f64);
