@@ -7,18 +7,6 @@
 namespace abaq::derives {
 namespace {
 
-constexpr Str trait_name = "FromPrimitive";
-
-void newtype_form(const Road& road, Out& out) {
-    static const Template method{R"(
-        #[inline]
-        fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#Inner as #P::FromPrimitive>::#method(n).map(#Name)
-        }
-    )"};
-    conversions::newtype_form(road, method, &conversions::Primitive::from, out);
-}
-
 // The comparisons of `n` (of type `cmp`) with every variant's value, giving
 // the first variant that matches and `None` after the last. Up to
 // `max_chain_variants` they are one `if … else if …` chain. Past it the
@@ -97,12 +85,11 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
     }
 }
 
-void enum_form(const Road& road, Out& out) {
-    const Item& item = road.item();
-    // The comparison is made in i128, which holds every value of both
-    // parameter types and of every 64-bit representation, so a number never
-    // matches a variant whose value it only equals after wrapping.
-    static const Template widened{"n as i128"};
+void wide_form(const Road& road, Str repr, Out& out);
+
+// A method that compares its number with the variants' values: `#body`,
+// with the parameter `#param` of type `#prim`.
+const Template& comparing_method() {
     static const Template method{R"(
         #[allow(trivial_numeric_casts)]
         #[inline]
@@ -110,6 +97,19 @@ void enum_form(const Road& road, Out& out) {
             #body
         }
     )"};
+    return method;
+}
+
+void enum_form(const Road& road, Out& out) {
+    const Item& item = road.item();
+    if (item.data.variants.size() > conversions::max_chain_variants) {
+        wide_form(road, "i128", out);  // its comparisons are written once
+        return;
+    }
+    // The comparison is made in i128, which holds every value of both
+    // parameter types and of every 64-bit representation, so a number never
+    // matches a variant whose value it only equals after wrapping.
+    static const Template widened{"n as i128"};
 
     // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
@@ -120,10 +120,10 @@ void enum_form(const Road& road, Out& out) {
     const Ident param{variants == 0 ? Str("_") : Str("n")};
     auto methods = [&](Out& o) {
         for (const conversions::Primitive* prim : conversions::required_primitives) {
-            method.expand(o, {{"method", Ident{prim->from}},
-                              {"param", param},
-                              {"prim", Ident{prim->type}},
-                              {"body", body}});
+            comparing_method().expand(o, {{"method", Ident{prim->from}},
+                                          {"param", param},
+                                          {"prim", Ident{prim->type}},
+                                          {"body", body}});
         }
     };
     conversions::write_impl(road, emit(methods), out);
@@ -138,13 +138,6 @@ void enum_form(const Road& road, Out& out) {
 // comparisons are written once, not in both of the required methods.
 void wide_form(const Road& road, Str repr, Out& out) {
     const Item& item = road.item();
-    static const Template compare{R"(
-        #[allow(trivial_numeric_casts)]
-        #[inline]
-        fn #method(#param: #repr) -> ::core::option::Option<Self> {
-            #body
-        }
-    )"};
     static const Template convert{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
@@ -167,10 +160,10 @@ void wide_form(const Road& road, Str repr, Out& out) {
             const Ident type{prim->type};
             if (prim->type == repr) {
                 auto body = [&](Out& b) { comparisons(item, Ident{"n"}, repr_type, b); };
-                compare.expand(o, {{"method", method},
-                                   {"param", param},
-                                   {"repr", repr_type},
-                                   {"body", emit(body)}});
+                comparing_method().expand(o, {{"method", method},
+                                              {"param", param},
+                                              {"prim", repr_type},
+                                              {"body", emit(body)}});
             } else if (prim->is_float()) {
                 from_float.expand(o, road.shared(),
                                   {{"method", method},
@@ -191,22 +184,16 @@ void wide_form(const Road& road, Str repr, Out& out) {
 }  // namespace
 
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    const Road road(item, host, {Derive::FromPrimitive, trait_name});
-    if (road.newtype()) {
-        road.write(out, [&](Out& o) { newtype_form(road, o); });
-    } else if (item.data.kind == Data::Kind::Enum) {
-        conversions::require_unit_variants(item, trait_name);
-        const Repr repr = read_repr(item);
-        if (repr.is_128()) {
-            road.write(out, [&](Out& o) { wide_form(road, repr.int_type, o); });
-        } else if (item.data.variants.size() > conversions::max_chain_variants) {
-            road.write(out, [&](Out& o) { wide_form(road, "i128", o); });
-        } else {
-            road.write(out, [&](Out& o) { enum_form(road, o); });
+    static const Template newtype_method{R"(
+        #[inline]
+        fn #method(n: #prim) -> ::core::option::Option<Self> {
+            <#Inner as #P::FromPrimitive>::#method(n).map(#Name)
         }
-    } else {
-        conversions::neither(item, trait_name);
-    }
+    )"};
+    conversions::derive(item, host,
+                        {Derive::FromPrimitive, "FromPrimitive", false, &newtype_method,
+                         &conversions::Primitive::from, enum_form, wide_form},
+                        out);
 }
 
 }  // namespace abaq::derives

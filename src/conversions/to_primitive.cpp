@@ -7,16 +7,16 @@
 namespace abaq::derives {
 namespace {
 
-constexpr Str to_trait_name = "ToPrimitive";
-
-void to_newtype_form(const Road& road, Out& out) {
+// A method that gives the variant's value as a `#prim`: `#body`.
+const Template& value_method() {
     static const Template method{R"(
         #[inline]
+        #[allow(trivial_numeric_casts)]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            <#Inner as #P::ToPrimitive>::#method(&#self_field)
+            #body
         }
     )"};
-    conversions::newtype_form(road, method, &conversions::Primitive::to, out);
+    return method;
 }
 
 void to_enum_form(const Road& road, Out& out) {
@@ -31,13 +31,6 @@ void to_enum_form(const Road& road, Out& out) {
         }).ok()
     )"};
     static const Template empty_match{"match *self {}"};
-    static const Template method{R"(
-        #[inline]
-        #[allow(trivial_numeric_casts)]
-        fn #method(&self) -> ::core::option::Option<#prim> {
-            #body
-        }
-    )"};
 
     // The arms, written once: they stand in both methods.
     const Value cast = conversions::cast_path(item);
@@ -60,7 +53,8 @@ void to_enum_form(const Road& road, Out& out) {
                     checked.expand(b, {{"prim", type}, {"arms", arms}});
                 }
             };
-            method.expand(o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
+            value_method().expand(
+                o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
         }
     };
     conversions::write_impl(road, emit(methods), out);
@@ -80,13 +74,6 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
         })
     )"};
     static const Template empty_match{"match *self {}"};
-    static const Template own{R"(
-        #[inline]
-        #[allow(trivial_numeric_casts)]
-        fn #method(&self) -> ::core::option::Option<#repr> {
-            #body
-        }
-    )"};
     static const Template convert{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
@@ -124,7 +111,8 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
             const Ident method{prim->to};
             const Ident type{prim->type};
             if (prim->type == repr) {
-                own.expand(o, {{"method", method}, {"repr", repr_type}, {"body", emit(body)}});
+                value_method().expand(
+                    o, {{"method", method}, {"prim", repr_type}, {"body", emit(body)}});
             } else if (prim->is_float()) {
                 to_float.expand(
                     o, road.shared(),
@@ -142,20 +130,16 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
 }  // namespace
 
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    const Road road(item, host, {Derive::ToPrimitive, to_trait_name, true});
-    if (road.newtype()) {
-        road.write(out, [&](Out& o) { to_newtype_form(road, o); });
-    } else if (item.data.kind == Data::Kind::Enum) {
-        conversions::require_unit_variants(item, to_trait_name);
-        const Repr repr = read_repr(item);
-        if (repr.is_128()) {
-            road.write(out, [&](Out& o) { to_enum_form_128(road, repr.int_type, o); });
-        } else {
-            road.write(out, [&](Out& o) { to_enum_form(road, o); });
+    static const Template newtype_method{R"(
+        #[inline]
+        fn #method(&self) -> ::core::option::Option<#prim> {
+            <#Inner as #P::ToPrimitive>::#method(&#self_field)
         }
-    } else {
-        conversions::neither(item, to_trait_name);
-    }
+    )"};
+    conversions::derive(item, host,
+                        {Derive::ToPrimitive, "ToPrimitive", true, &newtype_method,
+                         &conversions::Primitive::to, to_enum_form, to_enum_form_128},
+                        out);
 }
 
 }  // namespace abaq::derives
