@@ -33,7 +33,10 @@
 //! (`keep`), and commands (`Run`) and children (`Running`) are never dropped,
 //! which keeps drop code out of most functions; the compilers run at once are
 //! held by the recursion of `compile`, one `Running` per call, instead of by
-//! a collection.
+//! a collection. These types implement no trait, not even `Clone` and `Copy`
+//! (a list is passed as `&List`): rustc checks an impl of a std trait against
+//! every impl of that trait in std, which alone made rustc do about 3 % more
+//! work on this file.
 
 // `push_str` with one-character strings on purpose: `push` would bring in
 // the code that encodes a `char` as UTF-8.
@@ -403,14 +406,14 @@ fn compile(
     running.finish() && others_succeeded
 }
 
-/// A compiler running on one unity file. It is never dropped (its drop code
-/// would be the bulk of what a collection of children costs): `compile` holds
-/// each one in its own call while it starts the next, and `finish` takes it
-/// over.
+/// A compiler running on one unity file. `compile` holds each one in its own
+/// call while it starts the next, so that no collection of children is
+/// needed, and `finish` takes it over: like a `Run`, it is never dropped.
 struct Running {
     child: ManuallyDrop<Child>,
     /// The command line, for messages.
     line: Kept,
+    /// The unity file it compiles.
     unit: Kept,
 }
 
@@ -611,16 +614,18 @@ fn names_tool(words: &List, exact: &str, prefix: &str) -> bool {
     false
 }
 
-/// A command running the list `words` (program, then arguments) with no
+/// A command that runs a list of words (program, then arguments) with no
 /// input, and its command line for messages. Commands are never dropped:
 /// they hold only memory, and the drop code of `Command` would be the largest
 /// part of this file's compiled code.
 struct Run {
     command: ManuallyDrop<Command>,
+    /// The words joined by spaces.
     line: Kept,
 }
 
 impl Run {
+    /// The command that runs the list `words`.
     fn new(words: &List) -> Run {
         let mut items = words.items();
         let program = items.next().unwrap_or_default();
