@@ -25,11 +25,22 @@
 //! instantiates, so the script has no closures, iterator chains or
 //! collections, and formats only in `cargo`, `report`, `report_output` and the
 //! message for a missing compiler.
-//! Text is scanned with plain loops; a list (of paths, of a command's words)
-//! is one string with a `\n` after each item. Nothing is freed before the
-//! process ends: strings built at run time are kept as `&'static str`
-//! (`keep`), and commands and children are never dropped, which keeps drop
-//! code out of most functions.
+//!
+//! Text is scanned with plain loops, and three conventions, each with a type
+//! of its own at the end of the file, stand in for std's generic machinery:
+//! - nothing is freed before the process ends: a string built at run time
+//!   (a `Text`) is `Kept` once complete (`keep`), and strings, commands
+//!   (`Run`) and children (`Running`) are never dropped, which keeps drop
+//!   code and the cleanup paths that run it out of most functions;
+//! - a `List` (of paths, of a command's words) is one string with a `\n`
+//!   after each item, built with a `ListBuilder` and read with `Items`;
+//! - the compilers run at once are held by the recursion of `compile`, one
+//!   `Running` per call, instead of by a collection.
+//!
+//! These types implement no trait, not even `Clone` and `Copy` (a list is
+//! passed as `&List`): rustc checks an impl of a std trait against every impl
+//! of that trait in std, which alone made rustc do about 3 % more work on
+//! this file.
 
 // `push_str` with one-character strings on purpose: `push` would bring in
 // the code that encodes a `char` as UTF-8.
@@ -41,7 +52,7 @@ use std::fs;
 use std::io::ErrorKind;
 use std::mem::ManuallyDrop;
 use std::path::Path;
-use std::process::{self, Command, Output, Stdio};
+use std::process::{self, Child, Command, Output, Stdio};
 
 /// The C++ standard of the core: `-std=` + this for GNU-style compilers,
 /// `/std:` + this for `cl`. The lean core compiles about a tenth faster as
@@ -71,7 +82,7 @@ const CORE_OPT_LEVEL: &str = "-O0";
 /// faster (measured with bench/core_driver.cpp) and take longer to compile.
 /// `cl` has no level between none and favouring size or speed: `/Od`
 /// unoptimised, else `/O1`.
-fn core_opt_level(opt_level: &str, cl: bool) -> &'static str {
+fn core_opt_level(opt_level: &str, cl: bool) -> Kept {
     let small = opt_level == "s" || opt_level == "z";
     let optimised = small || opt_level == "1" || opt_level == "2" || opt_level == "3";
     if cl {
@@ -89,18 +100,18 @@ fn core_opt_level(opt_level: &str, cl: bool) -> &'static str {
     }
 }
 
-/// The option that turns link-time optimisation off, as a list, for the
-/// compiler `cxx` (`cl` says whether it takes `cl`'s options); it comes after
+/// The option that turns link-time optimisation off, for the compiler `cxx`
+/// (`cl` says whether it takes `cl`'s options); it comes after
 /// the user's options. Distributions' build environments export flags such as
 /// `-flto=auto`, and with them the objects hold only the compiler's IR: rustc
 /// links the archive with no LTO of C++, so the proc macro would get none of
 /// the core. `cl` turns off its `/GL` with `/GL-`; clang-cl ignores both (with
 /// a warning for each) and takes `-fno-lto` like clang.
-fn no_lto(cxx: &str, cl: bool) -> &'static str {
+fn no_lto(cxx: &List, cl: bool) -> Kept {
     if cl && !names_tool(cxx, "clang-cl", "clang-cl") {
-        "/GL-\n"
+        "/GL-"
     } else {
-        "-fno-lto\n"
+        "-fno-lto"
     }
 }
 
@@ -133,7 +144,7 @@ fn main() {
         } else {
             "TARGET"
         },
-        consulted: String::new(),
+        consulted: ListBuilder::new(),
     };
 
     let src_dir = join(required_var("CARGO_MANIFEST_DIR"), "src");
@@ -142,7 +153,7 @@ fn main() {
     // The compiler's words, our options, the user's: every unit's command
     // line up to the unit's own arguments.
     let cxx = vars.tool("CXX", if msvc { "cl" } else { "c++" });
-    let cl = names_tool(cxx, "cl", "clang-cl");
+    let cl = names_tool(&cxx, "cl", "clang-cl");
     let opt_level = core_opt_level(var_or_empty("OPT_LEVEL"), cl);
     let (standard, flags, c_runtime, include) = if cl {
         ("/nologo /std:", CL_FLAGS, cl_runtime_flag(), "/I")
@@ -159,25 +170,21 @@ fn main() {
         " ",
         opt_level,
     ]);
-    let user_flags = match vars.get("CXXFLAGS") {
-        Some(flags) => words(flags),
-        None => "",
-    };
-    let compiler = cat(&[
-        cxx,
-        words(ours),
-        include,
-        src_dir,
-        "\n",
-        user_flags,
-        no_lto(cxx, cl),
-    ]);
-    let runtime = cxx_runtime(&mut vars, msvc, has_item(compiler, "-stdlib=libc++"));
+    let mut compiler = ListBuilder::new();
+    compiler.append(&cxx);
+    compiler.append(&words(ours));
+    compiler.push(cat(&[include, src_dir]));
+    if let Some(flags) = vars.get("CXXFLAGS") {
+        compiler.append(&words(flags));
+    }
+    compiler.push(no_lto(&cxx, cl));
+    let compiler = compiler.keep();
+    let runtime = cxx_runtime(&mut vars, msvc, compiler.contains("-stdlib=libc++"));
 
-    let units = write_unity_files(out_dir, sources, unit_count(var_or_empty("NUM_JOBS")));
+    let units = write_unity_files(out_dir, &sources, unit_count(var_or_empty("NUM_JOBS")));
     let object_suffix = if msvc { ".obj" } else { ".o" };
-    let mut objects = String::new();
-    if !compile(compiler, cl, object_suffix, units, 0, &mut objects) {
+    let mut objects = ListBuilder::new();
+    if !compile(&compiler, cl, object_suffix, units.items(), &mut objects) {
         fail(&["compiling the C++ core failed"], &"");
     }
     let archiver = vars.tool("AR", if msvc { "lib" } else { "ar" });
@@ -186,7 +193,7 @@ fn main() {
     } else {
         "libabaq_core.a"
     };
-    create_archive(archiver, join(out_dir, archive), &objects);
+    create_archive(&archiver, join(out_dir, archive), &objects.keep());
 
     cargo("rustc-link-search=native=", out_dir);
     cargo("rustc-link-lib=static=", LIBRARY_NAME);
@@ -199,13 +206,13 @@ fn main() {
     // output of a failed one (which cargo shows) is then the message alone.
     cargo("rerun-if-changed=", "build.rs");
     cargo("rerun-if-changed=", join(src_dir, SOURCE_LIST));
-    let mut at = 0;
-    while let Some(source) = next_item(sources, &mut at) {
+    let mut items = sources.items();
+    while let Some(source) = items.next() {
         cargo("rerun-if-changed=", source);
     }
     watch_headers(src_dir);
-    at = 0;
-    while let Some(name) = next_item(&vars.consulted, &mut at) {
+    let mut names = vars.consulted.keep().items();
+    while let Some(name) = names.next() {
         cargo("rerun-if-env-changed=", name);
     }
 }
@@ -216,14 +223,14 @@ const SOURCE_LIST: &str = "core_sources.txt";
 /// Reads `src_dir/core_sources.txt`: one path per line, relative to `src_dir`;
 /// blank lines and lines starting with `#` are skipped. Returns the list of
 /// the sources' paths; fails unless it lists sources that all exist.
-fn read_source_list(src_dir: &str) -> &'static str {
+fn read_source_list(src_dir: &str) -> List {
     let list_path = join(src_dir, SOURCE_LIST);
     let text = match fs::read_to_string(list_path) {
         Ok(text) => keep(text),
         Err(e) => fail(&["cannot read ", list_path, ": "], &e),
     };
-    let mut sources = String::new();
-    let mut missing = String::new();
+    let mut sources = ListBuilder::new();
+    let mut missing = Text::new("");
     let mut at = 0;
     while let Some(line) = next_line(text, &mut at) {
         if line.starts_with("#") {
@@ -234,18 +241,20 @@ fn read_source_list(src_dir: &str) -> &'static str {
             fail(&["a source path cannot be written in an #include: "], &path);
         }
         if !Path::new(path).is_file() {
-            missing.push_str(" ");
-            missing.push_str(path);
+            missing.push(" ");
+            missing.push(path);
         }
-        push_item(&mut sources, path);
+        sources.push(path);
     }
+    let sources = sources.keep();
+    let missing = missing.keep();
     if sources.is_empty() {
         fail(&[list_path, " lists no sources"], &"");
     }
     if !missing.is_empty() {
         fail(&[list_path, " lists sources that do not exist:"], &missing);
     }
-    keep(sources)
+    sources
 }
 
 /// Registers with cargo every file under `dir` that sources include (`.h`,
@@ -283,41 +292,40 @@ fn watch_headers(dir: &str) {
 /// goes to the run in which its middle byte falls, counting the sources' bytes
 /// end to end; a run that gets no source (more runs than sources, or a source
 /// larger than a run) makes no unit.
-fn write_unity_files(out_dir: &str, sources: &str, count: usize) -> &'static str {
+fn write_unity_files(out_dir: &str, sources: &List, count: usize) -> List {
     let mut total = 0;
-    let mut at = 0;
-    while let Some(source) = next_item(sources, &mut at) {
+    let mut items = sources.items();
+    while let Some(source) = items.next() {
         total += file_size(source);
     }
-    let mut units = String::new();
+    let mut units = ListBuilder::new();
     for run in 0..count {
-        let mut text =
-            String::from("// Generated by build.rs: one translation unit of the core.\n");
+        let mut text = Text::new("// Generated by build.rs: one translation unit of the core.\n");
         let mut empty = true;
         let mut before = 0;
-        at = 0;
-        while let Some(source) = next_item(sources, &mut at) {
+        items = sources.items();
+        while let Some(source) = items.next() {
             let size = file_size(source);
             // Twice the middle byte's offset, over twice the total size (and
             // one, so that the last byte's run is below `count`).
             if (2 * before + size) * count as u64 / (2 * total + 1) == run as u64 {
-                text.push_str("#include \"");
-                text.push_str(source);
-                text.push_str("\"\n");
+                text.push("#include \"");
+                text.push(source);
+                text.push("\"\n");
                 empty = false;
             }
             before += size;
         }
         if !empty {
-            let mut name = String::from("abaq_core_unity_");
+            let mut name = Text::new("abaq_core_unity_");
             push_decimal(&mut name, run);
-            name.push_str(".cpp");
-            let unit = join(out_dir, &name);
-            write_if_changed(unit, &text);
-            push_item(&mut units, unit);
+            name.push(".cpp");
+            let unit = join(out_dir, name.keep());
+            write_if_changed(unit, text.keep());
+            units.push(unit);
         }
     }
-    keep(units)
+    units.keep()
 }
 
 fn file_size(path: &str) -> u64 {
@@ -340,39 +348,48 @@ fn write_if_changed(path: &str, text: &str) {
     }
 }
 
-/// Compiles the unity files of the list `units` from byte `at` on, all at
-/// once: starts the compiler on the first, compiles the others the same way,
-/// then waits for the first, so that every running compiler is held by one
-/// call and no collection is needed. Adds the object files to the list
-/// `objects`, in order; returns whether every compile succeeded.
+/// Compiles the unity files left in `units`, all at once: starts the
+/// compiler on the next one, compiles the others the same way, then waits for
+/// the one it started, so that every running compiler is held by one call
+/// (see `Running`). Adds the object files to `objects`, in order; returns
+/// whether every compile succeeded.
 fn compile(
-    compiler: &str,
+    compiler: &List,
     cl: bool,
     object_suffix: &str,
-    units: &str,
-    mut at: usize,
-    objects: &mut String,
+    mut units: Items,
+    objects: &mut ListBuilder,
 ) -> bool {
-    let unit = match next_item(units, &mut at) {
+    let unit = match units.next() {
         Some(unit) => unit,
         None => return true,
     };
-    let (compile_only, output_to) = if cl {
-        ("/c\n", "\n/Fo")
-    } else {
-        ("-c\n", "\n-o\n")
-    };
     let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
-    let words = cat(&[compiler, compile_only, unit, output_to, object, "\n"]);
-    let (mut command, line) = command(words);
+    let mut words = ListBuilder::new();
+    words.append(compiler);
+    if cl {
+        words.push("/c");
+        words.push(unit);
+        words.push(cat(&["/Fo", object]));
+    } else {
+        words.push("-c");
+        words.push(unit);
+        words.push("-o");
+        words.push(object);
+    }
+    let mut run = Run::new(&words.keep());
     // The build script's stdout carries instructions to cargo, so nothing
     // the compiler prints may reach it directly.
-    command.stdout(Stdio::piped()).stderr(Stdio::piped());
-    // Not dropped either (see `command`): `wait_with_output` takes it over.
-    let child = match command.spawn() {
-        Ok(child) => ManuallyDrop::new(child),
+    run.command.stdout(Stdio::piped()).stderr(Stdio::piped());
+    let line = run.line;
+    let running = match run.command.spawn() {
+        Ok(child) => Running {
+            child: ManuallyDrop::new(child),
+            line,
+            unit,
+        },
         Err(e) => {
-            let program = next_item(compiler, &mut 0).unwrap_or_default();
+            let program = compiler.items().next().unwrap_or_default();
             if e.kind() != ErrorKind::NotFound {
                 fail(
                     &[
@@ -388,23 +405,42 @@ fn compile(
             process::exit(1);
         }
     };
-    push_item(objects, object);
-    let others_succeeded = compile(compiler, cl, object_suffix, units, at, objects);
+    objects.push(object);
+    let others_succeeded = compile(compiler, cl, object_suffix, units, objects);
+    running.finish() && others_succeeded
+}
 
-    let output = match ManuallyDrop::into_inner(child).wait_with_output() {
-        Ok(output) => output,
-        Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
-    };
-    if output.status.success() {
-        // Warnings of a successful compile are shown, not fatal. `cl` prints
-        // them on stdout, after the name of the file it compiles.
-        warn(&output.stdout, file_name(unit));
-        warn(&output.stderr, file_name(unit));
-        others_succeeded
-    } else {
-        report_output(&output);
-        report(&["`", line, "` failed: "], &output.status);
-        false
+/// A compiler running on one unity file. `compile` holds each one in its own
+/// call while it starts the next, so that no collection of children is
+/// needed, and `finish` takes it over: like a `Run`, it is never dropped.
+struct Running {
+    child: ManuallyDrop<Child>,
+    /// The command line, for messages.
+    line: Kept,
+    /// The unity file it compiles.
+    unit: Kept,
+}
+
+impl Running {
+    /// Waits for the compiler; shows its warnings if it succeeded, its output
+    /// and status if not. Returns whether it succeeded.
+    fn finish(self) -> bool {
+        let line = self.line;
+        let output = match ManuallyDrop::into_inner(self.child).wait_with_output() {
+            Ok(output) => output,
+            Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
+        };
+        if output.status.success() {
+            // Warnings of a successful compile are shown, not fatal. `cl`
+            // prints them on stdout, after the name of the file it compiles.
+            warn(&output.stdout, file_name(self.unit));
+            warn(&output.stderr, file_name(self.unit));
+            true
+        } else {
+            report_output(&output);
+            report(&["`", line, "` failed: "], &output.status);
+            false
+        }
     }
 }
 
@@ -433,20 +469,26 @@ fn warn(output: &[u8], unit_name: &str) {
     }
 }
 
-fn create_archive(archiver: &str, archive: &str, objects: &str) {
+fn create_archive(archiver: &List, archive: Kept, objects: &List) {
     // `ar r` keeps members that are no longer listed, so start afresh.
     if Path::new(archive).exists() {
         if let Err(e) = fs::remove_file(archive) {
             fail(&["cannot remove ", archive, ": "], &e);
         }
     }
-    let create = if names_tool(archiver, "lib", "llvm-lib") {
-        "/nologo\n/OUT:"
+    let mut words = ListBuilder::new();
+    words.append(archiver);
+    let (create, output_to) = if names_tool(archiver, "lib", "llvm-lib") {
+        ("/nologo", "/OUT:")
     } else {
-        "crs\n"
+        ("crs", "")
     };
-    let (mut command, line) = command(cat(&[archiver, create, archive, "\n", objects]));
-    let output = match command.output() {
+    words.push(create);
+    words.push(cat(&[output_to, archive]));
+    words.append(objects);
+    let mut run = Run::new(&words.keep());
+    let line = run.line;
+    let output = match run.command.output() {
         Ok(output) => output,
         Err(e) => fail(
             &[
@@ -479,7 +521,7 @@ fn report_output(output: &Output) {
 /// The C++ runtime library to link, empty for none: `CXXSTDLIB` when set,
 /// else the platform's usual one, or libc++ when the flags ask for it
 /// (`libcxx`). MSVC's runtime comes with the compiler's objects.
-fn cxx_runtime(vars: &mut ToolVars, msvc: bool, libcxx: bool) -> &'static str {
+fn cxx_runtime(vars: &mut ToolVars, msvc: bool, libcxx: bool) -> Kept {
     if let Some(value) = vars.get("CXXSTDLIB") {
         return trim(value);
     }
@@ -497,7 +539,7 @@ fn cxx_runtime(vars: &mut ToolVars, msvc: bool, libcxx: bool) -> &'static str {
 
 /// `cl`'s choice of C runtime: the one the Rust code links, the DLL unless the
 /// target asks for a static C runtime (`-C target-feature=+crt-static`).
-fn cl_runtime_flag() -> &'static str {
+fn cl_runtime_flag() -> Kept {
     let features = cat(&[",", var_or_empty("CARGO_CFG_TARGET_FEATURE"), ","]);
     if has(features, ",crt-static,") {
         "/MT"
@@ -508,19 +550,19 @@ fn cl_runtime_flag() -> &'static str {
 
 /// Looks up tool variables with target-specific overrides.
 struct ToolVars {
-    target: &'static str,
+    target: Kept,
     /// The target with `_` for `-`.
-    underscored: &'static str,
+    underscored: Kept,
     /// `HOST` for a native build, `TARGET` for a cross build.
-    kind: &'static str,
-    /// The list of the variables looked up, for `rerun-if-env-changed`.
-    consulted: String,
+    kind: Kept,
+    /// The variables looked up, for `rerun-if-env-changed`.
+    consulted: ListBuilder,
 }
 
 impl ToolVars {
     /// The value of the first set variant of `base`; every variant is added
     /// to `consulted`, so that a change reruns the build.
-    fn get(&mut self, base: &str) -> Option<&'static str> {
+    fn get(&mut self, base: &str) -> Option<Kept> {
         let mut found = None;
         for variant in 0..4 {
             let name = match variant {
@@ -529,7 +571,7 @@ impl ToolVars {
                 2 => cat(&[self.kind, "_", base]),
                 _ => cat(&[base]),
             };
-            push_item(&mut self.consulted, name);
+            self.consulted.push(name);
             if found.is_none() {
                 if let Ok(value) = env::var(name) {
                     found = Some(keep(value));
@@ -543,14 +585,14 @@ impl ToolVars {
     /// leading arguments. A value naming an existing file is the program
     /// itself, even with spaces in its path; otherwise its first word is the
     /// program and the rest leading arguments.
-    fn tool(&mut self, base: &str, default: &str) -> &'static str {
+    fn tool(&mut self, base: &str, default: &str) -> List {
         let words = match self.get(base) {
-            Some(value) if Path::new(value).is_file() => cat(&[value, "\n"]),
+            Some(value) if Path::new(value).is_file() => List::one(value),
             Some(value) => words(value),
-            None => "",
+            None => List::EMPTY,
         };
         if words.is_empty() {
-            cat(&[default, "\n"])
+            List::one(default)
         } else {
             words
         }
@@ -561,9 +603,9 @@ impl ToolVars {
 /// starts with `prefix` (a versioned name), in any directory, in any case,
 /// with or without `.exe`. Options (`-…`) are skipped, and so is a launcher
 /// before the program, by not matching.
-fn names_tool(words: &str, exact: &str, prefix: &str) -> bool {
-    let mut at = 0;
-    while let Some(word) = next_item(words, &mut at) {
+fn names_tool(words: &List, exact: &str, prefix: &str) -> bool {
+    let mut items = words.items();
+    while let Some(word) = items.next() {
         let name = file_name(word).to_ascii_lowercase();
         let name = match name.strip_suffix(".exe") {
             Some(name) => name,
@@ -576,27 +618,39 @@ fn names_tool(words: &str, exact: &str, prefix: &str) -> bool {
     false
 }
 
-/// A command running the list `words` (program, then arguments) with no
+/// A command that runs a list of words (program, then arguments) with no
 /// input, and its command line for messages. Commands are never dropped:
 /// they hold only memory, and the drop code of `Command` would be the largest
 /// part of this file's compiled code.
-fn command(words: &str) -> (ManuallyDrop<Command>, &'static str) {
-    let mut at = 0;
-    let program = next_item(words, &mut at).unwrap_or_default();
-    let mut command = ManuallyDrop::new(Command::new(program));
-    let mut line = String::from(program);
-    while let Some(word) = next_item(words, &mut at) {
-        command.arg(word);
-        line.push_str(" ");
-        line.push_str(word);
+struct Run {
+    command: ManuallyDrop<Command>,
+    /// The words joined by spaces.
+    line: Kept,
+}
+
+impl Run {
+    /// The command that runs the list `words`.
+    fn new(words: &List) -> Run {
+        let mut items = words.items();
+        let program = items.next().unwrap_or_default();
+        let mut command = ManuallyDrop::new(Command::new(program));
+        let mut line = Text::new(program);
+        while let Some(word) = items.next() {
+            command.arg(word);
+            line.push(" ");
+            line.push(word);
+        }
+        command.stdin(Stdio::null());
+        Run {
+            command,
+            line: line.keep(),
+        }
     }
-    command.stdin(Stdio::null());
-    (command, keep(line))
 }
 
 /// The list of the words of `value`, split at ASCII whitespace.
-fn words(value: &str) -> &'static str {
-    let mut words = String::new();
+fn words(value: &str) -> List {
+    let mut words = ListBuilder::new();
     let mut at = 0;
     let bytes = value.as_bytes();
     while at < bytes.len() {
@@ -605,39 +659,11 @@ fn words(value: &str) -> &'static str {
             at += 1;
         }
         if at > start {
-            push_item(&mut words, &value[start..at]);
+            words.push(&value[start..at]);
         }
         at += 1;
     }
-    keep(words)
-}
-
-fn push_item(list: &mut String, item: &str) {
-    list.push_str(item);
-    list.push_str("\n");
-}
-
-/// The item of `list` at byte `*at`; moves `*at` to the next.
-fn next_item<'a>(list: &'a str, at: &mut usize) -> Option<&'a str> {
-    let bytes = list.as_bytes();
-    let start = *at;
-    while *at < bytes.len() {
-        *at += 1;
-        if bytes[*at - 1] == b'\n' {
-            return Some(&list[start..*at - 1]);
-        }
-    }
-    None
-}
-
-fn has_item(list: &str, item: &str) -> bool {
-    let mut at = 0;
-    while let Some(word) = next_item(list, &mut at) {
-        if word == item {
-            return true;
-        }
-    }
-    false
+    words.keep()
 }
 
 /// The next line of `text` from byte `*at` on that is not blank, without
@@ -699,44 +725,44 @@ fn file_name(path: &str) -> &str {
     &path[start..bytes.len()]
 }
 
-fn join(dir: &str, name: &str) -> &'static str {
+fn join(dir: &str, name: &str) -> Kept {
     cat(&[dir, if cfg!(windows) { "\\" } else { "/" }, name])
 }
 
-fn underscored(target: &str) -> &'static str {
-    let mut text = String::new();
+fn underscored(target: &str) -> Kept {
+    let mut text = Text::new("");
     let mut start = 0;
     let bytes = target.as_bytes();
     for at in 0..bytes.len() {
         if bytes[at] == b'-' {
-            text.push_str(&target[start..at]);
-            text.push_str("_");
+            text.push(&target[start..at]);
+            text.push("_");
             start = at + 1;
         }
     }
-    text.push_str(&target[start..bytes.len()]);
-    keep(text)
+    text.push(&target[start..bytes.len()]);
+    text.keep()
 }
 
-fn cat(parts: &[&str]) -> &'static str {
-    let mut text = String::new();
+fn cat(parts: &[&str]) -> Kept {
+    let mut text = Text::new("");
     for part in parts {
-        text.push_str(part);
+        text.push(part);
     }
-    keep(text)
+    text.keep()
 }
 
 /// `text`, kept to the end of the run.
-fn keep(text: String) -> &'static str {
+fn keep(text: String) -> Kept {
     Box::leak(Box::new(text)).as_str()
 }
 
-fn push_decimal(text: &mut String, n: usize) {
+fn push_decimal(text: &mut Text, n: usize) {
     if n >= 10 {
         push_decimal(text, n / 10);
     }
     let digit = n % 10;
-    text.push_str(&"0123456789"[digit..digit + 1]);
+    text.push(&"0123456789"[digit..digit + 1]);
 }
 
 /// The number of unity files: `MAX_UNITY_FILES`, or fewer when cargo runs
@@ -759,7 +785,7 @@ fn unit_count(jobs: &str) -> usize {
     }
 }
 
-fn var_or_empty(name: &str) -> &'static str {
+fn var_or_empty(name: &str) -> Kept {
     match env::var(name) {
         Ok(value) => keep(value),
         Err(_) => "",
@@ -768,7 +794,7 @@ fn var_or_empty(name: &str) -> &'static str {
 
 /// A variable cargo sets for build scripts, as UTF-8 (the paths go into
 /// `#include` lines and cargo instructions).
-fn required_var(name: &str) -> &'static str {
+fn required_var(name: &str) -> Kept {
     match env::var(name) {
         Ok(value) => keep(value),
         Err(e) => fail(&[name, ": "], &e),
@@ -791,4 +817,109 @@ fn report(parts: &[&str], cause: &dyn Display) {
 fn fail(parts: &[&str], cause: &dyn Display) -> ! {
     report(parts, cause);
     process::exit(1);
+}
+
+/// A string kept to the end of the run: a literal, or one built (a `Text`)
+/// or read (a variable, a file) at run time and leaked by `keep`. Nothing of
+/// this script is freed before it exits, so strings need no owner and their
+/// drop code is never generated.
+type Kept = &'static str;
+
+/// A string being built, kept by `keep` once complete. It is never dropped,
+/// like everything else here: without drop code, a function that builds one
+/// needs no cleanup path for a panic in the middle.
+struct Text(ManuallyDrop<String>);
+
+impl Text {
+    /// A text that starts with `start`.
+    fn new(start: &str) -> Text {
+        Text(ManuallyDrop::new(String::from(start)))
+    }
+
+    fn push(&mut self, part: &str) {
+        self.0.push_str(part);
+    }
+
+    fn keep(self) -> Kept {
+        keep(ManuallyDrop::into_inner(self.0))
+    }
+}
+
+/// A list (of paths, of a command's words) as one kept string with a `\n`
+/// after each item; an item holds no `\n`. Read it with `items`, build one
+/// with a `ListBuilder`.
+struct List(Kept);
+
+impl List {
+    const EMPTY: List = List("");
+
+    /// The list of the one item `item`.
+    fn one(item: &str) -> List {
+        List(cat(&[item, "\n"]))
+    }
+
+    fn items(&self) -> Items {
+        Items {
+            list: self.0,
+            at: 0,
+        }
+    }
+
+    fn is_empty(&self) -> bool {
+        self.0.is_empty()
+    }
+
+    fn contains(&self, item: &str) -> bool {
+        let mut items = self.items();
+        while let Some(word) = items.next() {
+            if word == item {
+                return true;
+            }
+        }
+        false
+    }
+}
+
+/// The items of a `List` from byte `at` on, one by one.
+struct Items {
+    list: Kept,
+    at: usize,
+}
+
+impl Items {
+    /// The item at byte `at`; moves `at` to the next.
+    fn next(&mut self) -> Option<Kept> {
+        let bytes = self.list.as_bytes();
+        let start = self.at;
+        while self.at < bytes.len() {
+            self.at += 1;
+            if bytes[self.at - 1] == b'\n' {
+                return Some(&self.list[start..self.at - 1]);
+            }
+        }
+        None
+    }
+}
+
+/// A `List` being built, kept by `keep` once complete.
+struct ListBuilder(Text);
+
+impl ListBuilder {
+    fn new() -> ListBuilder {
+        ListBuilder(Text::new(""))
+    }
+
+    fn push(&mut self, item: &str) {
+        self.0.push(item);
+        self.0.push("\n");
+    }
+
+    /// Adds the items of `list`.
+    fn append(&mut self, list: &List) {
+        self.0.push(list.0);
+    }
+
+    fn keep(self) -> List {
+        List(self.0.keep())
+    }
 }
