@@ -82,6 +82,8 @@ extern "C" {
 
 /// The width of a pointer and of `size_t`, which the C structs take to be
 /// the same.
+// Only the layout checks read it, which rustc before 1.64 does not count as a use.
+#[allow(dead_code)]
 const WORD: usize = size_of::<usize>();
 
 const _: () = assert!(size_of::<*const u8>() == WORD && align_of::<*const u8>() == WORD);
