@@ -947,7 +947,7 @@ fn derive_lists_follow_the_derive_list() {
         "{}",
         missing
     );
-    let elsewhere = attribute(first) + &attribute(&[last.clone()]);
+    let elsewhere = attribute(first) + &attribute(std::slice::from_ref(last));
     assert_eq!(derive_lists_miss(&elsewhere, &rows), None);
     assert_eq!(derive_lists_miss(&attribute(&first[..2]), &rows), None);
 }
