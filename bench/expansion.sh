@@ -31,8 +31,8 @@ source "$(dirname "$0")/common.sh"
 need_common
 
 RUNS=${BENCH_RUNS:-5}
-DEFAULT_WORKLOADS="newtypes_FromPrimitive newtypes_ToPrimitive newtypes_AbaqOps newtypes_AbaqCast
-newtypes_Zero newtypes_One newtypes_Abaq newtypes_Float newtypes_Signed newtypes_Unsigned
+# One workload per derive, in the order of the derive list, then the rest.
+DEFAULT_WORKLOADS="$(sed -n 's/^ *ABAQ_DERIVE(\([A-Za-z]*\),.*/newtypes_\1/p' "$REPO/src/derive_list.hpp" | tr '\n' ' ')
 enums64_FromPrimitive enums64_ToPrimitive newtypes_f64_all newtypes_u32_all enums64_both
 enum10k_both items1k_both"
 WORKLOADS=${*:-$DEFAULT_WORKLOADS}

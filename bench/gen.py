@@ -26,12 +26,24 @@ import sys
 
 PLACEHOLDER = "AbaqBenchName"
 
-F64_DERIVES = ["FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast", "Zero", "One",
-               "Abaq", "Float", "Signed"]
-U32_DERIVES = ["FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast", "Zero", "One",
-               "Abaq", "Unsigned"]
-ALL_DERIVES = ["FromPrimitive", "ToPrimitive", "AbaqOps", "AbaqCast", "Zero", "One",
-               "Abaq", "Float", "Signed", "Unsigned"]
+
+
+def derive_list():
+    """The derives' names in the order of the derive list (src/derive_list.hpp)."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "derive_list.hpp")
+    with open(path) as f:
+        names = re.findall(r"^\s*ABAQ_DERIVE\((\w+),", f.read(), re.MULTILINE)
+    if not names:
+        sys.exit("gen.py: no ABAQ_DERIVE rows in " + path)
+    return names
+
+
+ALL_DERIVES = derive_list()
+# Every derive a newtype of the field type takes: all but those whose trait
+# the field type lacks. A new derive joins both; one a field type lacks fails
+# the workload's compile until it is named here.
+F64_DERIVES = [d for d in ALL_DERIVES if d not in ("Unsigned",)]
+U32_DERIVES = [d for d in ALL_DERIVES if d not in ("Float", "Signed")]
 
 
 def enum(variants, prefix="V"):

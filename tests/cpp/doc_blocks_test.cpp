@@ -319,6 +319,7 @@ TEST(DocBlocks, EveryDerivePageShowsGeneratedCode) {
     for (std::uint32_t n = 1; n <= derive_count; ++n) {
         std::string name(derive_name(n));
         EXPECT_TRUE(documented.count(name)) << "no page for " << name;
+        EXPECT_NE(listed[name], 0U) << "no case for " << name << " in the table of blocks";
         EXPECT_EQ(documented[name], listed[name])
             << "blocks of " << name << " on its page and here";
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/messages.hpp"
+#include "road.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -40,6 +41,12 @@ constexpr std::string_view params =
     "< '@4~a@5 :@6 '@7~b@8 , '@10~b@11 , T@13 :@14 Copy@15 , const@19 N@20 :@21 usize@22 >";
 constexpr std::string_view args = "< '@4~a@5 , '@10~b@11 , T@13 , N@20 >";
 
+// The derives whose impls name their trait through the trait crate's path,
+// bounding the field type by it (AbaqOps's bounds are its own).
+bool reads_the_path(Derive d) {
+    return road_of(d) != RoadKind::ShapeOnly;
+}
+
 TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
     struct Case {
         Derive derive;
@@ -56,6 +63,7 @@ TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
         {Derive::Signed, "Signed"},
         {Derive::Unsigned, "Unsigned"},
     };
+    test::expect_every_derive_in(cases, "the cases above", reads_the_path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trait);
         const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
@@ -88,6 +96,7 @@ TEST(Generics, PackedItemsBoundTheFieldTypeByCopyWhereItIsCopied) {
         {Derive::Signed, "Signed", true},
         {Derive::Unsigned, "Unsigned", false},
     };
+    test::expect_every_derive_in(cases, "the cases above", reads_the_path);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trait);
         const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
@@ -119,17 +128,13 @@ TEST(Generics, PackedItemsBoundTheFieldTypeByCopyWhereItIsCopied) {
 // blame on the user. Every impl of a generic item carries the mark, before
 // `impl`; an item without generics keeps its impls as they were.
 TEST(Generics, ImplsOfGenericItemsAreMarkedAsGenerated) {
-    constexpr Derive derives[] = {Derive::FromPrimitive, Derive::ToPrimitive,   Derive::AbaqOps,
-                                  Derive::AbaqCast,      Derive::Zero,          Derive::One,
-                                  Derive::Abaq,          Derive::Float,         Derive::Signed,
-                                  Derive::Unsigned,      Derive::AbaqAssignOps, Derive::Neg};
     constexpr std::string_view mark = "# [ automatically_derived ] impl ";
     auto count = [](const std::string& s, std::string_view what) {
         std::size_t n = 0;
         for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
         return n;
     };
-    for (Derive d : derives) {
+    for (Derive d : test::every_derive()) {
         SCOPED_TRACE(static_cast<int>(d));
         for (std::string_view source :
              {"struct S<'a, T>(&'a T);", "struct S<const N: usize>(f64);", "struct S(f64) where;",
@@ -141,7 +146,9 @@ TEST(Generics, ImplsOfGenericItemsAreMarkedAsGenerated) {
         for (std::string_view source : {"struct S(f64);", "#[repr(packed)] struct S(f64);"})
             EXPECT_EQ(count(test::output(d, source), "automatically_derived"), 0u) << source;
     }
-    for (Derive d : {Derive::FromPrimitive, Derive::ToPrimitive, Derive::Unsigned}) {
+    for (Derive d : test::every_derive()) {
+        if (road_of(d) != RoadKind::PathThenShape && road_of(d) != RoadKind::PathOnly)
+            continue;  // newtypes only
         const std::string out = test::output(d, "enum E<'a> where Self: 'a { A }");
         EXPECT_EQ(count(out, mark), 1u) << out;
         EXPECT_EQ(count(test::output(d, "enum E { A }"), "automatically_derived"), 0u);

@@ -15,21 +15,30 @@
 namespace abaq {
 namespace {
 
-constexpr Derive all_derives[] = {
-    Derive::FromPrimitive, Derive::ToPrimitive, Derive::AbaqOps,       Derive::AbaqCast,
-    Derive::Zero,          Derive::One,         Derive::Abaq,          Derive::Float,
-    Derive::Signed,        Derive::Unsigned,    Derive::AbaqAssignOps, Derive::Neg,
+// Each derive's road, stated here apart from the derive list that gives it.
+struct RoadCase {
+    Derive derive;
+    RoadKind road;
+};
+constexpr RoadCase roads[] = {
+    {Derive::FromPrimitive, RoadKind::PathThenShape},
+    {Derive::ToPrimitive, RoadKind::PathThenShape},
+    {Derive::AbaqOps, RoadKind::ShapeOnly},
+    {Derive::AbaqCast, RoadKind::ShapeThenPath},
+    {Derive::Zero, RoadKind::ShapeThenPath},
+    {Derive::One, RoadKind::ShapeThenPath},
+    {Derive::Abaq, RoadKind::ShapeThenPath},
+    {Derive::Float, RoadKind::ShapeThenPath},
+    {Derive::Signed, RoadKind::ShapeThenPath},
+    {Derive::Unsigned, RoadKind::PathOnly},
+    {Derive::AbaqAssignOps, RoadKind::ShapeOnly},
+    {Derive::Neg, RoadKind::ShapeOnly},
 };
 
 TEST(Road, EachDerivesRoad) {
-    EXPECT_EQ(road_of(Derive::FromPrimitive), RoadKind::PathThenShape);
-    EXPECT_EQ(road_of(Derive::ToPrimitive), RoadKind::PathThenShape);
-    for (Derive d : {Derive::AbaqOps, Derive::AbaqAssignOps, Derive::Neg})
-        EXPECT_EQ(road_of(d), RoadKind::ShapeOnly) << derive_name(static_cast<int>(d));
-    for (Derive d :
-         {Derive::AbaqCast, Derive::Zero, Derive::One, Derive::Abaq, Derive::Float, Derive::Signed})
-        EXPECT_EQ(road_of(d), RoadKind::ShapeThenPath) << derive_name(static_cast<int>(d));
-    EXPECT_EQ(road_of(Derive::Unsigned), RoadKind::PathOnly);
+    test::expect_every_derive_in(roads, "the roads above", [](Derive) { return true; });
+    for (const RoadCase& c : roads)
+        EXPECT_EQ(road_of(c.derive), c.road) << derive_name(static_cast<std::uint32_t>(c.derive));
 }
 
 // Items with two faults, a malformed `abaq_traits` attribute and a shape that
@@ -45,7 +54,7 @@ TEST(Road, TheFirstCheckGivesTheMessage) {
         {"#[abaq_traits] struct S { x: u8 }", messages::named_field_newtype},
     };
     for (const Fault& f : faults) {
-        for (Derive d : all_derives) {
+        for (Derive d : test::every_derive()) {
             const Str name = derive_name(static_cast<std::uint32_t>(d));
             const RoadKind kind = road_of(d);
             const bool path_first = kind == RoadKind::PathThenShape || kind == RoadKind::PathOnly;
@@ -64,7 +73,7 @@ TEST(Road, TheFirstCheckGivesTheMessage) {
 // A newtype with a malformed attribute: only the derive that reads no path
 // succeeds.
 TEST(Road, OnlyTheRoadWithoutPathIgnoresTheAttribute) {
-    for (Derive d : all_derives) {
+    for (Derive d : test::every_derive()) {
         const Expansion e = test::run(d, "#[abaq_traits] struct S(u8);");
         EXPECT_EQ(e.aborted, road_of(d) != RoadKind::ShapeOnly)
             << derive_name(static_cast<std::uint32_t>(d));

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "entry.hpp"
 #include "frame/base.hpp"
@@ -110,6 +111,27 @@ inline std::string block(std::string_view code, Places places) {
 // The wrapper's span rendering around an already rendered `body`.
 inline std::string wrapped(const std::string& body) {
     return block(wrapper_code("BODY"), {{"BODY", body}});
+}
+
+// The derives of the derive list, in its order.
+inline std::vector<Derive> every_derive() {
+    std::vector<Derive> all;
+    for (std::uint32_t n = 1; n <= derive_count; ++n) all.push_back(static_cast<Derive>(n));
+    return all;
+}
+
+// A table of cases, one or more per derive, that must cover each derive of the
+// list for which `wanted` holds: a derive added to the list and forgotten in
+// the table fails here, where it would otherwise go untested in silence.
+template <class Cases, class Wanted>
+void expect_every_derive_in(const Cases& cases, std::string_view table, Wanted wanted) {
+    for (Derive d : every_derive()) {
+        if (!wanted(d)) continue;
+        bool listed = false;
+        for (const auto& c : cases) listed = listed || c.derive == d;
+        EXPECT_TRUE(listed) << derive_name(static_cast<std::uint32_t>(d)) << " has no case in "
+                            << table;
+    }
 }
 
 }  // namespace abaq::test

@@ -4,6 +4,8 @@
 set -uo pipefail
 
 EXPAND=${1:?usage: abaq_expand_test.sh PATH/TO/abaq-expand}
+# The derives, in order: the first field of each row of the derive list.
+DERIVE_LIST=$(cd "$(dirname "$0")/../../src" && pwd)/derive_list.hpp
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
@@ -43,9 +45,11 @@ done
 run '' --list
 expect_status 0 "--list"
 names=$(cut -d' ' -f1 out | tr '\n' ' ')
-[ "$names" = "FromPrimitive ToPrimitive AbaqOps AbaqCast Zero One Abaq Float Signed Unsigned AbaqAssignOps Neg " ] ||
-    fail "--list: names or their order: $names"
-[ "$(grep -c 'newtypes\|any struct' out)" = 12 ] || fail "--list: a derive without its item shapes"
+listed=$(sed -n 's/^ *ABAQ_DERIVE(\([A-Za-z]*\),.*/\1/p' "$DERIVE_LIST" | tr '\n' ' ')
+[ -n "$listed" ] || fail "no ABAQ_DERIVE rows read from $DERIVE_LIST"
+[ "$names" = "$listed" ] || fail "--list: names or their order: $names" "derive list: $listed"
+[ "$(grep -c 'newtypes\|any struct' out)" = "$(wc -l <out)" ] ||
+    fail "--list: a derive without its item shapes"
 
 # ---- several derives on one item ----------------------------------------
 

@@ -11,7 +11,17 @@
 //!
 //! - `//~ EACH name: a | b | c` compiles the case once per value, with every
 //!   `$name` in the code and in the expected message replaced by the value.
-//!   Several lines for one name add up; several names multiply.
+//!   Several lines for one name add up; several names multiply. The values
+//!   of `derive` may be sets read from the core's derive list
+//!   (`src/derive_list.hpp`), by the road of each derive: `@all`, `@path`
+//!   (the derives that read the trait crate's path), `@shape` (that check
+//!   the item's shape), `@newtype` (that take newtypes only) or a road's
+//!   name (`@ShapeThenPath`). A line naming most derives one by one is
+//!   refused: a derive added to the list would be missing from it unseen.
+//!
+//! A source whose `#[derive(...)]` lists put most of the derives on one item
+//! must name every derive of the list in them, so that a derive added to the
+//! list is added there too (the sources of `tests/` are held to it as well).
 //! - `//~ REPEAT name N: text` puts N copies of `text` in place of every
 //!   `$name` in the code, each `#` in a copy replaced by the copy's number
 //!   (`//~ REPEAT variants 3: V#,` writes `V0, V1, V2,`): a large item without
@@ -283,6 +293,149 @@ struct Case {
     panic_abort: bool,
 }
 
+/// The roads of the core's derive list, by the checks before a derive's
+/// generator: whether it reads the trait crate's path, whether it requires a
+/// newtype.
+const ROADS: [&str; 4] = ["PathThenShape", "ShapeThenPath", "ShapeOnly", "PathOnly"];
+
+/// One row of the core's derive list.
+struct DeriveRow {
+    name: String,
+    road: String,
+}
+
+/// The rows of the derive list, `src/derive_list.hpp`, in order: the first
+/// field of each `ABAQ_DERIVE(...)` row and its last, the road.
+fn derive_list() -> Vec<DeriveRow> {
+    let path = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../src/derive_list.hpp");
+    let text = fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {}", path.display(), e));
+    let list = &text[text
+        .find("#define ABAQ_DERIVE_LIST")
+        .expect("the derive list's macro")..];
+    let rows: Vec<DeriveRow> = list
+        .split("ABAQ_DERIVE(")
+        .skip(1)
+        .map(|row| {
+            let row = &row[..row.rfind(')').expect("a row's closing parenthesis")];
+            let name = continued_field(row.split(',').next());
+            let road = continued_field(row.rsplit(',').next());
+            assert!(
+                ROADS.contains(&road),
+                "{}: road `{}` of {}: not one of {:?}",
+                path.display(),
+                road,
+                name,
+                ROADS
+            );
+            DeriveRow {
+                name: name.to_owned(),
+                road: road.to_owned(),
+            }
+        })
+        .collect();
+    assert!(!rows.is_empty(), "{}: no ABAQ_DERIVE rows", path.display());
+    rows
+}
+
+/// A field of a row of the list, without the lines' continuation backslashes.
+fn continued_field(field: Option<&str>) -> &str {
+    field
+        .unwrap_or_default()
+        .trim_matches(|c: char| c == '\\' || c.is_whitespace())
+}
+
+/// Whether a derive of road `road` is in the named set `set` of an
+/// `EACH derive: @set` line; `None` for a name that is no set.
+fn in_derive_set(set: &str, road: &str) -> Option<bool> {
+    Some(match set {
+        "all" => true,
+        // Reads the trait crate's path (the helper attribute).
+        "path" => road != "ShapeOnly",
+        // Checks the item's shape.
+        "shape" => road != "PathOnly",
+        // Takes newtypes only.
+        "newtype" => road == "ShapeOnly" || road == "ShapeThenPath",
+        _ if ROADS.contains(&set) => road == set,
+        _ => return None,
+    })
+}
+
+/// The values of an `EACH derive:` line: a named set `@set` stands for its
+/// derives in the list's order. A line that names most derives one by one
+/// is refused, as a derive added to the list later would be missing from it
+/// unseen.
+fn derive_values(values: &[String], rows: &[DeriveRow]) -> Result<Vec<String>, String> {
+    let named = values.iter().filter(|v| !v.starts_with('@')).count();
+    if named * 2 > rows.len() {
+        return Err(format!(
+            "`EACH derive:` names {} of the {} derives one by one: name a set \
+             (@all, @path, @shape, @newtype or a road: {})",
+            named,
+            rows.len(),
+            ROADS.join(", ")
+        ));
+    }
+    let mut out = Vec::new();
+    for value in values {
+        match value.strip_prefix('@') {
+            None => out.push(value.clone()),
+            Some(set) => {
+                let mut found = false;
+                for row in rows {
+                    let wanted = in_derive_set(set, &row.road)
+                        .ok_or_else(|| format!("unknown set of derives `@{}`", set))?;
+                    if wanted {
+                        out.push(row.name.clone());
+                    }
+                    found = found || wanted;
+                }
+                if !found {
+                    return Err(format!("the set `@{}` has no derive", set));
+                }
+            }
+        }
+    }
+    Ok(out)
+}
+
+/// A source whose `#[derive(...)]` lists put most of the derives on one item
+/// must name each derive of the list in one of them: a derive added to the
+/// list and not to such a source is reported, not left untried.
+fn derive_lists_miss(text: &str, rows: &[DeriveRow]) -> Option<String> {
+    let mut named = vec![false; rows.len()];
+    let mut most = false;
+    let mut rest = text;
+    while let Some(at) = rest.find("#[derive(") {
+        rest = &rest[at + "#[derive(".len()..];
+        let end = rest.find(")]").unwrap_or(rest.len());
+        let mut here = vec![false; rows.len()];
+        for word in rest[..end].split(|c: char| !(c.is_alphanumeric() || c == '_')) {
+            if let Some(i) = rows.iter().position(|row| row.name == word) {
+                here[i] = true;
+            }
+        }
+        most = most || here.iter().filter(|&&h| h).count() * 2 > rows.len();
+        for (named, here) in named.iter_mut().zip(here) {
+            *named = *named || here;
+        }
+    }
+    let missing: Vec<&str> = rows
+        .iter()
+        .zip(&named)
+        .filter(|(_, &named)| !named)
+        .map(|(row, _)| row.name.as_str())
+        .collect();
+    if most && !missing.is_empty() {
+        Some(format!(
+            "derives most of the derives on one item but never names {}: \
+             add it where it suits, or the derive goes untried here",
+            missing.join(", ")
+        ))
+    } else {
+        None
+    }
+}
+
 /// Reads a case file and expands it into its compilations for `toolchain`;
 /// for the one built with `-C panic=abort`, only if the file asks for it.
 fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Vec<Case>, String> {
@@ -293,6 +446,10 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
         .display()
         .to_string();
     let fault = |what: &str| format!("{}: {}", name, what);
+    let rows = derive_list();
+    if let Some(missing) = derive_lists_miss(&text, &rows) {
+        return Err(fault(&missing));
+    }
 
     let mut error = None;
     let mut each: BTreeMap<String, Vec<String>> = BTreeMap::new();
@@ -313,8 +470,15 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
             let (key, values) = rest
                 .split_once(':')
                 .ok_or_else(|| fault("EACH needs `name:`"))?;
-            let list = each.entry(key.trim().to_owned()).or_default();
-            list.extend(values.split('|').map(|value| value.trim().to_owned()));
+            let key = key.trim();
+            let mut values: Vec<String> = values
+                .split('|')
+                .map(|value| value.trim().to_owned())
+                .collect();
+            if key == "derive" {
+                values = derive_values(&values, &rows).map_err(|e| fault(&e))?;
+            }
+            each.entry(key.to_owned()).or_default().extend(values);
         } else if let Some(rest) = directive.strip_prefix("REPEAT ") {
             let bad = || fault("REPEAT needs `name N: text`");
             let (head, piece) = rest.split_once(':').ok_or_else(bad)?;
@@ -720,4 +884,70 @@ fn wrong_outcomes_are_reported() {
         }
     });
     let _ = fs::remove_dir(scratch_dir());
+}
+
+/// The run-time tests are held to the rule of the cases' `#[derive(...)]`
+/// lists: one that derives most derives on an item names each of them.
+#[test]
+fn test_sources_name_every_derive_where_they_derive_most() {
+    let rows = derive_list();
+    let mut files = Vec::new();
+    collect(
+        &Path::new(env!("CARGO_MANIFEST_DIR")).join("tests"),
+        &mut files,
+    );
+    files.sort();
+    let problems: Vec<String> = files
+        .iter()
+        .filter_map(|file| {
+            let text = fs::read_to_string(file).expect("a test source");
+            derive_lists_miss(&text, &rows).map(|p| format!("{}: {}", file.display(), p))
+        })
+        .collect();
+    assert!(problems.is_empty(), "{}", problems.join("\n"));
+}
+
+/// The sets of `EACH derive:` and the rule of the `#[derive(...)]` lists.
+#[test]
+fn derive_lists_follow_the_derive_list() {
+    let rows = derive_list();
+    let names: Vec<String> = rows.iter().map(|row| row.name.clone()).collect();
+    let set = |set: &str| derive_values(&[format!("@{}", set)], &rows);
+    assert_eq!(set("all").unwrap(), names);
+    let mut by_road: Vec<String> = ROADS
+        .iter()
+        .flat_map(|road| set(road).unwrap_or_default())
+        .collect();
+    by_road.sort();
+    let mut sorted = names.clone();
+    sorted.sort();
+    assert_eq!(by_road, sorted, "each derive on one road");
+    let has = |set_name: &str, derive: &str| set(set_name).unwrap().iter().any(|d| d == derive);
+    assert!(!has("path", "AbaqOps") && has("path", "Unsigned") && has("path", "Zero"));
+    assert!(!has("shape", "Unsigned") && has("shape", "FromPrimitive"));
+    assert!(!has("newtype", "FromPrimitive") && !has("newtype", "Unsigned"));
+    assert!(has("newtype", "AbaqOps") && has("newtype", "Zero"));
+    assert_eq!(
+        set("PathThenShape").unwrap(),
+        ["FromPrimitive", "ToPrimitive"]
+    );
+    assert!(set("every").unwrap_err().contains("unknown set"));
+    let two = [names[0].clone(), "@path".to_owned()];
+    assert_eq!(derive_values(&two, &rows).unwrap()[0], names[0]);
+    let most: Vec<String> = names[1..].to_vec();
+    assert!(derive_values(&most, &rows)
+        .unwrap_err()
+        .contains("one by one"));
+
+    let (last, first) = names.split_last().unwrap();
+    let attribute = |derives: &[String]| format!("#[derive(Debug, {})]\n", derives.join(", "));
+    let missing = derive_lists_miss(&attribute(first), &rows).expect("the last derive missed");
+    assert!(
+        missing.contains(&format!("never names {}:", last)),
+        "{}",
+        missing
+    );
+    let elsewhere = attribute(first) + &attribute(std::slice::from_ref(last));
+    assert_eq!(derive_lists_miss(&elsewhere, &rows), None);
+    assert_eq!(derive_lists_miss(&attribute(&first[..2]), &rows), None);
 }

@@ -3,7 +3,10 @@
 
 extern crate abaq_traits as other;
 
-use abaq_derive::{Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Zero};
+use abaq_derive::{
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
+    Zero,
+};
 use abaq_traits::{FromPrimitive as _, One as _, ToPrimitive as _, Zero as _};
 
 /// Visibility and attributes on the item and on the field; only the field's
@@ -132,6 +135,8 @@ fn generic_argument_field() {
     Abaq,
     Float,
     Signed,
+    AbaqAssignOps,
+    Neg,
 )]
 struct Real(f64);
 
@@ -148,6 +153,8 @@ struct Real(f64);
     One,
     Abaq,
     Signed,
+    AbaqAssignOps,
+    Neg,
 )]
 struct Int(i32);
 
@@ -164,6 +171,7 @@ struct Int(i32);
     One,
     Abaq,
     abaq_derive::Unsigned,
+    AbaqAssignOps,
 )]
 struct Natural(u32);
 
@@ -177,11 +185,14 @@ where
         + abaq_traits::Zero
         + abaq_traits::One
         + abaq_traits::Abaq
+        + abaq_traits::AbaqAssignOps
         + Copy,
 {
     let parsed = T::from_str_radix(text, 10).ok()?;
     let two = T::one() + T::one();
-    let sum = parsed * two + T::from_u8(1)? - T::zero() / two % two;
+    let mut sum = parsed * two + T::from_u8(1)? - T::zero() / two % two;
+    sum += T::one();
+    sum -= T::one();
     <T as abaq_traits::AbaqCast>::from(sum.to_i64()? + 1)
 }
 
@@ -204,6 +215,8 @@ fn derives_side_by_side() {
         Some(Real(3.0))
     );
     assert!(Int(-3).is_negative() && Int(-3).signum() == Int(-1));
+    assert_eq!(-Int(-3), Int(3));
+    assert_eq!(-(x * Real(2.0)), Real(-1.0));
 }
 
 /// The helper attribute's value is a string literal in any of its forms.

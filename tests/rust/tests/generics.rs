@@ -29,6 +29,8 @@ use std::num::ParseIntError;
     abaq_derive::Float,
     abaq_derive::Signed,
     abaq_derive::Unsigned,
+    abaq_derive::AbaqAssignOps,
+    abaq_derive::Neg,
 )]
 struct Wrap<T>(T);
 

@@ -1,4 +1,4 @@
-//~ EACH derive: FromPrimitive | ToPrimitive
+//~ EACH derive: @PathThenShape
 #![deny(warnings)]
 
 // A data-less enum may have const parameters: unlike type and lifetime

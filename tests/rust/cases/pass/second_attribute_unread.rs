@@ -1,4 +1,4 @@
-//~ EACH derive: FromPrimitive | ToPrimitive | AbaqCast | Zero | One | Abaq | Float | Signed | Unsigned
+//~ EACH derive: @path
 #![deny(warnings)]
 
 // Only the first helper attribute is read: a malformed one after it changes

@@ -1,5 +1,5 @@
 //~ ERROR #[abaq_traits] attribute value must be a str
-//~ EACH derive: FromPrimitive | ToPrimitive
+//~ EACH derive: @PathThenShape
 
 // The conversions read the helper attribute before they look at the shape.
 #[derive(abaq_derive::$derive)]

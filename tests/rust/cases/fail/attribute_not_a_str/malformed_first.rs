@@ -1,5 +1,5 @@
 //~ ERROR #[abaq_traits] attribute value must be a str
-//~ EACH derive: FromPrimitive | ToPrimitive | AbaqCast | Zero | One | Abaq | Float | Signed | Unsigned
+//~ EACH derive: @path
 
 // Only the first helper attribute is read; a valid one after it is not.
 extern crate abaq_traits as t;

@@ -1,5 +1,5 @@
 //~ ERROR `$derive` can be applied only to enums and newtypes, S is neither
-//~ EACH derive: FromPrimitive | ToPrimitive
+//~ EACH derive: @PathThenShape
 //~ EACH item: struct S(u8, u8);
 //~ EACH item: struct S();
 //~ EACH item: struct S;

@@ -1,6 +1,6 @@
 //~ ERROR This trait can only be derived for newtypes
 //~ ALSO -C panic=abort
-//~ EACH derive: AbaqCast | Zero | One | Abaq | Float | Signed
+//~ EACH derive: @ShapeThenPath
 
 // The shape is checked before the helper attribute is read.
 #[derive(abaq_derive::$derive)]

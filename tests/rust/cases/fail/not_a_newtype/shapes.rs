@@ -1,5 +1,5 @@
 //~ ERROR This trait can only be derived for newtypes
-//~ EACH derive: AbaqOps | AbaqCast | Zero | One | Abaq | Float | Signed | AbaqAssignOps | Neg
+//~ EACH derive: @newtype
 //~ EACH item: struct S(f64, f64);
 //~ EACH item: struct S;
 //~ EACH item: struct S();

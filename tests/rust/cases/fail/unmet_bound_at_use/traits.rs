@@ -1,5 +1,5 @@
 //~ ERROR the trait bound `String:
-//~ EACH derive: FromPrimitive | ToPrimitive | AbaqCast | Zero | One | Abaq | Float | Signed | Unsigned
+//~ EACH derive: @path
 
 // The impl of a generic newtype asks its bound of the field type, so a field
 // type without the trait is the compiler's own error where the newtype is
