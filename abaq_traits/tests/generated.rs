@@ -4,10 +4,11 @@
 //! derives rely on; a signature that drifts from them stops this file from
 //! compiling.
 
-use abaq_traits::{
-    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Zero,
-};
+use abaq_traits::{Abaq, AbaqCast, Float, FromPrimitive, One, Signed, ToPrimitive, Zero};
 use std::num::FpCategory;
+
+mod support;
+use support::{all_assign, all_ops};
 
 #[derive(Debug, Clone, Copy, PartialEq)]
 struct Length(f64);
@@ -344,25 +345,13 @@ fn forwarded_traits_work_on_newtypes() {
     assert_eq!(<Count as AbaqCast>::from(Color::Green), Some(Count(42)));
     assert_eq!(<Delta as AbaqCast>::from(Length(-2.5)), Some(Delta(-2)));
     assert_eq!(<Length as AbaqCast>::from(Delta(3)), Some(Length(3.0)));
-    fn ops<T: AbaqOps + Copy>(a: T, b: T) -> [T; 5] {
-        [a + b, a - b, a * b, a / b, a % b]
-    }
     let d = |v| Delta(v);
-    assert_eq!(ops(Delta(7), Delta(2)), [d(9), d(5), d(14), d(3), d(1)]);
-    fn assign_ops<T: AbaqAssignOps + Copy>(a: T, b: T) -> [T; 5] {
-        let mut out = [a; 5];
-        out[0] += b;
-        out[1] -= b;
-        out[2] *= b;
-        out[3] /= b;
-        out[4] %= b;
-        out
-    }
+    assert_eq!(all_ops(Delta(7), Delta(2)), [d(9), d(5), d(14), d(3), d(1)]);
     assert_eq!(
-        assign_ops(Delta(7), Delta(2)),
+        all_assign(Delta(7), Delta(2)),
         [d(9), d(5), d(14), d(3), d(1)]
     );
-    assert_eq!(assign_ops(Length(7.5), Length(2.0))[4], Length(1.5));
+    assert_eq!(all_assign(Length(7.5), Length(2.0))[4], Length(1.5));
     assert_eq!(-Delta(7), Delta(-7));
     assert_eq!(Signed::abs_sub(&Delta(2), &Delta(7)), Delta(0));
     assert_eq!(Signed::signum(&Length(-0.0)), Length(-1.0));

@@ -1,10 +1,8 @@
 use abaq_traits::{AbaqAssignOps, AbaqOps};
 use std::ops::{Add, AddAssign, Div, DivAssign, Mul, MulAssign, Rem, RemAssign, Sub, SubAssign};
 
-/// Applies the five operators in the bound's order.
-fn all<T: AbaqOps + Copy>(a: T, b: T) -> [T; 5] {
-    [a + b, a - b, a * b, a / b, a % b]
-}
+mod support;
+use support::{all_assign, all_ops as all};
 
 #[test]
 fn primitives_have_the_five_operators() {
@@ -39,18 +37,6 @@ fn scale<T: AbaqOps<f64, T> + Copy>(x: T) -> [T; 5] {
 fn the_right_hand_side_and_the_output_are_parameters() {
     let m = |v| Metres(v);
     assert_eq!(scale(Metres(3.0)), [m(4.0), m(2.0), m(6.0), m(1.5), m(1.0)]);
-}
-
-/// Applies the five assigning operators in the bound's order, each to a copy
-/// of `a`.
-fn all_assign<T: AbaqAssignOps + Copy>(a: T, b: T) -> [T; 5] {
-    let mut out = [a; 5];
-    out[0] += b;
-    out[1] -= b;
-    out[2] *= b;
-    out[3] /= b;
-    out[4] %= b;
-    out
 }
 
 #[test]
