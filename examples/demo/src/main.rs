@@ -5,7 +5,8 @@
 #![deny(warnings, clippy::all)]
 
 use abaq_derive::{
-    Abaq, AbaqCast, AbaqOps, Float, FromPrimitive, One, Signed, ToPrimitive, Unsigned, Zero,
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
+    Unsigned, Zero,
 };
 use abaq_traits::{
     Abaq as _, Float as _, FromPrimitive as _, One as _, ToPrimitive as _, Zero as _,
@@ -36,11 +37,13 @@ enum Color {
     Abaq,
     Float,
     Signed,
+    AbaqAssignOps,
+    Neg,
 )]
 struct Meters(f64);
 
 /// A newtype over an unsigned integer.
-#[derive(Debug, Clone, Copy, PartialEq, Zero, One, AbaqOps, Abaq, Unsigned)]
+#[derive(Debug, Clone, Copy, PartialEq, Zero, One, AbaqOps, AbaqAssignOps, Abaq, Unsigned)]
 struct Count(u32);
 
 fn main() {
@@ -56,6 +59,10 @@ fn main() {
     let a = Meters(3.0);
     let b = Meters(4.0);
     println!("a + b                   = {:?}", a + b);
+    println!("-a                      = {:?}", -a);
+    let mut c = a;
+    c *= b;
+    println!("c = a; c *= b           = {:?}", c);
     println!("a.hypot(b)              = {:?}", a.hypot(b));
     println!("Meters::zero()          = {:?}", Meters::zero());
     println!(
@@ -79,6 +86,9 @@ fn main() {
     println!("Meters(1e300).to_f32()  = {:?}", Meters(1e300).to_f32());
 
     println!("Count::one() * Count(6) = {:?}", Count::one() * Count(6));
+    let mut n = Count(250);
+    n += Count(5);
+    println!("n = Count(250); n += Count(5) = {:?}", n);
     println!(
         "Count::from_str_radix(\"ff\", 16) = {:?}",
         Count::from_str_radix("ff", 16)
