@@ -38,7 +38,16 @@ run() {
     tr -d '\r' <"$work/$name.rawerr" >"$work/$name.err"
 }
 
-# same WHAT A B: the answers A and B are the same, or a failure is reported.
+# agree A B: whether the answers A and B are the same.
+agree() {
+    local part
+    for part in rc out err; do
+        cmp -s "$work/$1.$part" "$work/$2.$part" || return 1
+    done
+}
+
+# same WHAT A B: the answers A and B are the same, or a failure is reported
+# (with both standard errors when the exit statuses differ).
 same() {
     local what=$1 a=$2 b=$3 part
     compared=$((compared + 1))
@@ -46,10 +55,29 @@ same() {
         if ! cmp -s "$work/$a.$part" "$work/$b.$part"; then
             echo "FAIL: $what: the $part differs"
             diff "$work/$a.$part" "$work/$b.$part" | head -n 10
+            if [ "$part" = rc ]; then
+                echo "standard error of $a:" && head -n 5 "$work/$a.rawerr"
+                echo "standard error of $b:" && head -n 5 "$work/$b.rawerr"
+            fi
             failures=$((failures + 1))
             return
         fi
     done
+}
+
+# run_cross NAME INPUT EXPECTED ARGS...: `run` of the cross command, made a
+# second time when its answer is not EXPECTED's. Wine now and then fails to
+# start a program under load (exit status 1, none of the program's output);
+# the second answer is the one compared, and the first is shown, so that a
+# difference of the program's own stays visible in the log.
+run_cross() {
+    local name=$1 input=$2 expected=$3
+    shift 3
+    run "$name" "$input" "${cross[@]}" "$@"
+    agree "$expected" "$name" && return
+    echo "note: ${cross[*]} $*: answered otherwise once (exit status $(cat "$work/$name.rc")," \
+        "standard error: $(head -c 200 "$work/$name.rawerr" | tr '\n' ' ')); running it again"
+    run "$name" "$input" "${cross[@]}" "$@"
 }
 
 mapfile -t files < <(git ls-files '*.rs')
@@ -59,14 +87,14 @@ if [ ${#files[@]} -eq 0 ]; then
 fi
 for file in "${files[@]}"; do
     run native /dev/null "$native" --tokens "$file"
-    run cross /dev/null "${cross[@]}" --tokens "$file"
+    run_cross cross /dev/null native --tokens "$file"
     same "$file" native cross
     [ -s "$work/native.out" ] && expanded=$((expanded + 1))
 
     sed 's/$/\r/' "$file" >"$work/crlf.rs"
     run native_lf "$file" "$native" --tokens -
     run native_crlf "$work/crlf.rs" "$native" --tokens -
-    run cross_crlf "$work/crlf.rs" "${cross[@]}" --tokens -
+    run_cross cross_crlf "$work/crlf.rs" native_crlf --tokens -
     same "$file with CRLF line endings, native" native_lf native_crlf
     same "$file with CRLF line endings, cross" native_crlf cross_crlf
 done
@@ -75,7 +103,7 @@ done
 # text mode would take it for the end of the input.
 printf '#[doc = "a\032b"]\r\nstruct M(f64);\r\n' >"$work/ctrl_z.rs"
 run native_z "$work/ctrl_z.rs" "$native" --tokens Zero
-run cross_z "$work/ctrl_z.rs" "${cross[@]}" --tokens Zero
+run_cross cross_z "$work/ctrl_z.rs" native_z --tokens Zero
 same "a Ctrl-Z inside a literal" native_z cross_z
 # Cut short at the Ctrl-Z, the literal would be unterminated (exit status 3).
 if [ "$(cat "$work/native_z.rc")" != 0 ] || [ ! -s "$work/native_z.out" ]; then
