@@ -53,9 +53,10 @@ struct Impls {
     Derive derive = Derive::FromPrimitive;
     // The trait, `#Trait` (AbaqOps: the first of its five, see `Road::set_trait`).
     Str trait;
-    // Its methods pass a reference to the field, `&#self_field`: the road
-    // binds `#self_field` and `#other_field` (`FieldRead`), and a packed item
-    // adds the field type's `Copy` bound.
+    // Its methods take a reference to the field, `&#self_field` (or, for the
+    // assigning operators, `&mut` to a copy where `copies_field()`): the road
+    // binds `#self_field` and `#other_field` (`FieldRead`), and a generic
+    // packed item adds the field type's `Copy` bound.
     bool borrows_field = false;
     // What the field type must implement, written after the item's own
     // predicates; `#Inner: #P::#Trait` when none is given.

@@ -46,8 +46,8 @@ class Value {
         return v;
     }
 
-    // Nothing at all.
-    Value() noexcept = default;  // the same
+    // Nothing at all; a default value is the same.
+    Value() noexcept = default;
     static Value none() noexcept { return Value(Kind::None); }
     bool is_none() const noexcept { return kind_ == Kind::None; }
 
