@@ -141,13 +141,13 @@ void wide_form(const Road& road, Str repr, Out& out) {
     static const Template convert{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#repr as ::core::convert::TryFrom<#prim>>::try_from(n).ok().and_then(Self::#compared)
+            <#repr as ::core::convert::TryFrom<#prim>>::try_from(n).ok().and_then(<Self as #P::FromPrimitive>::#compared)
         }
     )"};
     static const Template from_float{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#repr as #P::FromPrimitive>::#method(n).and_then(Self::#compared)
+            <#repr as #P::FromPrimitive>::#method(n).and_then(<Self as #P::FromPrimitive>::#compared)
         }
     )"};
 
@@ -171,10 +171,11 @@ void wide_form(const Road& road, Str repr, Out& out) {
                                    {"repr", repr_type},
                                    {"compared", compared}});
             } else {
-                convert.expand(o, {{"method", method},
-                                   {"prim", type},
-                                   {"repr", repr_type},
-                                   {"compared", compared}});
+                convert.expand(o, road.shared(),
+                               {{"method", method},
+                                {"prim", type},
+                                {"repr", repr_type},
+                                {"compared", compared}});
             }
         }
     };

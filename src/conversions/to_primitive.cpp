@@ -77,13 +77,13 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
     static const Template convert{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            self.#own().and_then(|n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(n).ok())
+            <Self as #P::ToPrimitive>::#own(self).and_then(|n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(n).ok())
         }
     )"};
     static const Template to_float{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            self.#own().and_then(|n| <#repr as #P::ToPrimitive>::#method(&n))
+            <Self as #P::ToPrimitive>::#own(self).and_then(|n| <#repr as #P::ToPrimitive>::#method(&n))
         }
     )"};
 
@@ -119,7 +119,7 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
                     {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
             } else {
                 convert.expand(
-                    o,
+                    o, road.shared(),
                     {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
             }
         }

@@ -220,15 +220,15 @@ TEST(FromPrimitive, EnumForm) {
             impl _abaq_traits::FromPrimitive for Wide {
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
-                    <u128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(Self::from_u128)
+                    <u128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_u128)
                 }
                 #[inline]
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
-                    <u128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(Self::from_u128)
+                    <u128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_u128)
                 }
                 #[inline]
                 fn from_i128(n: i128) -> ::core::option::Option<Self> {
-                    <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok().and_then(Self::from_u128)
+                    <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_u128)
                 }
                 #[allow(trivial_numeric_casts)]
                 #[inline]
@@ -243,11 +243,11 @@ TEST(FromPrimitive, EnumForm) {
                 }
                 #[inline]
                 fn from_f32(n: f32) -> ::core::option::Option<Self> {
-                    <u128 as _abaq_traits::FromPrimitive>::from_f32(n).and_then(Self::from_u128)
+                    <u128 as _abaq_traits::FromPrimitive>::from_f32(n).and_then(<Self as _abaq_traits::FromPrimitive>::from_u128)
                 }
                 #[inline]
                 fn from_f64(n: f64) -> ::core::option::Option<Self> {
-                    <u128 as _abaq_traits::FromPrimitive>::from_f64(n).and_then(Self::from_u128)
+                    <u128 as _abaq_traits::FromPrimitive>::from_f64(n).and_then(<Self as _abaq_traits::FromPrimitive>::from_u128)
                 }
             }
         )")},
@@ -258,11 +258,11 @@ TEST(FromPrimitive, EnumForm) {
             impl<T> num::FromPrimitive for Low<T> {
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
-                    <i128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(Self::from_i128)
+                    <i128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(<Self as num::FromPrimitive>::from_i128)
                 }
                 #[inline]
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
-                    <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(Self::from_i128)
+                    <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(<Self as num::FromPrimitive>::from_i128)
                 }
                 #[allow(trivial_numeric_casts)]
                 #[inline]
@@ -277,15 +277,15 @@ TEST(FromPrimitive, EnumForm) {
                 }
                 #[inline]
                 fn from_u128(n: u128) -> ::core::option::Option<Self> {
-                    <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok().and_then(Self::from_i128)
+                    <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok().and_then(<Self as num::FromPrimitive>::from_i128)
                 }
                 #[inline]
                 fn from_f32(n: f32) -> ::core::option::Option<Self> {
-                    <i128 as num::FromPrimitive>::from_f32(n).and_then(Self::from_i128)
+                    <i128 as num::FromPrimitive>::from_f32(n).and_then(<Self as num::FromPrimitive>::from_i128)
                 }
                 #[inline]
                 fn from_f64(n: f64) -> ::core::option::Option<Self> {
-                    <i128 as num::FromPrimitive>::from_f64(n).and_then(Self::from_i128)
+                    <i128 as num::FromPrimitive>::from_f64(n).and_then(<Self as num::FromPrimitive>::from_i128)
                 }
             }
         )"},
@@ -358,11 +358,11 @@ TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlat) {
         impl _abaq_traits::FromPrimitive for Many {
             #[inline]
             fn from_i64(n: i64) -> ::core::option::Option<Self> {
-                <i128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(Self::from_i128)
+                <i128 as ::core::convert::TryFrom<i64>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
             }
             #[inline]
             fn from_u64(n: u64) -> ::core::option::Option<Self> {
-                <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(Self::from_i128)
+                <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
             }
             #[allow(trivial_numeric_casts)]
             #[inline]
@@ -371,15 +371,15 @@ TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlat) {
             }
             #[inline]
             fn from_u128(n: u128) -> ::core::option::Option<Self> {
-                <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok().and_then(Self::from_i128)
+                <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
             }
             #[inline]
             fn from_f32(n: f32) -> ::core::option::Option<Self> {
-                <i128 as _abaq_traits::FromPrimitive>::from_f32(n).and_then(Self::from_i128)
+                <i128 as _abaq_traits::FromPrimitive>::from_f32(n).and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
             }
             #[inline]
             fn from_f64(n: f64) -> ::core::option::Option<Self> {
-                <i128 as _abaq_traits::FromPrimitive>::from_f64(n).and_then(Self::from_i128)
+                <i128 as _abaq_traits::FromPrimitive>::from_f64(n).and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
             }
         }
     )")));

@@ -218,15 +218,15 @@ TEST(ToPrimitive, EnumForm) {
             impl _abaq_traits::ToPrimitive for Wide {
                 #[inline]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
-                    self.to_u128().and_then(|n| <i64 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
+                    <Self as _abaq_traits::ToPrimitive>::to_u128(self).and_then(|n| <i64 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
                 }
                 #[inline]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
-                    self.to_u128().and_then(|n| <u64 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
+                    <Self as _abaq_traits::ToPrimitive>::to_u128(self).and_then(|n| <u64 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
                 }
                 #[inline]
                 fn to_i128(&self) -> ::core::option::Option<i128> {
-                    self.to_u128().and_then(|n| <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
+                    <Self as _abaq_traits::ToPrimitive>::to_u128(self).and_then(|n| <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
                 }
                 #[inline]
                 #[allow(trivial_numeric_casts)]
@@ -238,11 +238,11 @@ TEST(ToPrimitive, EnumForm) {
                 }
                 #[inline]
                 fn to_f32(&self) -> ::core::option::Option<f32> {
-                    self.to_u128().and_then(|n| <u128 as _abaq_traits::ToPrimitive>::to_f32(&n))
+                    <Self as _abaq_traits::ToPrimitive>::to_u128(self).and_then(|n| <u128 as _abaq_traits::ToPrimitive>::to_f32(&n))
                 }
                 #[inline]
                 fn to_f64(&self) -> ::core::option::Option<f64> {
-                    self.to_u128().and_then(|n| <u128 as _abaq_traits::ToPrimitive>::to_f64(&n))
+                    <Self as _abaq_traits::ToPrimitive>::to_u128(self).and_then(|n| <u128 as _abaq_traits::ToPrimitive>::to_f64(&n))
                 }
             }
         )")},
@@ -253,11 +253,11 @@ TEST(ToPrimitive, EnumForm) {
             impl<T> num::ToPrimitive for Low<T> {
                 #[inline]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
-                    self.to_i128().and_then(|n| <i64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+                    <Self as num::ToPrimitive>::to_i128(self).and_then(|n| <i64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
                 }
                 #[inline]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
-                    self.to_i128().and_then(|n| <u64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+                    <Self as num::ToPrimitive>::to_i128(self).and_then(|n| <u64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
                 }
                 #[inline]
                 #[allow(trivial_numeric_casts)]
@@ -269,15 +269,15 @@ TEST(ToPrimitive, EnumForm) {
                 }
                 #[inline]
                 fn to_u128(&self) -> ::core::option::Option<u128> {
-                    self.to_i128().and_then(|n| <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+                    <Self as num::ToPrimitive>::to_i128(self).and_then(|n| <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
                 }
                 #[inline]
                 fn to_f32(&self) -> ::core::option::Option<f32> {
-                    self.to_i128().and_then(|n| <i128 as num::ToPrimitive>::to_f32(&n))
+                    <Self as num::ToPrimitive>::to_i128(self).and_then(|n| <i128 as num::ToPrimitive>::to_f32(&n))
                 }
                 #[inline]
                 fn to_f64(&self) -> ::core::option::Option<f64> {
-                    self.to_i128().and_then(|n| <i128 as num::ToPrimitive>::to_f64(&n))
+                    <Self as num::ToPrimitive>::to_i128(self).and_then(|n| <i128 as num::ToPrimitive>::to_f64(&n))
                 }
             }
         )"},

@@ -448,4 +448,35 @@ mod wide {
             assert_eq!(WideI::from_f32(x as f32), want, "{}", x);
         }
     }
+
+    // A type's own methods named like the trait's do not take the place of the
+    // trait's in the generated code: every method that gives a number to the
+    // comparisons reaches them through the trait, whatever the type defines.
+    #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive)]
+    #[repr(u128)]
+    enum Shadowed {
+        A = 1,
+        B = 5,
+    }
+
+    impl Shadowed {
+        #[allow(dead_code)]
+        fn from_u128(_: u128) -> Option<Self> {
+            Some(Shadowed::A)
+        }
+    }
+
+    #[test]
+    fn wide_enums_ignore_inherent_methods_named_like_the_trait() {
+        use abaq_traits::FromPrimitive;
+        assert_eq!(<Shadowed as FromPrimitive>::from_i64(5), Some(Shadowed::B));
+        assert_eq!(<Shadowed as FromPrimitive>::from_u64(7), None);
+        assert_eq!(<Shadowed as FromPrimitive>::from_i128(1), Some(Shadowed::A));
+        assert_eq!(<Shadowed as FromPrimitive>::from_u8(9), None);
+        assert_eq!(
+            <Shadowed as FromPrimitive>::from_f64(5.5),
+            Some(Shadowed::B)
+        );
+        assert_eq!(<Shadowed as FromPrimitive>::from_f32(2.0), None);
+    }
 }

@@ -287,4 +287,33 @@ mod wide {
         assert_eq!(WideI::U64MaxNext.to_u128(), Some(1 << 64));
         assert_eq!(WideI::MinusOne.to_u128(), None);
     }
+
+    // A type's own methods named like the trait's do not take the place of the
+    // trait's in the generated code: every method that converts the variant's
+    // value reaches it through the trait, whatever the type defines.
+    #[derive(Debug, Clone, Copy, ToPrimitive)]
+    #[repr(u128)]
+    enum Shadowed {
+        A = 1,
+        Big = 1 << 100,
+    }
+
+    impl Shadowed {
+        #[allow(dead_code)]
+        fn to_u128(&self) -> Option<u128> {
+            Some(0xdead)
+        }
+    }
+
+    #[test]
+    fn wide_enums_ignore_inherent_methods_named_like_the_trait() {
+        use abaq_traits::ToPrimitive;
+        let (a, big) = (&Shadowed::A, &Shadowed::Big);
+        assert_eq!(ToPrimitive::to_i64(a), Some(1));
+        assert_eq!(ToPrimitive::to_u8(a), Some(1));
+        assert_eq!(ToPrimitive::to_u64(big), None);
+        assert_eq!(ToPrimitive::to_i128(big), Some(1 << 100));
+        assert_eq!(ToPrimitive::to_f64(a), Some(1.0));
+        assert_eq!(ToPrimitive::to_f32(big), Some((1u128 << 100) as f32));
+    }
 }
