@@ -276,10 +276,7 @@
 //! derive on the same item. For `#[derive(Zero)]` on `struct Meters(f64);`:
 //!
 //! ```text
-//! #[allow(non_upper_case_globals, unused_qualifications)]
 //! const _: () = {
-//!     #[allow(clippy::useless_attribute)]
-//!     #[allow(rust_2018_idioms)]
 //!     extern crate abaq_traits as _abaq_traits;
 //!     impl _abaq_traits::Zero for Meters {
 //!         // the methods shown on the page of `Zero`
@@ -468,7 +465,6 @@ use proc_macro::TokenStream;
 /// #     Green = 42,
 /// # }
 /// impl traits::FromPrimitive for Color {
-///     #[allow(trivial_numeric_casts)]
 ///     #[inline]
 ///     fn from_i64(n: i64) -> ::core::option::Option<Self> {
 ///         if n as i128 == Color::Red as i128 {
@@ -481,7 +477,6 @@ use proc_macro::TokenStream;
 ///             ::core::option::Option::None
 ///         }
 ///     }
-///     #[allow(trivial_numeric_casts)]
 ///     #[inline]
 ///     fn from_u64(n: u64) -> ::core::option::Option<Self> {
 ///         if n as i128 == Color::Red as i128 {
@@ -674,7 +669,6 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// # }
 /// impl traits::ToPrimitive for Color {
 ///     #[inline]
-///     #[allow(trivial_numeric_casts)]
 ///     fn to_i64(&self) -> ::core::option::Option<i64> {
 ///         <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
 ///             Color::Red => Color::Red as i128,
@@ -684,7 +678,6 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 ///         .ok()
 ///     }
 ///     #[inline]
-///     #[allow(trivial_numeric_casts)]
 ///     fn to_u64(&self) -> ::core::option::Option<u64> {
 ///         <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
 ///             Color::Red => Color::Red as i128,

@@ -29,7 +29,6 @@ enum Color {
 // FromPrimitive and ToPrimitive, newtype form.
 macro_rules! conversions {
     ($name:ident, $inner:ty) => {
-        #[allow(non_upper_case_globals, unused_qualifications)]
         const _: () = {
             extern crate abaq_traits as _abaq_traits;
             impl _abaq_traits::FromPrimitive for $name {
@@ -63,11 +62,9 @@ conversions!(Count, u32);
 conversions!(Delta, i32);
 
 // FromPrimitive and ToPrimitive, enum form.
-#[allow(non_upper_case_globals, unused_qualifications)]
 const _: () = {
     extern crate abaq_traits as _abaq_traits;
     impl _abaq_traits::FromPrimitive for Color {
-        #[allow(trivial_numeric_casts)]
         #[inline]
         fn from_i64(n: i64) -> ::core::option::Option<Self> {
             if n == Color::Red as i64 {
@@ -87,7 +84,6 @@ const _: () = {
     }
     impl _abaq_traits::ToPrimitive for Color {
         #[inline]
-        #[allow(trivial_numeric_casts)]
         fn to_i64(&self) -> ::core::option::Option<i64> {
             ::core::option::Option::Some(match *self {
                 Color::Red => Color::Red as i64,
@@ -105,7 +101,6 @@ const _: () = {
 // Zero, One, Abaq and AbaqCast.
 macro_rules! forwarding {
     ($name:ident, $inner:ty) => {
-        #[allow(non_upper_case_globals, unused_qualifications)]
         const _: () = {
             extern crate abaq_traits as _abaq_traits;
             impl _abaq_traits::Zero for $name {
@@ -196,7 +191,6 @@ impl ::core::ops::Neg for Delta {
 // Signed and Unsigned.
 macro_rules! signed {
     ($name:ident, $inner:ty) => {
-        #[allow(non_upper_case_globals, unused_qualifications)]
         const _: () = {
             extern crate abaq_traits as _abaq_traits;
             impl _abaq_traits::Signed for $name {
@@ -228,7 +222,6 @@ macro_rules! signed {
 signed!(Length, f64);
 signed!(Delta, i32);
 
-#[allow(non_upper_case_globals, unused_qualifications)]
 const _: () = {
     extern crate abaq_traits as _abaq_traits;
     impl _abaq_traits::Unsigned for Count {}
@@ -239,7 +232,6 @@ const _: () = {
 // Float: the 57 methods by shape, in the order the derive emits them.
 macro_rules! float {
     ($name:ident, $inner:ty; $($shape:ident $method:ident [$($extra:tt)*])*) => {
-        #[allow(non_upper_case_globals, unused_qualifications)]
         const _: () = {
             extern crate abaq_traits as _abaq_traits;
             impl _abaq_traits::Float for $name {

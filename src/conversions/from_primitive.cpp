@@ -91,7 +91,6 @@ void wide_form(const Road& road, Str repr, Out& out);
 // with the parameter `#param` of type `#prim`.
 const Template& comparing_method() {
     static const Template method{R"(
-        #[allow(trivial_numeric_casts)]
         #[inline]
         fn #method(#param: #prim) -> ::core::option::Option<Self> {
             #body

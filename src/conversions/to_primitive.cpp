@@ -11,7 +11,6 @@ namespace {
 const Template& value_method() {
     static const Template method{R"(
         #[inline]
-        #[allow(trivial_numeric_casts)]
         fn #method(&self) -> ::core::option::Option<#prim> {
             #body
         }

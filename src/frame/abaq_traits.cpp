@@ -52,10 +52,7 @@ void AbaqTraits::wrap(Out& out, Value output) const {
 
 void anon_const_trick(Out& out, Value output) {
     static const Template wrapper{R"(
-        #[allow(non_upper_case_globals, unused_qualifications)]
         const _: () = {
-            #[allow(clippy::useless_attribute)]
-            #[allow(rust_2018_idioms)]
             extern crate abaq_traits as _abaq_traits;
             #body
         };

@@ -28,7 +28,9 @@ struct AbaqTraits {
     void wrap(Out& out, Value output) const;
 };
 
-// `#[allow(...)] const _: () = { extern crate abaq_traits as _abaq_traits; «output» };`
+// `const _: () = { extern crate abaq_traits as _abaq_traits; «output» };`. No
+// lint attribute: the code inside gives no lint anything to say, and an
+// `allow` would break a crate that forbids the lint it names.
 void anon_const_trick(Out& out, Value output);
 
 }  // namespace abaq

@@ -164,17 +164,14 @@ TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {
     const Trees trees{&body->tape, body->tape.all()};
     const TokenStream out = test::written(*body, [&](Out& o) { anon_const_trick(o, trees); });
     EXPECT_EQ(render_spans(out),
-              "# [ allow ( non_upper_case_globals , unused_qualifications ) ] "
               "const _ : () = { "
-              "# [ allow ( clippy :~: useless_attribute ) ] "
-              "# [ allow ( rust_2018_idioms ) ] "
               "extern crate abaq_traits as _abaq_traits ; "
               "impl@1 X@2 for@3 Y@4 {@5} } ;");
-    EXPECT_TRUE(out[3].is_ident("_"));
-    EXPECT_TRUE(out[5].is_group(Delimiter::Parenthesis) && out[5].inner.empty());
-    EXPECT_TRUE(out[7].is_group(Delimiter::Brace));
-    EXPECT_TRUE(out[8].is_punct(';'));
-    EXPECT_EQ(out.size(), 9u);
+    EXPECT_TRUE(out[1].is_ident("_"));
+    EXPECT_TRUE(out[3].is_group(Delimiter::Parenthesis) && out[3].inner.empty());
+    EXPECT_TRUE(out[5].is_group(Delimiter::Brace));
+    EXPECT_TRUE(out[6].is_punct(';'));
+    EXPECT_EQ(out.size(), 7u);
     // Every created token is at the call site and none comes from the input.
     std::vector<const TokenStream*> pending{&out};
     std::size_t created = 0;
@@ -188,7 +185,7 @@ TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {
             if (t.is_group()) pending.push_back(&t.inner);
         }
     }
-    EXPECT_EQ(created, 33u);
+    EXPECT_EQ(created, 13u);
 }
 
 TEST(AbaqTraits, WrapOnlyTheDefaultPath) {

@@ -128,8 +128,7 @@ TEST(Boundary, InputTreesComeBackByIdCreatedTokensAtTheCallSite) {
     Call wrapped(unsigned_, records_of("struct r#S;"));
     ASSERT_EQ(wrapped.result.status, ABAQ_OK) << wrapped.message();
     EXPECT_EQ(decode(wrapped.result),
-              "# [ allow ( non_upper_case_globals , unused_qualifications ) ] const _ : ( ) = { "
-              "# [ allow ( clippy :~ : useless_attribute ) ] # [ allow ( rust_2018_idioms ) ] "
+              "const _ : ( ) = { "
               "extern crate abaq_traits as _abaq_traits ; "
               "impl _abaq_traits :~ : Unsigned for @2 { } } ;");
 

@@ -113,7 +113,6 @@ TEST(FromPrimitive, EnumForm) {
         {"variants in declaration order, an explicit value written like an implicit one",
          "enum Color { Red, Blue, Green = 42 }", wrapped(R"(
             impl _abaq_traits::FromPrimitive for Color {
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
                     if n as i128 == Color::Red as i128 {
@@ -126,7 +125,6 @@ TEST(FromPrimitive, EnumForm) {
                         ::core::option::Option::None
                     }
                 }
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
                     if n as i128 == Color::Red as i128 {
@@ -144,14 +142,12 @@ TEST(FromPrimitive, EnumForm) {
         {"no variants: the parameter is `_` and the body only the None block", "enum Never {}",
          wrapped(R"(
             impl _abaq_traits::FromPrimitive for Never {
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_i64(_: i64) -> ::core::option::Option<Self> {
                     {
                         ::core::option::Option::None
                     }
                 }
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_u64(_: u64) -> ::core::option::Option<Self> {
                     {
@@ -162,7 +158,6 @@ TEST(FromPrimitive, EnumForm) {
         )")},
         {"one variant: one clause, `else` and the None block", "enum Unit { Only }", wrapped(R"(
             impl _abaq_traits::FromPrimitive for Unit {
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
                     if n as i128 == Unit::Only as i128 {
@@ -171,7 +166,6 @@ TEST(FromPrimitive, EnumForm) {
                         ::core::option::Option::None
                     }
                 }
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
                     if n as i128 == Unit::Only as i128 {
@@ -190,7 +184,6 @@ TEST(FromPrimitive, EnumForm) {
          R"(
             #[automatically_derived]
             impl<T> num::FromPrimitive for Sign<T> where T: Copy {
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_i64(n: i64) -> ::core::option::Option<Self> {
                     if n as i128 == Self::Minus as i128 {
@@ -201,7 +194,6 @@ TEST(FromPrimitive, EnumForm) {
                         ::core::option::Option::None
                     }
                 }
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
                     if n as i128 == Self::Minus as i128 {
@@ -230,7 +222,6 @@ TEST(FromPrimitive, EnumForm) {
                 fn from_i128(n: i128) -> ::core::option::Option<Self> {
                     <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_u128)
                 }
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_u128(n: u128) -> ::core::option::Option<Self> {
                     if n == Wide::Small as u128 {
@@ -264,7 +255,6 @@ TEST(FromPrimitive, EnumForm) {
                 fn from_u64(n: u64) -> ::core::option::Option<Self> {
                     <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(<Self as num::FromPrimitive>::from_i128)
                 }
-                #[allow(trivial_numeric_casts)]
                 #[inline]
                 fn from_i128(n: i128) -> ::core::option::Option<Self> {
                     if n == Self::Min as i128 {
@@ -334,7 +324,6 @@ std::string constant_match(std::uint32_t count, std::string_view cmp) {
 // `from_i128` comparing with `body`.
 std::string from_i128(const std::string& body) {
     return expected(R"(
-        #[allow(trivial_numeric_casts)]
         #[inline]
         fn from_i128(n: i128) -> ::core::option::Option<Self> {
             )" + body +
@@ -364,7 +353,6 @@ TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlat) {
             fn from_u64(n: u64) -> ::core::option::Option<Self> {
                 <i128 as ::core::convert::TryFrom<u64>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
             }
-            #[allow(trivial_numeric_casts)]
             #[inline]
             fn from_i128(n: i128) -> ::core::option::Option<Self> {
                 )" + constant_match(past, "i128") + R"(

@@ -80,10 +80,7 @@ inline std::string spans(Derive derive, std::string_view source) {
 
 // The anonymous constant that the default path puts around `body`, as Rust.
 inline std::string wrapper_code(std::string_view body) {
-    return "#[allow(non_upper_case_globals, unused_qualifications)]"
-           "const _: () = {"
-           "    #[allow(clippy::useless_attribute)]"
-           "    #[allow(rust_2018_idioms)]"
+    return "const _: () = {"
            "    extern crate abaq_traits as _abaq_traits;" +
            std::string(body) + "};";
 }

@@ -135,7 +135,6 @@ TEST(ToPrimitive, EnumForm) {
          "enum Color { Red, Blue, Green = 42 }", wrapped(R"(
             impl _abaq_traits::ToPrimitive for Color {
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
                     <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
                         Color::Red => Color::Red as i128,
@@ -144,7 +143,6 @@ TEST(ToPrimitive, EnumForm) {
                     }).ok()
                 }
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
                     <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
                         Color::Red => Color::Red as i128,
@@ -157,12 +155,10 @@ TEST(ToPrimitive, EnumForm) {
         {"no variants: both bodies are the empty match", "enum Never {}", wrapped(R"(
             impl _abaq_traits::ToPrimitive for Never {
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
                     match *self {}
                 }
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
                     match *self {}
                 }
@@ -171,14 +167,12 @@ TEST(ToPrimitive, EnumForm) {
         {"one variant: one arm with its trailing comma", "enum Unit { Only }", wrapped(R"(
             impl _abaq_traits::ToPrimitive for Unit {
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
                     <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
                         Unit::Only => Unit::Only as i128,
                     }).ok()
                 }
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
                     <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
                         Unit::Only => Unit::Only as i128,
@@ -195,7 +189,6 @@ TEST(ToPrimitive, EnumForm) {
             #[automatically_derived]
             impl<T> num::ToPrimitive for Sign<T> where T: Copy {
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_i64(&self) -> ::core::option::Option<i64> {
                     <i64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
                         Sign::Minus => Self::Minus as i128,
@@ -203,7 +196,6 @@ TEST(ToPrimitive, EnumForm) {
                     }).ok()
                 }
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_u64(&self) -> ::core::option::Option<u64> {
                     <u64 as ::core::convert::TryFrom<i128>>::try_from(match *self {
                         Sign::Minus => Self::Minus as i128,
@@ -229,7 +221,6 @@ TEST(ToPrimitive, EnumForm) {
                     <Self as _abaq_traits::ToPrimitive>::to_u128(self).and_then(|n| <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok())
                 }
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_u128(&self) -> ::core::option::Option<u128> {
                     ::core::option::Option::Some(match *self {
                         Wide::Small => Wide::Small as u128,
@@ -260,7 +251,6 @@ TEST(ToPrimitive, EnumForm) {
                     <Self as num::ToPrimitive>::to_i128(self).and_then(|n| <u64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
                 }
                 #[inline]
-                #[allow(trivial_numeric_casts)]
                 fn to_i128(&self) -> ::core::option::Option<i128> {
                     ::core::option::Option::Some(match *self {
                         Low::Min => Self::Min as i128,

@@ -62,7 +62,7 @@ cp out ops.out
 run "$meters" --no-format Zero AbaqOps
 expect_status 0 "Zero AbaqOps"
 cat zero.out ops.out | cmp -s - out || fail "Zero AbaqOps: not the two outputs in order"
-grep -q '^# \[ allow .*impl _abaq_traits :: Zero for Meters' zero.out || fail "Zero: no wrapped impl"
+grep -q '^const _ : () = { extern crate abaq_traits as _abaq_traits ; impl _abaq_traits :: Zero for Meters' zero.out || fail "Zero: no wrapped impl"
 [ "$(grep -o 'impl :: core :: ops :: [A-Z][a-z]* for Meters' ops.out | cut -d' ' -f7 | tr '\n' ' ')" = 'Add Sub Mul Div Rem ' ] ||
     fail "AbaqOps: not five operator impls"
 cp out both.out

@@ -1,0 +1,124 @@
+//~ EDITIONS 2018 2021 2024
+//~ REPEAT variants 5000: V#,
+//! A crate that forbids the lints that a lint attribute of generated code
+//! could name: an `allow` of any of them in the output would be refused
+//! (E0453, or `forbidden_lint_groups` for a group). The generated code sets no
+//! lint level, and none of these lints fires on it. The standard derives are
+//! left out: some compilers' own derives allow `unused_qualifications`.
+#![forbid(
+    warnings,
+    unused,
+    rust_2018_idioms,
+    nonstandard_style,
+    future_incompatible,
+    unused_qualifications,
+    non_upper_case_globals,
+    trivial_numeric_casts,
+    trivial_casts,
+    unused_extern_crates,
+    unused_results,
+    unreachable_pub,
+    clippy::all,
+    clippy::pedantic,
+    clippy::nursery
+)]
+#![deny(missing_docs)]
+
+use abaq_derive::{
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
+    Unsigned, Zero,
+};
+
+/// A newtype with every derive.
+#[derive(
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+    Unsigned,
+    AbaqAssignOps,
+    Neg,
+)]
+pub struct Real(pub f64);
+
+/// A generic packed newtype with every derive.
+#[derive(
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+    Unsigned,
+    AbaqAssignOps,
+    Neg,
+)]
+#[repr(C, packed)]
+pub struct Unalign<T: Copy>(pub T);
+
+/// Through a path of the crate's own.
+#[derive(
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    AbaqCast,
+    Zero,
+    One,
+    Abaq,
+    Float,
+    Signed,
+    Unsigned,
+    AbaqAssignOps,
+    Neg,
+)]
+#[abaq_traits = "numbers"]
+pub struct Named(pub f32);
+
+extern crate abaq_traits as numbers;
+
+/// Unit-only enums: implicit and explicit values, a representation, none.
+#[derive(FromPrimitive, ToPrimitive, Unsigned)]
+pub enum Color {
+    /// Red.
+    Red,
+    /// Blue.
+    Blue = -3,
+    /// Green.
+    Green = 42,
+}
+
+/// A small representation.
+#[derive(FromPrimitive, ToPrimitive)]
+#[repr(u8)]
+pub enum Small {
+    /// One.
+    One = 1,
+    /// Most.
+    Most = 255,
+}
+
+/// No variants.
+#[derive(FromPrimitive, ToPrimitive)]
+pub enum Empty {}
+
+/// Past the size where the comparisons are a match over constants.
+#[derive(FromPrimitive, ToPrimitive)]
+#[allow(missing_docs)]
+pub enum Huge {
+    $variants
+}
+
+/// The same for a generic enum.
+#[derive(FromPrimitive, ToPrimitive)]
+#[allow(missing_docs)]
+pub enum HugeGeneric<const N: usize> {
+    $variants
+}
