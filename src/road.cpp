@@ -30,6 +30,7 @@ Road::Road(const Item& item, const Host& host, const Impls& impls)
       borrows_(impls.borrows_field && checked_.newtype),
       field_(borrows_ ? FieldRead(item) : FieldRead()),
       bound_(impls.bound),
+      bound_sized_(impls.self_size == SelfSize::Sized && relaxes_a_bound(item)),
       generics_(item, checked_.newtype ? Value::writer(&write_bound, this) : Value::none()),
       // In the order of `Shared`; what the road does not have is not given,
       // so that no template can name it.
@@ -51,10 +52,12 @@ void Road::set_trait(Str trait) noexcept {
 void Road::write_bound(const void* self, Out& out) {
     static const Template trait_bound{"#Inner: #P::#Trait"};
     static const Template copy{", #Inner: ::core::marker::Copy"};
+    static const Template sized{", #Inner: ::core::marker::Sized"};
     const auto& road = *static_cast<const Road*>(self);
     const Template& bound = road.bound_ != nullptr ? *road.bound_ : trait_bound;
     bound.expand(out, road.shared(), {});
     if (road.field_.copies) copy.expand(out, road.shared(), {});
+    if (road.bound_sized_) sized.expand(out, road.shared(), {});
 }
 
 }  // namespace abaq

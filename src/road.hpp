@@ -48,6 +48,11 @@ constexpr RoadKind road_of(Derive derive) noexcept {
 }
 // NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses,bugprone-branch-clone)
 
+// Whether the trait's methods need the newtype to be `Sized`: they take or
+// return it by value, and the trait does not require `Sized` itself (the core
+// library's operators), so the field type's bound does not imply it.
+enum class SelfSize : std::uint8_t { Any, Sized };
+
 // What a derive tells its road about the impls it writes.
 struct Impls {
     Derive derive = Derive::FromPrimitive;
@@ -61,6 +66,9 @@ struct Impls {
     // What the field type must implement, written after the item's own
     // predicates; `#Inner: #P::#Trait` when none is given.
     const Template* bound = nullptr;
+    // `SelfSize::Sized`: an item that relaxes a parameter (`T: ?Sized`) gets
+    // `#Inner: ::core::marker::Sized` after the bound.
+    SelfSize self_size = SelfSize::Any;
 };
 
 // Runs the steps of the derive's road (each may abort) and holds what its
@@ -129,6 +137,7 @@ class Road {
     bool borrows_;  // a newtype whose field the methods borrow
     FieldRead field_;
     const Template* bound_;
+    bool bound_sized_;  // the bound is followed by `#Inner: Sized`
     ImplGenerics generics_;
     SharedArgs shared_;
 };

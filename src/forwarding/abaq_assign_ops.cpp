@@ -44,7 +44,8 @@ void abaq_assign_ops(const Item& item, const Host& host, Out& out) {
 
     static const Template bound{"#Inner: ::core::ops::#Trait"};
 
-    Road road(item, host, {Derive::AbaqAssignOps, assign_operators[0].trait, true, &bound});
+    Road road(item, host,
+              {Derive::AbaqAssignOps, assign_operators[0].trait, true, &bound, SelfSize::Sized});
     const Template& each = road.copies_field() ? packed : impl;
     for (const AssignOperator& op : assign_operators) {
         road.set_trait(op.trait);

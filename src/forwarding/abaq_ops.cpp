@@ -32,7 +32,7 @@ void abaq_ops(const Item& item, const Host& host, Out& out) {
     // The field's own operator, with the field's type as its output.
     static const Template bound{"#Inner: ::core::ops::#Trait<Output = #Inner>"};
 
-    Road road(item, host, {Derive::AbaqOps, operators[0].trait, false, &bound});
+    Road road(item, host, {Derive::AbaqOps, operators[0].trait, false, &bound, SelfSize::Sized});
     for (const Operator& op : operators) {
         road.set_trait(op.trait);
         road.write(out, impl, {{"method", Ident{op.method}}});

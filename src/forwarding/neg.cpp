@@ -20,7 +20,7 @@ void neg(const Item& item, const Host& host, Out& out) {
     // The field's own negation, with the field's type as its output.
     static const Template bound{"#Inner: ::core::ops::Neg<Output = #Inner>"};
 
-    Road(item, host, {Derive::Neg, "Neg", false, &bound}).write(out, impl);
+    Road(item, host, {Derive::Neg, "Neg", false, &bound, SelfSize::Sized}).write(out, impl);
 }
 
 }  // namespace abaq::derives

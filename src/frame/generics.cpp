@@ -52,6 +52,18 @@ void ImplGenerics::write_where(const void* self, Out& out) {
     g.bound_.write(out);
 }
 
+bool relaxes_a_bound(const Item& item) noexcept {
+    if (!item.is_generic()) return false;
+    const Tape& tape = *item.tape;
+    // `?` stands in generics only before a bound that it relaxes.
+    for (const Range r : {item.generics.params, item.generics.where_clause}) {
+        for (std::uint32_t i = r.begin; i != r.end; ++i) {
+            if (tape.is_punct(i, '?')) return true;
+        }
+    }
+    return false;
+}
+
 Ident fresh_type_param(const Item& item, Str preferred, Text& storage) {
     auto used = [&item](Str name) {
         for (const GenericParam& p : item.params_of(item.generics)) {

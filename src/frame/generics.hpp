@@ -51,6 +51,10 @@ class ImplGenerics {
     Value bound_;
 };
 
+// Whether the item's generics relax a bound (`T: ?Sized`, in a parameter or
+// in its where clause): the field's type may then be unsized.
+bool relaxes_a_bound(const Item& item) noexcept;
+
 // A name for a type parameter of a generated method that the item's own
 // parameters do not use: `preferred` if free, else the first free of
 // `preferred0`, `preferred1`, … (written into `storage`).

@@ -166,6 +166,34 @@ TEST(Generics, AbaqOpsBoundsTheFieldsOperatorWithItsOutput) {
     }
 }
 
+// The core operators take and give the newtype by value, and their traits do
+// not require `Sized`: where the item relaxes a parameter, in its list or in
+// its where clause, their impls ask the field type to be sized again. The
+// other derives' traits require `Sized` themselves, and an item that relaxes
+// nothing gets no such predicate.
+TEST(Generics, OperatorsOnARelaxedParameterAskForASizedField) {
+    EXPECT_EQ(header(Derive::Neg, "struct W<T: ?Sized>(T);"),
+              "impl < T@4 :@5 ?@6 Sized@7 > :~: core :~: ops :~: Neg for W@2 < T@4 > where T@10 : "
+              ":~: core :~: ops :~: Neg < Output = T@10 > , T@10 : :~: core :~: marker :~: Sized");
+    const std::string sized = " , T@10 : :~: core :~: marker :~: Sized";
+    const std::string in_where = " , T@7 : :~: core :~: marker :~: Sized";
+    for (Derive d : {Derive::AbaqOps, Derive::AbaqAssignOps, Derive::Neg}) {
+        SCOPED_TRACE(static_cast<int>(d));
+        for (const std::string& h : headers(d, "struct W<T: ?Sized>(T);")) {
+            EXPECT_EQ(h.substr(h.size() - sized.size()), sized) << h;
+        }
+        for (const std::string& h : headers(d, "struct W<T>(T) where T: ?Sized;")) {
+            EXPECT_EQ(h.substr(h.size() - in_where.size()), in_where) << h;
+        }
+        for (const std::string& h : headers(d, "struct W<T: Copy>(Box<T>);")) {
+            EXPECT_EQ(h.find("Sized"), std::string::npos) << h;
+        }
+    }
+    for (Derive d : {Derive::Zero, Derive::Float, Derive::ToPrimitive}) {
+        EXPECT_EQ(header(d, "struct W<T: ?Sized>(T);").find("marker"), std::string::npos);
+    }
+}
+
 TEST(Generics, WhereClauses) {
     struct Case {
         std::string_view source, header;

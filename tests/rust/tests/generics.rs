@@ -389,3 +389,46 @@ fn explicit_path_on_a_generic_newtype() {
     assert_eq!(<Named<f64> as other::Zero>::zero(), Named(0.0));
     assert_eq!(other::Signed::abs(&Named(-2i32)), Named(2));
 }
+
+/// A parameter that the item relaxes (`T: ?Sized`, allowed for the last
+/// field's type): every derive holds for a sized field type, the operators
+/// too, although they take and give the newtype by value.
+#[derive(
+    Debug,
+    PartialEq,
+    abaq_derive::FromPrimitive,
+    abaq_derive::ToPrimitive,
+    abaq_derive::AbaqOps,
+    abaq_derive::AbaqCast,
+    abaq_derive::Zero,
+    abaq_derive::One,
+    abaq_derive::Abaq,
+    abaq_derive::Float,
+    abaq_derive::Signed,
+    abaq_derive::Unsigned,
+    abaq_derive::AbaqAssignOps,
+    abaq_derive::Neg,
+)]
+struct Relaxed<T: ?Sized>(T);
+
+/// The same relaxation in the where clause.
+#[derive(Debug, PartialEq, abaq_derive::AbaqOps, abaq_derive::AbaqAssignOps, abaq_derive::Neg)]
+struct RelaxedWhere<T>(T)
+where
+    T: ?Sized;
+
+#[test]
+fn relaxed_parameters_forward_at_sized_types() {
+    assert_eq!(Relaxed(1.5) + Relaxed(2.0), Relaxed(3.5));
+    assert_eq!(Relaxed(7) % Relaxed(4), Relaxed(3));
+    assert_eq!(-Relaxed(2.5f32), Relaxed(-2.5));
+    let mut x = Relaxed(10u8);
+    x -= Relaxed(3);
+    assert_eq!(x, Relaxed(7));
+    assert_eq!(Relaxed::<i8>::from_i16(200), None);
+    assert_eq!(Relaxed(2.0f64).powi(3), Relaxed(8.0));
+    assert_eq!(RelaxedWhere(6) / RelaxedWhere(4), RelaxedWhere(1));
+    let mut y = RelaxedWhere(1.0);
+    y *= RelaxedWhere(-4.0);
+    assert_eq!(-y, RelaxedWhere(4.0));
+}
