@@ -65,7 +65,7 @@ Template::Template(Str text) {
             while (i < text.len && is_word_char(text[i])) ++i;
             const Str name = text.sub(start, i - start);
             int slot = 0;
-            while (slot < slots_ && names_[slot] != name) ++slot;
+            while (slot < slots_ && this->name(slot) != name) ++slot;
             if (slot == slots_) {
                 if (slots_ == max_slots) {
                     problem << "too many placeholders";
@@ -74,7 +74,9 @@ Template::Template(Str text) {
                 std::uint8_t shared = 0;
                 while (shared < shared_count && shared_names[shared] != name) ++shared;
                 shared_[slots_] = shared < shared_count ? shared : not_shared;
-                names_[slots_++] = name;
+                const auto begin = static_cast<std::uint32_t>(names_.size());
+                names_ << name;
+                name_at_[slots_++] = Range{begin, static_cast<std::uint32_t>(names_.size())};
             }
             end_run(slot);
             ++placeholders_;
@@ -142,9 +144,9 @@ void Template::expand(Out& out, const SharedArgs* shared, std::initializer_list<
     int next = 0;
     for (const Arg& a : args) {
         int s = next;
-        if (s >= slots_ || names_[s] != a.name) {
+        if (s >= slots_ || name(s) != a.name) {
             s = 0;
-            while (s < slots_ && names_[s] != a.name) ++s;
+            while (s < slots_ && name(s) != a.name) ++s;
             if (s == slots_) misuse("template argument without placeholder: ", a.name);
         }
         values[s] = &a.value;
@@ -158,7 +160,7 @@ void Template::expand(Out& out, const SharedArgs* shared, std::initializer_list<
         if (i != not_shared && shared != nullptr && shared->by_name[i].given)
             values[s] = &shared->by_name[i].value;
         else
-            misuse("template placeholder without argument: #", names_[s]);
+            misuse("template placeholder without argument: #", name(s));
     }
     out.reserve_more(lexed_.size() + placeholders_, lexed_.text().size());
     const abaq_record* records = lexed_.records().data();

@@ -128,9 +128,9 @@ struct SharedArgs {
 
 class Template {
   public:
-    // Lexes `text` into the template's own records and text. A
-    // template that does not lex is a programming error, raised as an
-    // internal error.
+    // Lexes `text` into the template's own records, text and placeholder
+    // names: nothing refers to `text` afterwards. A template that does not
+    // lex is a programming error, raised as an internal error.
     explicit Template(Str text);
 
     // Appends the expansion to `out`. Every placeholder must have an argument
@@ -169,14 +169,19 @@ class Template {
 
     void expand(Out& out, const SharedArgs* shared, std::initializer_list<Arg> args) const;
     void end_run(int slot);
+    // The placeholder name of `slot`, in `names_`.
+    Str name(int slot) const noexcept {
+        return names_.str().sub(name_at_[slot].begin, name_at_[slot].end - name_at_[slot].begin);
+    }
 
     Out lexed_;  // the runs' records, one after the other, and their text
     Buf<Run> runs_;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): fixed tables, by slot
-    Str names_[max_slots];
+    Range name_at_[max_slots];             // each slot's name, in `names_`
     std::uint8_t shared_[max_slots] = {};  // the name's `Shared` index, or `not_shared`
     // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
     static constexpr std::uint8_t not_shared = 0xff;
+    Text names_;  // the placeholders' names, one after the other
     int slots_ = 0;
     std::size_t placeholders_ = 0;
 };

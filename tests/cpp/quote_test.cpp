@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "frame/abaq_traits.hpp"
 #include "frame/abort.hpp"
 #include "item_support.hpp"
@@ -135,6 +137,20 @@ TEST(Template, EveryNameOfTheTableIsShared) {
     EXPECT_EQ(render_spans(out),
               "P Name^1 Inner^2 self_field^3 other_field^4 Trait^5 Attrs^6 Params^7 Args^8 "
               "Where^9");
+}
+
+TEST(Template, OwnsItsPlaceholderNames) {
+    // A template made from a text that is then rewritten and freed: its
+    // placeholders keep the names that they were lexed with.
+    auto text = std::make_unique<Text>(Str("#first + #second"));
+    const Template t{text->str()};
+    text->clear();
+    *text << "#xxxxx + #yyyyyy";
+    text.reset();
+    const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
+        t.expand(o, {{"first", Ident{"a"}}, {"second", Ident{"b"}}});
+    });
+    EXPECT_EQ(render(out), "a + b");
 }
 
 TEST(Template, AnOwnArgumentStandsBeforeASharedOne) {
