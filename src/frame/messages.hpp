@@ -45,6 +45,10 @@ inline Text invalid_identifier(Str text) {
 // Item nesting beyond what the core accepts.
 inline constexpr Str nesting_too_deep = "item is nested too deeply";
 
+// Generated code whose text passes the 4 GiB that the output records can
+// address.
+inline constexpr Str output_too_large = "the generated code is too large (over 4 GiB of text)";
+
 // ---- the item parser --------------------------------------------------------
 // A failure at a token goes on with `, found` and the token (`found`); at the
 // end of a group or of the input it stands alone.

@@ -1,8 +1,13 @@
 #include "frame/tape.hpp"
 
+#include "frame/abort.hpp"
 #include "frame/messages.hpp"
 
 namespace abaq {
+
+void output_too_large() {
+    abort_with(messages::output_too_large);
+}
 
 struct TapeReader {
     static TapeStatus read(const abaq_stream& input, Tape& tape, ParseError& error) {

@@ -139,6 +139,10 @@ struct Ident {
 };
 
 // The output buffer: records and the text they point into.
+// Aborts an expansion whose output text would not fit the records' 32-bit
+// offsets (tape.cpp).
+[[noreturn]] void output_too_large();
+
 class Out {
   public:
     void ident(Str text, SpanId span = call_site) { put(ABAQ_IDENT, 0, span, text); }
@@ -160,6 +164,7 @@ class Out {
     void ident(Ident id) { ident(id.text, id.span); }
 
     void put(std::uint8_t kind, std::uint8_t aux, SpanId span, Str text) {
+        check_text(text.len);
         abaq_record& r = *records_.grow(1);
         r.kind = kind;
         r.aux = aux;
@@ -172,8 +177,11 @@ class Out {
         for (std::size_t i = 0; i < text.len; ++i) chars[i] = text.ptr[i];
     }
     // Appends `n` records whose texts are `text[0, text_len)`, their text
-    // offsets counted from the start of `text`.
+    // offsets counted from the start of `text`. Neither may be this Out's own
+    // (growing it would move them): `append(const Out&)` copies an Out into
+    // itself.
     void append(const abaq_record* records, std::size_t n, const char* text, std::size_t text_len) {
+        check_text(text_len);
         // Template runs are short: for them plain loops beat calls to memcpy.
         const auto base = static_cast<std::uint32_t>(text_.size());
         abaq_record* to = records_.grow(n);
@@ -195,10 +203,14 @@ class Out {
     void rebase(std::size_t first, std::uint32_t text_begin) noexcept {
         for (std::size_t i = first; i < records_.size(); ++i) records_[i].text_offset -= text_begin;
     }
-    // Appends what `built` holds.
+    // Appends what `built` holds; `built` may be this Out, whose records
+    // then stand twice.
     void append(const Out& built) {
-        append(built.records_.data(), built.records_.size(), built.text_.data(),
-               built.text_.size());
+        const std::size_t n = built.records_.size();
+        const std::size_t text_len = built.text_.size();
+        // Room first, so that copying into this Out moves nothing it reads.
+        if (&built == this) reserve_more(n, text_len);
+        append(built.records_.data(), n, built.text_.data(), text_len);
     }
     void reserve_more(std::size_t records, std::size_t text) {
         records_.reserve_more(records);
@@ -214,6 +226,12 @@ class Out {
     }
 
   private:
+    // Text offsets and lengths are 32-bit in the records.
+    void check_text(std::size_t more) const {
+        if (more > max_text || text_.size() > max_text - more) output_too_large();
+    }
+    static constexpr std::size_t max_text = 0xFFFFFFFFU;
+
     Buf<abaq_record> records_;
     Buf<char> text_;
 };

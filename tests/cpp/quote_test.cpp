@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "frame/abaq_traits.hpp"
 #include "frame/abort.hpp"
@@ -173,6 +174,22 @@ TEST(Template, ExpandAppends) {
         t.expand(o, {});
     });
     EXPECT_EQ(render(out), "a b b");
+}
+
+TEST(Template, AnOutAppendsItself) {
+    // A part written once and standing twice, short (copied by loops) and
+    // long (copied at once), into an Out that must grow to hold it.
+    for (const int words : {3, 40}) {
+        SCOPED_TRACE(words);
+        std::string expected;
+        const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
+            for (int i = 0; i < words; ++i) o.ident(i % 2 == 0 ? Str("even") : Str("odd"));
+            o.append(o);
+        });
+        for (int i = 0; i < 2 * words; ++i) expected += i % words % 2 == 0 ? "even " : "odd ";
+        expected.pop_back();
+        EXPECT_EQ(render(out), expected);
+    }
 }
 
 TEST(Template, MisuseIsAnInternalError) {
