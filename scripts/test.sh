@@ -33,7 +33,7 @@ end_stage() {
 }
 
 step "C++ formatting (clang-format)"
-git ls-files -z '*.cpp' '*.hpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+git ls-files -z '*.cpp' '*.hpp' '*.h' '*.c' | xargs -0 clang-format --dry-run --Werror
 
 step "C++ static analysis (clang-tidy)"
 # The core, the text side and the expander. Checks and options are in .clang-tidy; the
@@ -106,13 +106,14 @@ if [ "${SKIP_SLOW:-0}" != 1 ]; then
     fi
 
     step "C++ unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-    CXX=clang++ cmake -S . -B build/asan "${sanitized[@]}" -DABAQ_SANITIZE=address,undefined >/dev/null
-    cmake --build build/asan -j "$jobs" --target abaq_core_tests abaq_alloc_failure_tests abaq-expand
+    CC=clang CXX=clang++ cmake -S . -B build/asan "${sanitized[@]}" -DABAQ_SANITIZE=address,undefined >/dev/null
+    cmake --build build/asan -j "$jobs" --target abaq_core_tests abaq_alloc_failure_tests abaq-expand \
+        abaq_c_header_test
     ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 UBSAN_OPTIONS=print_stacktrace=1 \
         ctest --test-dir build/asan --output-on-failure -j "$jobs"
 
     step "Concurrency test under ThreadSanitizer"
-    CXX=clang++ cmake -S . -B build/tsan "${sanitized[@]}" -DABAQ_SANITIZE=thread >/dev/null
+    CC=clang CXX=clang++ cmake -S . -B build/tsan "${sanitized[@]}" -DABAQ_SANITIZE=thread >/dev/null
     cmake --build build/tsan -j "$jobs" --target abaq_thread_tests
     TSAN_OPTIONS=halt_on_error=1 build/tsan/abaq_thread_tests --gtest_filter='Thread*'
 
