@@ -5,11 +5,16 @@
 //
 // Inputs are read as fuzz_derive.cpp reads them (inputs.hpp): source text
 // lexed by the text side, generated items (some with invisible groups) and
-// raw records. Each goes through every derive number, and numbers that name
-// no derive, in both cores with the same host. Any difference in the answer
-// is printed and trapped on: the status, the abort message, or the output
-// records (kind, aux, reserved, span and text, in order; text offsets may
-// differ, the texts they point at may not).
+// raw records. Each goes through every derive of the new core's derive list,
+// and numbers that name no derive, in both cores with the same host. Any
+// difference in the answer is printed and trapped on: the status, the abort
+// message, or the output records (kind, aux, reserved, span and text, in
+// order; text offsets may differ, the texts they point at may not).
+//
+// An oracle that lacks some of the new core's derives (one from before they
+// were added) refuses their numbers as unknown: the start says which, and
+// those derives run in the new core alone (where a crash or a sanitizer
+// report still stops the run), so the others are compared as ever.
 //
 // ABAQ_DIFF_PRINT=1 prints each input's mode and item (run on a corpus with
 // -runs=0 to see what it holds).
@@ -21,6 +26,8 @@
 #include <string_view>
 
 #include "abaq_derive.h"
+#include "derive_list.hpp"
+#include "frame/messages.hpp"
 #include "inputs.hpp"
 #include "text/host.hpp"
 #include "text/lexer.hpp"
@@ -39,10 +46,19 @@ namespace {
 
 using namespace abaq;
 
-// Derives 1 to 10 (abaq_derive.h), and numbers that name none: both cores
-// must refuse those alike.
-constexpr std::uint32_t known_derives = 10;
-constexpr std::uint32_t derive_numbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 0, 11, 0xFFFFFFFFU};
+// The new core's derives, by the derive list; numbers 1 to `known_derives`.
+// NOLINTNEXTLINE(cppcoreguidelines-macro-usage)
+#define ABAQ_DERIVE(...) +1
+constexpr std::uint32_t known_derives = 0 ABAQ_DERIVE_LIST;
+#undef ABAQ_DERIVE
+
+// The numbers tried: every derive, then numbers that name none, which both
+// cores must refuse alike.
+constexpr std::uint32_t unknown_numbers[] = {0, known_derives + 1, 0xFFFFFFFFU};
+
+// Whether the oracle has derive `n`, asked once at the start: one it lacks is
+// refused as an unknown number, whatever the input.
+bool oracle_lacks[known_derives + 1] = {};
 
 bool print_inputs() {
     static const bool print = std::getenv("ABAQ_DIFF_PRINT") != nullptr;
@@ -120,31 +136,43 @@ std::string difference(const abaq_result& oracle, const abaq_result& now, std::s
     return {};
 }
 
-// Runs every derive number through both cores and traps on a difference.
-// `describe` prints the input.
+// Runs derive number `derive` through both cores (through the new one alone
+// for a derive that the oracle lacks) and traps on a difference. `describe`
+// prints the input.
+template <typename Describe>
+void compare_one(std::uint32_t derive, const abaq_stream* input, const abaq_host* host,
+                 Describe describe) {
+    abaq_result now{};
+    if (derive <= known_derives && oracle_lacks[derive]) {
+        abaq_derive_expand(derive, input, host, &now);
+        abaq_derive_free(&now);
+        return;
+    }
+    abaq_result oracle{};
+    abaq_oracle_derive_expand(derive, input, host, &oracle);
+    abaq_derive_expand(derive, input, host, &now);
+    std::size_t first = 0;
+    const std::string what = difference(oracle, now, first);
+    if (!what.empty()) {
+        std::fprintf(stderr, "\n==== the cores differ: derive %u, %s\n", derive, what.c_str());
+        const std::size_t from = first > 8 ? first - 8 : 0;
+        if (oracle.status == ABAQ_OK || now.status == ABAQ_OK) {
+            print_records("oracle", oracle.tokens, from, first + 8);
+            print_records("new", now.tokens, from, first + 8);
+        }
+        describe();
+        std::fflush(stderr);
+        __builtin_trap();
+    }
+    abaq_oracle_derive_free(&oracle);
+    abaq_derive_free(&now);
+}
+
 template <typename Describe>
 void compare(const abaq_stream* input, const abaq_host* host, Describe describe) {
-    for (const std::uint32_t derive : derive_numbers) {
-        abaq_result oracle{};
-        abaq_result now{};
-        abaq_oracle_derive_expand(derive, input, host, &oracle);
-        abaq_derive_expand(derive, input, host, &now);
-        std::size_t first = 0;
-        const std::string what = difference(oracle, now, first);
-        if (!what.empty()) {
-            std::fprintf(stderr, "\n==== the cores differ: derive %u, %s\n", derive, what.c_str());
-            const std::size_t from = first > 8 ? first - 8 : 0;
-            if (oracle.status == ABAQ_OK || now.status == ABAQ_OK) {
-                print_records("oracle", oracle.tokens, from, first + 8);
-                print_records("new", now.tokens, from, first + 8);
-            }
-            describe();
-            std::fflush(stderr);
-            __builtin_trap();
-        }
-        abaq_oracle_derive_free(&oracle);
-        abaq_derive_free(&now);
-    }
+    for (std::uint32_t derive = 1; derive <= known_derives; ++derive)
+        compare_one(derive, input, host, describe);
+    for (const std::uint32_t derive : unknown_numbers) compare_one(derive, input, host, describe);
 }
 
 void compare_tokens(const TokenStream& tokens, std::string_view mode, std::string_view source) {
@@ -203,6 +231,22 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
                          i < m ? now[i] : 0);
         std::abort();
     }
+    // The derives that the oracle refuses as unknown numbers.
+    const abaq_stream empty{};
+    std::string lacking;
+    for (std::uint32_t derive = 1; derive <= known_derives; ++derive) {
+        abaq_result oracle{};
+        abaq_oracle_derive_expand(derive, &empty, text_host(), &oracle);
+        const std::string unknown = abaq::messages::unknown_derive(derive);
+        oracle_lacks[derive] = oracle.status == ABAQ_ABORT && message_of(oracle) == unknown;
+        abaq_oracle_derive_free(&oracle);
+        if (oracle_lacks[derive]) lacking += " " + std::to_string(derive);
+    }
+    if (!lacking.empty())
+        std::fprintf(stderr,
+                     "the oracle lacks derives%s of the new core's %u: they run in the new core "
+                     "alone\n",
+                     lacking.c_str(), known_derives);
     return 0;
 }
 
