@@ -15,6 +15,8 @@
 //!   leading words such as a launcher (`ccache g++`) or fixed options. A
 //!   compiler named `cl` or `clang-cl` gets `cl`'s options, any other GNU ones.
 //! - `CXXFLAGS`: extra options, placed after ours so they can override them.
+//!   Options here or in `CXX` that need a runtime (sanitizers, coverage) are
+//!   dropped, see `NEEDS_RUNTIME`.
 //! - `AR`: the archiver, default `ar` (`lib` for MSVC targets). One named
 //!   `lib` or `llvm-lib` is run as `lib /OUT:`, any other as `ar crs`.
 //! - `CXXSTDLIB`: the C++ runtime library to link; empty links none.
@@ -115,6 +117,48 @@ fn no_lto(cxx: &List, cl: bool) -> Kept {
     }
 }
 
+/// The options that make the compiler instrument the code with calls into a
+/// runtime that the program must link; `push_user_words` drops every word of
+/// the user's that starts with one of them. The proc macro is loaded into
+/// rustc, which has no such runtime, so with any of them its library keeps
+/// symbols that nothing defines (`__asan_init`, `__gcov_init`, ...), rustc
+/// cannot load it, and the user's crate fails with "can't find crate".
+///
+/// They are sanitizers and the coverage hooks of their family
+/// (`-fsanitize=...`, `-fsanitize-coverage=`), gcov's counters (`--coverage`,
+/// `-coverage`, `-fprofile-arcs`) and profile generation
+/// (`-fprofile-generate`, `-fcs-profile-generate`). With the family go the
+/// sanitizers that need no runtime (`leak`, or checks that trap) and the
+/// options that only tune sanitizers (`-fsanitize-recover=`,
+/// `-fsanitize-address-use-after-scope`...): the core runs inside the
+/// compiler, outside what the user means to check, and one rule for the
+/// whole family holds for every compiler and version. Kept:
+/// `-fno-sanitize...`, `-ftest-coverage` (notes written while compiling) and
+/// clang's `-fprofile-instr-generate`, whose objects load without its runtime
+/// and which `-fcoverage-mapping` requires. `cl`'s own spelling,
+/// `/fsanitize=address` and the like, goes too (`push_user_words`).
+const NEEDS_RUNTIME: List = List(
+    "-fsanitize\n-fprofile-generate\n-fcs-profile-generate\n-fprofile-arcs\n--coverage\n-coverage\n",
+);
+
+/// Adds to `compiler` the items of `words`, the user's (from `CXX` or
+/// `CXXFLAGS`), but those that start with one of `NEEDS_RUNTIME`, or for
+/// `cl` (which `cl` says) with `/fsanitize`.
+fn push_user_words(compiler: &mut ListBuilder, words: &List, cl: bool) {
+    let mut items = words.items();
+    'words: while let Some(word) = items.next() {
+        let mut prefixes = NEEDS_RUNTIME.items();
+        while let Some(prefix) = prefixes.next() {
+            if word.starts_with(prefix) {
+                continue 'words;
+            }
+        }
+        if !(cl && word.starts_with("/fsanitize")) {
+            compiler.push(word);
+        }
+    }
+}
+
 /// Upper bound on the number of unity translation units (further bounded by
 /// `NUM_JOBS`, see `unit_count`).
 const MAX_UNITY_FILES: usize = 2;
@@ -151,7 +195,8 @@ fn main() {
     let sources = read_source_list(src_dir);
 
     // The compiler's words, our options, the user's: every unit's command
-    // line up to the unit's own arguments.
+    // line up to the unit's own arguments. Options that need a runtime are
+    // dropped from the user's words (`NEEDS_RUNTIME`).
     let cxx = vars.tool("CXX", if msvc { "cl" } else { "c++" });
     let cl = names_tool(&cxx, "cl", "clang-cl");
     let opt_level = core_opt_level(var_or_empty("OPT_LEVEL"), cl);
@@ -171,11 +216,11 @@ fn main() {
         opt_level,
     ]);
     let mut compiler = ListBuilder::new();
-    compiler.append(&cxx);
+    push_user_words(&mut compiler, &cxx, cl);
     compiler.append(&words(ours));
     compiler.push(cat(&[include, src_dir]));
     if let Some(flags) = vars.get("CXXFLAGS") {
-        compiler.append(&words(flags));
+        push_user_words(&mut compiler, &words(flags), cl);
     }
     compiler.push(no_lto(&cxx, cl));
     let compiler = compiler.keep();
