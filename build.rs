@@ -42,7 +42,8 @@
 //! These types implement no trait, not even `Clone` and `Copy` (a list is
 //! passed as `&List`): rustc checks an impl of a std trait against every impl
 //! of that trait in std, which alone made rustc do about 3 % more work on
-//! this file.
+//! this file (instructions counted under callgrind, December 2026:
+//! bench/README.md, "build.rs's conventions as named types").
 
 // `push_str` with one-character strings on purpose: `push` would bring in
 // the code that encodes a `char` as UTF-8.
@@ -57,8 +58,8 @@ use std::path::Path;
 use std::process::{self, Child, Command, Output, Stdio};
 
 /// The C++ standard of the core: `-std=` + this for GNU-style compilers,
-/// `/std:` + this for `cl`. The lean core compiles about a tenth faster as
-/// C++17 than as C++20.
+/// `/std:` + this for `cl`. The lean core compiles faster as C++17 than as
+/// C++20 (bench/README.md, third round).
 const CXX_STANDARD: &str = "c++17";
 
 /// Optimisation level of the core when cargo builds the crate unoptimised,
@@ -66,24 +67,24 @@ const CXX_STANDARD: &str = "c++17";
 /// `build-override` opt-level is 0 in dev and release alike). The core runs
 /// inside the compiler, so its level is a trade between the time to compile
 /// it, paid on every clean build, and the time it spends expanding derives,
-/// which is about a tenth of an invocation (the rest is `proc_macro` building
-/// tokens). `-O0` is the cheapest for both GNU-style families: the whole core
-/// compiles in 0.70 s with g++ and 0.39 s with clang, against 0.94 s and
-/// 1.96 s at `-Og` (clang's `-Og` is close to its `-O1`), and expands 2,000
-/// derives of a realistic mix 11 ms (g++) and 19 ms (clang) slower, which a
-/// crate repays only past some ten thousand invocations
-/// (bench/clean_build.sh --sweep). With one level for both, the compiler's
-/// family need not be probed.
+/// a small part of an invocation (the rest is `proc_macro` building tokens;
+/// bench/expansion.sh measures the parts). `-O0` gives the fastest clean
+/// build with g++ and with clang (clang's `-Og` is close to its `-O1`), for a
+/// crate of 2,000 derives too, whose expansion it slows by less than its
+/// compile saves: bench/clean_build.sh --sweep measures both, and
+/// bench/README.md ("The level sweep") and the README's "Performance" have
+/// the figures. With one level for both, the compiler's family need not be
+/// probed.
 const CORE_OPT_LEVEL: &str = "-O0";
 
 /// The core's optimisation level for cargo's `OPT_LEVEL`. A user who asks for
 /// optimised build-time code (`opt-level = 3` in
 /// `[profile.dev.package.abaq-derive]` or `[profile.*.build-override]`) has
 /// chosen faster expansion over a faster clean build, and the core follows:
-/// `-O1` for every optimised level, because `-O2` and `-O3` make the core no
-/// faster (measured with bench/core_driver.cpp) and take longer to compile.
-/// `cl` has no level between none and favouring size or speed: `/Od`
-/// unoptimised, else `/O1`.
+/// `-O1` for levels 1 to 3, because `-O2` and `-O3` make the core no faster
+/// (measured with bench/core_driver.cpp) and take longer to compile, and
+/// `-Os` for `s` and `z`, which ask for small code. `cl` has no level between
+/// none and favouring size or speed: `/Od` unoptimised, else `/O1`.
 fn core_opt_level(opt_level: &str, cl: bool) -> Kept {
     let small = opt_level == "s" || opt_level == "z";
     let optimised = small || opt_level == "1" || opt_level == "2" || opt_level == "3";
