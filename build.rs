@@ -15,6 +15,8 @@
 //!   leading words such as a launcher (`ccache g++`) or fixed options. A
 //!   compiler named `cl` or `clang-cl` gets `cl`'s options, any other GNU ones.
 //! - `CXXFLAGS`: extra options, placed after ours so they can override them.
+//!   Options here or in `CXX` that need a runtime (sanitizers, coverage) are
+//!   dropped, see `NEEDS_RUNTIME`.
 //! - `AR`: the archiver, default `ar` (`lib` for MSVC targets). One named
 //!   `lib` or `llvm-lib` is run as `lib /OUT:`, any other as `ar crs`.
 //! - `CXXSTDLIB`: the C++ runtime library to link; empty links none.
@@ -40,7 +42,8 @@
 //! These types implement no trait, not even `Clone` and `Copy` (a list is
 //! passed as `&List`): rustc checks an impl of a std trait against every impl
 //! of that trait in std, which alone made rustc do about 3 % more work on
-//! this file.
+//! this file (instructions counted under callgrind, December 2026:
+//! bench/README.md, "build.rs's conventions as named types").
 
 // `push_str` with one-character strings on purpose: `push` would bring in
 // the code that encodes a `char` as UTF-8.
@@ -55,8 +58,8 @@ use std::path::Path;
 use std::process::{self, Child, Command, Output, Stdio};
 
 /// The C++ standard of the core: `-std=` + this for GNU-style compilers,
-/// `/std:` + this for `cl`. The lean core compiles about a tenth faster as
-/// C++17 than as C++20.
+/// `/std:` + this for `cl`. The lean core compiles faster as C++17 than as
+/// C++20 (bench/README.md, third round).
 const CXX_STANDARD: &str = "c++17";
 
 /// Optimisation level of the core when cargo builds the crate unoptimised,
@@ -64,24 +67,24 @@ const CXX_STANDARD: &str = "c++17";
 /// `build-override` opt-level is 0 in dev and release alike). The core runs
 /// inside the compiler, so its level is a trade between the time to compile
 /// it, paid on every clean build, and the time it spends expanding derives,
-/// which is about a tenth of an invocation (the rest is `proc_macro` building
-/// tokens). `-O0` is the cheapest for both GNU-style families: the whole core
-/// compiles in 0.70 s with g++ and 0.39 s with clang, against 0.94 s and
-/// 1.96 s at `-Og` (clang's `-Og` is close to its `-O1`), and expands 2,000
-/// derives of a realistic mix 11 ms (g++) and 19 ms (clang) slower, which a
-/// crate repays only past some ten thousand invocations
-/// (bench/clean_build.sh --sweep). With one level for both, the compiler's
-/// family need not be probed.
+/// a small part of an invocation (the rest is `proc_macro` building tokens;
+/// bench/expansion.sh measures the parts). `-O0` gives the fastest clean
+/// build with g++ and with clang (clang's `-Og` is close to its `-O1`), for a
+/// crate of 2,000 derives too, whose expansion it slows by less than its
+/// compile saves: bench/clean_build.sh --sweep measures both, and
+/// bench/README.md ("The level sweep") and the README's "Performance" have
+/// the figures. With one level for both, the compiler's family need not be
+/// probed.
 const CORE_OPT_LEVEL: &str = "-O0";
 
 /// The core's optimisation level for cargo's `OPT_LEVEL`. A user who asks for
 /// optimised build-time code (`opt-level = 3` in
 /// `[profile.dev.package.abaq-derive]` or `[profile.*.build-override]`) has
 /// chosen faster expansion over a faster clean build, and the core follows:
-/// `-O1` for every optimised level, because `-O2` and `-O3` make the core no
-/// faster (measured with bench/core_driver.cpp) and take longer to compile.
-/// `cl` has no level between none and favouring size or speed: `/Od`
-/// unoptimised, else `/O1`.
+/// `-O1` for levels 1 to 3, because `-O2` and `-O3` make the core no faster
+/// (measured with bench/core_driver.cpp) and take longer to compile, and
+/// `-Os` for `s` and `z`, which ask for small code. `cl` has no level between
+/// none and favouring size or speed: `/Od` unoptimised, else `/O1`.
 fn core_opt_level(opt_level: &str, cl: bool) -> Kept {
     let small = opt_level == "s" || opt_level == "z";
     let optimised = small || opt_level == "1" || opt_level == "2" || opt_level == "3";
@@ -112,6 +115,48 @@ fn no_lto(cxx: &List, cl: bool) -> Kept {
         "/GL-"
     } else {
         "-fno-lto"
+    }
+}
+
+/// The options that make the compiler instrument the code with calls into a
+/// runtime that the program must link; `push_user_words` drops every word of
+/// the user's that starts with one of them. The proc macro is loaded into
+/// rustc, which has no such runtime, so with any of them its library keeps
+/// symbols that nothing defines (`__asan_init`, `__gcov_init`, ...), rustc
+/// cannot load it, and the user's crate fails with "can't find crate".
+///
+/// They are sanitizers and the coverage hooks of their family
+/// (`-fsanitize=...`, `-fsanitize-coverage=`), gcov's counters (`--coverage`,
+/// `-coverage`, `-fprofile-arcs`) and profile generation
+/// (`-fprofile-generate`, `-fcs-profile-generate`). With the family go the
+/// sanitizers that need no runtime (`leak`, or checks that trap) and the
+/// options that only tune sanitizers (`-fsanitize-recover=`,
+/// `-fsanitize-address-use-after-scope`...): the core runs inside the
+/// compiler, outside what the user means to check, and one rule for the
+/// whole family holds for every compiler and version. Kept:
+/// `-fno-sanitize...`, `-ftest-coverage` (notes written while compiling) and
+/// clang's `-fprofile-instr-generate`, whose objects load without its runtime
+/// and which `-fcoverage-mapping` requires. `cl`'s own spelling,
+/// `/fsanitize=address` and the like, goes too (`push_user_words`).
+const NEEDS_RUNTIME: List = List(
+    "-fsanitize\n-fprofile-generate\n-fcs-profile-generate\n-fprofile-arcs\n--coverage\n-coverage\n",
+);
+
+/// Adds to `compiler` the items of `words`, the user's (from `CXX` or
+/// `CXXFLAGS`), but those that start with one of `NEEDS_RUNTIME`, or for
+/// `cl` (which `cl` says) with `/fsanitize`.
+fn push_user_words(compiler: &mut ListBuilder, words: &List, cl: bool) {
+    let mut items = words.items();
+    'words: while let Some(word) = items.next() {
+        let mut prefixes = NEEDS_RUNTIME.items();
+        while let Some(prefix) = prefixes.next() {
+            if word.starts_with(prefix) {
+                continue 'words;
+            }
+        }
+        if !(cl && word.starts_with("/fsanitize")) {
+            compiler.push(word);
+        }
     }
 }
 
@@ -151,7 +196,8 @@ fn main() {
     let sources = read_source_list(src_dir);
 
     // The compiler's words, our options, the user's: every unit's command
-    // line up to the unit's own arguments.
+    // line up to the unit's own arguments. Options that need a runtime are
+    // dropped from the user's words (`NEEDS_RUNTIME`).
     let cxx = vars.tool("CXX", if msvc { "cl" } else { "c++" });
     let cl = names_tool(&cxx, "cl", "clang-cl");
     let opt_level = core_opt_level(var_or_empty("OPT_LEVEL"), cl);
@@ -171,11 +217,11 @@ fn main() {
         opt_level,
     ]);
     let mut compiler = ListBuilder::new();
-    compiler.append(&cxx);
+    push_user_words(&mut compiler, &cxx, cl);
     compiler.append(&words(ours));
     compiler.push(cat(&[include, src_dir]));
     if let Some(flags) = vars.get("CXXFLAGS") {
-        compiler.append(&words(flags));
+        push_user_words(&mut compiler, &words(flags), cl);
     }
     compiler.push(no_lto(&cxx, cl));
     let compiler = compiler.keep();

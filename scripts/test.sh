@@ -6,7 +6,7 @@
 # and a short fuzzing run. Installs what a fresh Debian machine lacks.
 #
 #   scripts/test.sh            everything
-#   SKIP_SLOW=1 scripts/test.sh   without the sanitizer builds, the Windows build, fuzzing and MSRV run
+#   SKIP_SLOW=1 scripts/test.sh   without the sanitized C++ unit tests, the Windows build, fuzzing and MSRV run
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -91,11 +91,23 @@ cargo package --offline --allow-dirty --quiet
 # The doctests ran with `cargo test --workspace` above.
 RUSTDOCFLAGS=-Dwarnings cargo doc --no-deps -p abaq-derive --quiet
 
-step "A build with link-time optimisation in CXXFLAGS, as distributions export it"
+step "Builds with link-time optimisation and with sanitizers in CXXFLAGS, as distributions and users export them"
 # With -flto=auto the objects would hold GCC's IR alone and the proc macro no
-# core; the demo, which uses the derives, then fails to build. Its own target
-# directory keeps the main one's build script output as it is.
-CXXFLAGS="-O2 -flto=auto" CARGO_TARGET_DIR=target/lto cargo run -p abaq-derive-demo --quiet >/dev/null
+# core; with sanitizers the proc macro would need their runtimes, which rustc
+# has not, and it would not load. Either way the demo, which uses the derives,
+# fails to build. Its own target directory keeps the main one's build script
+# output as it is; the builds after the first rerun the build script, relink
+# the proc macro and recompile the demo alone.
+demo_with() {
+    CARGO_TARGET_DIR=target/lto env "$@" cargo run -p abaq-derive-demo --quiet >/dev/null
+}
+demo_with CXXFLAGS="-O2 -flto=auto"
+demo_with CXX=g++ CXXFLAGS="-fsanitize=address,undefined"
+if command -v clang++ >/dev/null 2>&1; then
+    demo_with CXX=clang++ CXXFLAGS="-fsanitize=address,undefined"
+else
+    echo "clang++ is not installed: its sanitizer build not checked"
+fi
 
 if [ "${SKIP_SLOW:-0}" != 1 ]; then
     setup_slow_tools

@@ -227,6 +227,40 @@ env CXXFLAGS=-flto=thin
 ran clang-cl $CL /MD /Od /I@SRC -flto=thin -fno-lto /c @OUT/abaq_core_unity_0.cpp
 !ran /GL-
 
+== sanitizers dropped from CXXFLAGS, their whole family; -fno-sanitize and other options kept
+env CXX=g++
+env CXXFLAGS=-O1 -fsanitize=address,undefined -fsanitize-address-use-after-scope -fsanitize=thread -fsanitize=leak -fsanitize-recover=address -fsanitize-trap=undefined -fsanitize-undefined-trap-on-error -fsanitize-ignorelist=@WORK/ignored -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer -fstack-protector-strong -D_FORTIFY_SOURCE=2
+run g++ $GNU -O0 -I@SRC -O1 -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer -fstack-protector-strong -D_FORTIFY_SOURCE=2 -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
+run g++ $GNU -O0 -I@SRC -O1 -fno-sanitize=vptr -fno-sanitize-recover=all -fno-omit-frame-pointer -fstack-protector-strong -D_FORTIFY_SOURCE=2 -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
+run ar crs @OUT/libabaq_core.a @OUT/abaq_core_unity_0.o @OUT/abaq_core_unity_1.o
+links static=abaq_core stdc++
+
+== coverage and profile generation dropped; notes, clang's instrumented profile and its coverage kept
+env CXX=clang++
+env CXXFLAGS=--coverage -coverage -fprofile-arcs -ftest-coverage -fprofile-generate -fprofile-generate=@WORK/profiles -fcs-profile-generate -fsanitize-coverage=trace-pc-guard -fprofile-instr-generate -fcoverage-mapping -fprofile-update=atomic
+ran clang++ $GNU -O0 -I@SRC -ftest-coverage -fprofile-instr-generate -fcoverage-mapping -fprofile-update=atomic -fno-lto -c @OUT/abaq_core_unity_0.cpp
+
+== options that need a runtime dropped from CXX's words too, in the per-target CXXFLAGS
+env CXX=launcher clang++ -fsanitize=memory -m64 --coverage
+env CXXFLAGS_x86_64_unknown_linux_gnu=-fsanitize=safe-stack -g
+ran launcher clang++ -m64 $GNU -O0 -I@SRC -g -fno-lto -c @OUT/abaq_core_unity_0.cpp
+!ran sanitize
+!ran coverage
+
+== cl: sanitizers dropped in both of its option spellings
+msvc
+env CXXFLAGS=/fsanitize=address -fsanitize=address /fsanitize=fuzzer /fsanitize-address-use-after-return /fsanitize-coverage=edge /Zi /DX=1
+ran cl $CL /MD /Od /I@SRC /Zi /DX=1 /GL- /c @OUT/abaq_core_unity_0.cpp
+!ran sanitize
+
+== clang-cl: sanitizers and coverage in clang's spelling and cl's
+msvc
+env CXX=clang-cl
+env CXXFLAGS=-fsanitize=address,undefined /fsanitize=address --coverage -fprofile-instr-generate
+ran clang-cl $CL /MD /Od /I@SRC -fprofile-instr-generate -fno-lto /c @OUT/abaq_core_unity_0.cpp
+!ran sanitize
+!ran coverage
+
 == AR in its per-target form
 env AR_x86_64_unknown_linux_gnu=llvm-ar
 env AR=ar
