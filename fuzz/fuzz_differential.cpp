@@ -235,11 +235,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const abaq_stream empty{};
     std::string lacking;
     for (std::uint32_t derive = 1; derive <= known_derives; ++derive) {
-        abaq_result oracle{};
-        abaq_oracle_derive_expand(derive, &empty, text_host(), &oracle);
+        abaq_result answer{};
+        abaq_oracle_derive_expand(derive, &empty, text_host(), &answer);
         const std::string unknown = abaq::messages::unknown_derive(derive);
-        oracle_lacks[derive] = oracle.status == ABAQ_ABORT && message_of(oracle) == unknown;
-        abaq_oracle_derive_free(&oracle);
+        oracle_lacks[derive] = answer.status == ABAQ_ABORT && message_of(answer) == unknown;
+        abaq_oracle_derive_free(&answer);
         if (oracle_lacks[derive]) lacking += " " + std::to_string(derive);
     }
     if (!lacking.empty())
