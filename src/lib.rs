@@ -284,13 +284,27 @@
 //! };
 //! ```
 //!
-//! A crate that knows `abaq_traits` under another name (a renamed dependency, a
-//! re-export) imports it explicitly, with `extern crate abaq_traits as
-//! some_other_ident;`, and names that identifier with the `abaq_traits` helper
-//! attribute on the item, `#[abaq_traits = "some_other_ident"]`. The impls are
-//! then written at item level, without the constant and the import, and name
-//! the traits through that identifier as it resolves at the item
-//! (`impl some_other_ident::FromPrimitive for Color`):
+//! A crate that knows `abaq_traits` under another name names that identifier
+//! with the `abaq_traits` helper attribute on the item,
+//! `#[abaq_traits = "some_other_ident"]`. The impls are then written at item
+//! level, without the constant and the import, and name the traits through
+//! that identifier as it resolves at the item
+//! (`impl some_other_ident::FromPrimitive for Color`).
+//!
+//! A dependency renamed in `Cargo.toml`,
+//! `nt = { package = "abaq_traits", path = "…" }`, is such a name: without the
+//! attribute the compiler stops at each derive with
+//!
+//! ```text
+//! error[E0463]: can't find crate for `abaq_traits`
+//! ```
+//!
+//! and the fix is `#[abaq_traits = "nt"]`, the name `Cargo.toml` gives. No
+//! `extern crate` line is needed: in the 2018 and later editions a dependency
+//! is in scope under its name in every module. (`extern crate abaq_traits as
+//! nt;` fails the same way, since the build knows no crate `abaq_traits`.) A
+//! crate that imports the library under an alias of its own, with
+//! `extern crate abaq_traits as some_other_ident;`, names the alias:
 //!
 //! ```
 //! // A real crate writes `extern crate abaq_traits as some_other_ident;` here;

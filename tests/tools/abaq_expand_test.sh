@@ -51,6 +51,33 @@ listed=$(sed -n 's/^ *ABAQ_DERIVE(\([A-Za-z]*\),.*/\1/p' "$DERIVE_LIST" | tr '\n
 [ "$(grep -c 'newtypes\|any struct' out)" = "$(wc -l <out)" ] ||
     fail "--list: a derive without its item shapes"
 
+# --list and --help stand alone; no option is given twice; an unknown option
+# is an error even beside --help. Each such fault is a usage error: exit
+# status 2, the reason and the usage on stderr, nothing on stdout.
+usage_cases=(
+    "--list extra|abaq-expand: --list takes no operand, given \`extra\`"
+    "--list -|abaq-expand: --list takes no operand, given \`-\`"
+    "--list -- Zero|abaq-expand: --list takes no operand, given \`Zero\`"
+    "-h items.rs|abaq-expand: -h takes no operand, given \`items.rs\`"
+    "--help --tokens|abaq-expand: --help takes no other option, given --tokens"
+    "--no-format --list|abaq-expand: --list takes no other option, given --no-format"
+    "--list --help|abaq-expand: --help and --list are alternatives: give one of them"
+    "--list --list|abaq-expand: --list given twice"
+    "-h --help|abaq-expand: -h and --help are one option: give it once"
+    "--tokens --tokens Zero|abaq-expand: --tokens given twice"
+    "--no-format Zero --no-format|abaq-expand: --no-format given twice"
+    "--help --bogus|abaq-expand: unknown option \`--bogus\`"
+)
+for case in "${usage_cases[@]}"; do
+    IFS='|' read -r args line <<<"$case"
+    # shellcheck disable=SC2086
+    run 'struct M(f64);' $args
+    expect_status 2 "[$args]"
+    grep -qxF -- "$line" err || fail "[$args]: stderr lacks: $line"
+    grep -q '^usage: abaq-expand' err || fail "[$args]: no usage on stderr"
+    [ -s out ] && fail "[$args]: a usage error wrote to stdout"
+done
+
 # ---- several derives on one item ----------------------------------------
 
 meters='struct Meters(f64);'
@@ -120,6 +147,116 @@ grep -A1 '^// derive(ToPrimitive)' out | tail -1 >found.out
 printf 'enum Color { Red, Blue = 4 }' | "$EXPAND" --no-format ToPrimitive >alone.out
 cmp -s found.out alone.out || fail "items.rs: the nested Color's ToPrimitive differs"
 
+# Outputs and messages follow the items' order in the file, an item's derives
+# in the order named, whatever the output's form; stdout is flushed before
+# each message, so that the two streams keep that order when they are one.
+cat >order.rs <<'EOF'
+#[derive(Zero)]
+enum First { A }
+#[derive(Zero)] struct Fine(f64);
+#[derive(One)] struct Broken(f64)
+fn f() {}
+#[derive(One, Zero)]
+struct Named { x: u8 }
+#[derive(Zero, Unsigned)] struct Last(u8);
+EOF
+named="abaq-derive doesn't know how to handle newtypes with named fields yet. Please use a tuple-style newtype, or submit a PR!"
+expected="order.rs:1:10: error: Zero on First: This trait can only be derived for newtypes
+// derive(Zero) on Fine, order.rs:3:24
+order.rs:5:1: error: expected \`;\`, found \`fn\`
+order.rs:6:10: error: One on Named: $named
+order.rs:6:15: error: Zero on Named: $named
+// derive(Zero) on Last, order.rs:8:34
+// derive(Unsigned) on Last, order.rs:8:34"
+for mode in --no-format --tokens formatted no-rustfmt; do
+    want=$expected
+    case $mode in
+        formatted) "$EXPAND" order.rs >all 2>&1 ;;
+        no-rustfmt) PATH=$WORK/no_such_dir "$EXPAND" order.rs >all 2>&1 ;;
+        *) "$EXPAND" "$mode" order.rs >all 2>&1 ;;
+    esac
+    status=$?
+    expect_status 3 "order.rs, $mode"
+    [ "$mode" = no-rustfmt ] &&
+        want="abaq-expand: rustfmt is not on PATH: the code is printed unformatted
+$expected"
+    got=$(grep -E '^(// derive|order\.rs:|abaq-expand:)' all)
+    [ "$got" = "$want" ] || fail "order.rs, $mode: stdout and stderr as one" "got:" "$got" "expected:" "$want"
+done
+
+# ---- #[cfg] -----------------------------------------------------------------
+
+# What a #[cfg] removes in every configuration (any(), not(all()), false and
+# their combinations) the derives do not see: such fields and variants are
+# taken out of the item, such items are not expanded, nor what they hold. A
+# condition that depends on the configuration keeps what it is on.
+cat >cfg.rs <<'EOF'
+#[derive(Zero)]
+struct Pair(#[cfg(any())] u8, #[cfg(not(all()))] u16, f64);
+
+#[derive(FromPrimitive)]
+enum Color {
+    #[cfg(false)]
+    Red,
+    #[cfg(unix)]
+    Blue = 4,
+    #[cfg(all(unix, any(false, not(true))))]
+    Gray(u8),
+    Green(#[cfg(any())] u8),
+}
+
+#[cfg(any())]
+#[derive(Zero)]
+struct Gone(f64);
+
+#[cfg(any())]
+mod old {
+    #[derive(Zero)]
+    pub struct InMod(f64);
+}
+
+#[cfg(any())]
+fn f<A, B>() where A: Fn() -> B {
+    #[derive(Zero)]
+    struct InFn(f64);
+}
+
+#[cfg(feature = "x")]
+#[derive(One)]
+struct Kept(f64);
+
+struct Holder {
+    #[cfg(any())]
+    a: Map<K, V>,
+    b: [u8; { #[derive(One)] struct InType(u8); 1 }],
+}
+EOF
+"$EXPAND" --no-format cfg.rs >out 2>err
+status=$?
+expect_status 1 "cfg.rs"
+expected='// derive(Zero) on Pair, cfg.rs:2:8
+// derive(One) on Kept, cfg.rs:33:8
+// derive(One) on InType, cfg.rs:38:37'
+[ "$(grep '^//' out)" = "$expected" ] || fail "cfg.rs: items found" "expected:" "$expected"
+# Green(#[cfg(any())] u8) leaves Green(): a tuple variant, which FromPrimitive rejects.
+grep -qxF 'cfg.rs:4:10: error: FromPrimitive on Color: `FromPrimitive` can be applied only to unitary enums and newtypes, Color::Green is either struct or tuple' err ||
+    fail "cfg.rs: Color's message"
+[ "$(wc -l <err)" = 1 ] || fail "cfg.rs: not one message"
+grep -v '^    Green' cfg.rs >cfg_no_green.rs
+"$EXPAND" --no-format cfg_no_green.rs >out 2>err
+status=$?
+expect_status 0 "cfg.rs without Green"
+grep -A1 '^// derive(FromPrimitive)' out | tail -1 >found.out
+printf 'enum Color { #[cfg(unix)] Blue = 4 }' | "$EXPAND" --no-format FromPrimitive >alone.out
+cmp -s found.out alone.out || fail "cfg.rs: Color is not Color with Blue alone"
+grep -A1 '^// derive(Zero) on Pair' out | tail -1 >found.out
+printf 'struct Pair(f64);' | "$EXPAND" --no-format Zero >alone.out
+cmp -s found.out alone.out || fail "cfg.rs: Pair is not the newtype of f64"
+# With the derives named, the item is configured the same way.
+run 'struct Pair(#[cfg(any())] u8, f64);' --no-format Zero
+expect_status 0 "Zero on Pair, with DERIVE"
+cmp -s out alone.out || fail "Zero on Pair with a field under #[cfg(any())], with DERIVE"
+
 # ---- the token view -------------------------------------------------------
 
 # depth: kind text [spacing] span, from the indentation and the columns.
@@ -153,6 +290,8 @@ cases=(
     "1||enum.rs|enum.rs:1:10: error: Zero on E: This trait can only be derived for newtypes"
     "1||enum.rs|enum.rs:1:16: error: One on E: This trait can only be derived for newtypes"
     "1||enum.rs|out:^// derive(Zero) on Fine"
+    "0|#[cfg(any())] struct S(f64);|Zero|abaq-expand: <stdin>: a #[cfg] removes the item: nothing to expand"
+    "0|#[cfg(any())] #[derive(Zero)] struct S(f64);|-|abaq-expand: <stdin>: nothing to expand: a #[cfg] removes every item whose #[derive] names one of the derives"
     "2||--bogus|abaq-expand: unknown option \`--bogus\`"
     "2||Zreo meters.rs|abaq-expand: unknown derive \`Zreo\`"
     "2||Zero a.rs b.rs|abaq-expand: unknown derive \`a.rs\`"
@@ -210,6 +349,17 @@ if command -v rustfmt >/dev/null 2>&1; then
     expect_status 0 "Zero, formatted"
     [ -s err ] && fail "Zero, formatted: wrote to stderr"
     grep -qx '    impl _abaq_traits::Zero for Meters {' out || fail "Zero, formatted: not rustfmt's layout"
+    # Each output is formatted on its own, many to a run of rustfmt: all of
+    # them come back formatted, in order, past the first run's files.
+    python3 -c "print(''.join('#[derive(Zero)] struct N%d(f64);\n' % i for i in range(450)))" >many.rs
+    "$EXPAND" many.rs >out 2>err
+    status=$?
+    expect_status 0 "many.rs, formatted"
+    [ -s err ] && fail "many.rs, formatted: wrote to stderr"
+    [ "$(grep '^// derive' out | cut -d' ' -f4 | tr -d ,)" = "$(seq -f 'N%g' 0 449)" ] ||
+        fail "many.rs: not every output, in order"
+    [ "$(grep -c '^    impl _abaq_traits::Zero for N[0-9]* {$' out)" = 450 ] ||
+        fail "many.rs: not every output formatted"
 fi
 
 # ---- out of memory -----------------------------------------------------------

@@ -30,6 +30,49 @@ void flatten_into(InputRecords& in, const TokenStream& tokens) {
     }
 }
 
+// The last tree of the non-empty run `r`.
+std::uint32_t last_tree(const Tape& tape, Range r) {
+    std::uint32_t last = r.begin;
+    for (std::uint32_t i = r.begin; i < r.end; i = tape.after(i)) last = i;
+    return last;
+}
+
+// The first tree of a field or variant: its first attribute, its visibility,
+// or what follows them (`after`).
+template <class Part>
+std::uint32_t first_tree(const Item& item, const Part& part, std::uint32_t after) {
+    if (part.attrs.size() != 0) return item.attrs_of(part)[0].pound;
+    return part.vis.empty() ? after : part.vis.begin;
+}
+
+template <class SpanOf>
+void fields_into(const Tape& tape, const Item& item, const Fields& fields,
+                 std::vector<ParsedPart>& out, const SpanOf& span_of) {
+    for (const Field& f : item.fields_of(fields)) {
+        const std::uint32_t first = first_tree(item, f, f.ident != no_token ? f.ident : f.ty.begin);
+        out.push_back({span_of(tape.span(first)), span_of(tape.span(last_tree(tape, f.ty)))});
+    }
+}
+
+template <class SpanOf>
+void parts_of(const Tape& tape, const Item& item, std::vector<ParsedPart>& out,
+              const SpanOf& span_of) {
+    if (item.data.kind != Data::Kind::Enum) {
+        fields_into(tape, item, item.data.fields, out, span_of);
+        return;
+    }
+    for (const Variant& v : item.variants_of(item.data)) {
+        std::uint32_t last = v.ident;
+        if (v.has_discriminant) {
+            last = last_tree(tape, v.discriminant);
+        } else if (v.fields.kind != Fields::Kind::Unit) {
+            last = tape.after(v.ident);  // the fields' group
+        }
+        out.push_back({span_of(tape.span(first_tree(item, v, v.ident))), span_of(tape.span(last))});
+        fields_into(tape, item, v.fields, out, span_of);
+    }
+}
+
 }  // namespace
 
 void InputRecords::put(std::uint8_t kind, std::uint8_t aux, std::uint32_t span,
@@ -115,6 +158,7 @@ ParsedItem parse_item(const TokenStream& tokens) {
         parsed.ok = true;
         parsed.name = name;
         parsed.name_span = span_of(tape.span(item.ident));
+        parts_of(tape, item, parsed.parts, span_of);
     } else {
         parsed.error = error.message;
         parsed.error_span = span_of(error.span);

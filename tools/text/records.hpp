@@ -46,13 +46,23 @@ struct Expansion {
     std::string message;  // when aborted
 };
 
+// A field or a variant of a parsed item, as the spans of its first tree (its
+// first attribute's `#` when it has attributes) and its last one, both in the
+// group that holds it; the comma after it is not part of it.
+struct ParsedPart {
+    SpanId first = call_site;
+    SpanId last = call_site;
+};
+
 // What the core's parser makes of `tokens`, for tools that look for items:
-// the item's name and its span, or the parser's message and the span of the
-// token where it failed. Spans are those of `tokens`.
+// the item's name and its span, its fields and variants (those of each
+// variant after it) in source order, or the parser's message and the span of
+// the token where it failed. Spans are those of `tokens`.
 struct ParsedItem {
     bool ok = false;
     std::string name;  // as Rust displays it (`r#` prefixed when raw)
     SpanId name_span = call_site;
+    std::vector<ParsedPart> parts;
     std::string error;
     SpanId error_span = call_site;
 };
