@@ -43,7 +43,7 @@ ALL_DERIVES = derive_list()
 # the field type lacks. A new derive joins both; one a field type lacks fails
 # the workload's compile until it is named here.
 F64_DERIVES = [d for d in ALL_DERIVES if d not in ("Unsigned",)]
-U32_DERIVES = [d for d in ALL_DERIVES if d not in ("Float", "Signed")]
+U32_DERIVES = [d for d in ALL_DERIVES if d not in ("Float", "Signed", "Neg")]
 
 
 def enum(variants, prefix="V"):
