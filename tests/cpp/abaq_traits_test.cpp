@@ -49,7 +49,7 @@ TEST(AbaqTraits, DefaultPathAtTheCallSite) {
              "#[doc = \"d\"] #[derive(Zero)] struct S(u8);",
              // Only the path `abaq_traits` itself counts.
              "#[abaq_traits::x = \"y\"] #[other = \"y\"] #[::abaq_traits = \"y\"] struct S;",
-             "#[abaq_traits::x = 5] #[r#abaq_traits = 5] #[abaq_traits<u8> = 5] struct S;",
+             "#[abaq_traits::x = 5] #[abaq_traits<u8> = 5] #[abaq_traitsx = 5] struct S;",
              // Attributes of fields and variants are not the item's.
              "struct S(#[abaq_traits = 5] u8);",
              "enum E { #[abaq_traits = 5] A }",
@@ -76,6 +76,9 @@ TEST(AbaqTraits, ExplicitPathFromTheFirstHelperAttribute) {
         // The first one decides; a later malformed one is never read.
         {R"(#[doc = "d"] #[abaq_traits = "x"] #[abaq_traits = 5] struct S;)", "x^10"},
         {R"(#[abaq_traits::x = 5] #[abaq_traits = "z"] #[abaq_traits] struct S;)", "z^13"},
+        // `r#abaq_traits` is the same attribute.
+        {R"(#[r#abaq_traits = "x"] struct S;)", "x^5"},
+        {R"(#[doc = "d"] #[r#abaq_traits = "x"] #[abaq_traits = "y"] struct S;)", "x^10"},
     };
     for (const Case& c : cases) {
         Resolved r = resolve(c.source);
@@ -103,6 +106,8 @@ TEST(AbaqTraits, MalformedHelperAttributeAborts) {
              "#[abaq_traits = concat!(\"x\")]",
              "#[abaq_traits \"x\"]",
              "#[abaq_traits = 5] #[abaq_traits = \"x\"]",
+             "#[r#abaq_traits = 5]",
+             "#[r#abaq_traits] #[abaq_traits = \"x\"]",
          }) {
         const std::string source = std::string(attr) + " struct S(u8);";
         EXPECT_EQ(resolve(source).aborted, std::string(messages::attribute_not_a_str)) << source;
