@@ -3,6 +3,7 @@
 #include "frame/abort.hpp"
 #include "frame/literal.hpp"
 #include "frame/messages.hpp"
+#include "frame/words.hpp"
 
 namespace abaq {
 namespace {
@@ -18,9 +19,20 @@ std::uint32_t string_value(const Tape& tape, Range value) {
     return value.begin;
 }
 
-}  // namespace
+// Aborts when `value`, which the host may take as an identifier, cannot name
+// the trait crate as the first segment of a path. `_` and the keywords are identifiers
+// to the compiler but cannot; of the keywords that start paths, `crate`,
+// `self` and `super` can (the trait library imported at the crate's root, in
+// the item's module or in its parent), `Self` cannot (it names a type, in
+// which no trait is found).
+void require_crate_name(Str value) {
+    if (value == Str("crate") || value == Str("self") || value == Str("super")) return;
+    if (value == Str("_")) abort_with(messages::invalid_identifier(value));
+    if (is_keyword(value)) abort_with(messages::keyword_value(value));
+}
 
-AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
+// The item's own helper attribute, the first that decides.
+AbaqTraits explicit_path(const Item& item, const Host& host) {
     const Tape& tape = *item.tape;
     for (const Attribute& attr : item.attrs_of(item)) {
         if (!path_is(tape, attr, "abaq_traits")) continue;
@@ -29,9 +41,7 @@ AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
         AbaqTraits traits;
         if (literal == no_token || !string_literal_value(tape.text(literal), traits.value))
             abort_with(messages::attribute_not_a_str);
-        // `_` is an identifier to the compiler, but names no crate.
-        if (traits.value.str() == Str("_"))
-            abort_with(messages::invalid_identifier(traits.value.str()));
+        require_crate_name(traits.value.str());
         Str rejected;
         if (!host.make_ident(traits.value.str(), tape.span(literal), rejected))
             abort_with(rejected);
@@ -40,6 +50,12 @@ AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
         return traits;
     }
     return AbaqTraits{};
+}
+
+}  // namespace
+
+AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
+    return explicit_path(item, host);
 }
 
 void AbaqTraits::wrap(Out& out, Value output) const {

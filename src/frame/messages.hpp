@@ -42,6 +42,15 @@ inline Text invalid_identifier(Str text) {
     return m;
 }
 
+// "`\"struct\"` is not a valid identifier: `struct` is a keyword": a value of
+// `#[abaq_traits = "…"]` that the host takes as an identifier but that names
+// no crate at the start of a path. Worded like `invalid_identifier`.
+inline Text keyword_value(Str text) {
+    Text m = invalid_identifier(text);
+    m << ": `" << text << "` is a keyword";
+    return m;
+}
+
 // Item nesting beyond what the core accepts.
 inline constexpr Str nesting_too_deep = "item is nested too deeply";
 

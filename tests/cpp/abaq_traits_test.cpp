@@ -79,6 +79,14 @@ TEST(AbaqTraits, ExplicitPathFromTheFirstHelperAttribute) {
         // `r#abaq_traits` is the same attribute.
         {R"(#[r#abaq_traits = "x"] struct S;)", "x^5"},
         {R"(#[doc = "d"] #[r#abaq_traits = "x"] #[abaq_traits = "y"] struct S;)", "x^10"},
+        // The path keywords that can start the path of a trait.
+        {R"(#[abaq_traits = "crate"] struct S;)", "crate^5"},
+        {R"(#[abaq_traits = "self"] struct S;)", "self^5"},
+        {R"(#[abaq_traits = "super"] struct S;)", "super^5"},
+        // Weak keywords are identifiers in a path.
+        {R"(#[abaq_traits = "union"] struct S;)", "union^5"},
+        {R"(#[abaq_traits = "macro_rules"] struct S;)", "macro_rules^5"},
+        {R"(#[abaq_traits = "raw"] struct S;)", "raw^5"},
     };
     for (const Case& c : cases) {
         Resolved r = resolve(c.source);
@@ -162,6 +170,31 @@ TEST(AbaqTraits, AsksTheHostOnceWithTheValueAndTheLiteralsSpan) {
     recording.calls.clear();
     resolve("struct S;", &recording.host);
     EXPECT_TRUE(recording.calls.empty());
+}
+
+// The compiler makes identifiers of `_` and of keywords, but they name no
+// crate at the start of a path (`Self` names a type, in which no trait is
+// found): every host gets the core's message, worded like its own.
+TEST(AbaqTraits, KeywordsAndUnderscoreNameNoCrate) {
+    EXPECT_EQ(resolve(R"(#[abaq_traits = "_"] struct S;)").aborted,
+              messages::invalid_identifier("_"));
+    for (std::string_view keyword :
+         {"as",       "break",  "const",   "continue", "else",  "enum",  "extern",
+          "false",    "fn",     "for",     "if",       "impl",  "in",    "let",
+          "loop",     "match",  "mod",     "move",     "mut",   "pub",   "ref",
+          "return",   "Self",   "static",  "struct",   "trait", "true",  "type",
+          "unsafe",   "use",    "where",   "while",    "async", "await", "dyn",
+          "abstract", "become", "box",     "do",       "final", "macro", "override",
+          "priv",     "typeof", "unsized", "virtual",  "yield", "try",   "gen"}) {
+        const std::string source = "#[abaq_traits = \"" + std::string(keyword) + "\"] struct S;";
+        RecordingHost recording;
+        const abaq_host* hosts[] = {text_host(), &recording.host};
+        for (const abaq_host* host : hosts)
+            EXPECT_EQ(resolve(source, host).aborted, messages::keyword_value(keyword)) << source;
+        EXPECT_TRUE(recording.calls.empty()) << source;  // refused before the host is asked
+    }
+    EXPECT_EQ(str(messages::keyword_value("fn")),
+              "`\"fn\"` is not a valid identifier: `fn` is a keyword");
 }
 
 TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {
