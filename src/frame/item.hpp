@@ -130,6 +130,7 @@ struct Data {
 struct GenericParam {
     enum class Kind : std::uint8_t { Lifetime, Type, Const };
     Kind kind = Kind::Type;
+    Index attrs;
     Range name;  // `'a` (two tokens), `T`, `N`
     Range decl;  // the parameter without its attributes and its default
 };

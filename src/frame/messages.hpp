@@ -51,6 +51,24 @@ inline Text keyword_value(Str text) {
     return m;
 }
 
+// "#[abaq_traits] belongs on the item, not on variant `A`": the helper
+// attribute on a part of the item, which it does not configure. `part` is
+// built from the words below: "field 0", "field `x` of variant `A`",
+// "generic parameter `T`"; `inside` stands for any other place in the item
+// (a `for<…>` in a field's type).
+inline Text misplaced_attribute(Str part) {
+    Text m;
+    m << "#[abaq_traits] belongs on the item, not on " << part;
+    return m;
+}
+namespace part {
+inline constexpr Str field = "field ";
+inline constexpr Str variant = "variant ";
+inline constexpr Str of_variant = " of variant ";
+inline constexpr Str generic_parameter = "generic parameter ";
+inline constexpr Str inside = "anything inside it";
+}  // namespace part
+
 // Item nesting beyond what the core accepts.
 inline constexpr Str nesting_too_deep = "item is nested too deeply";
 

@@ -50,9 +50,6 @@ TEST(AbaqTraits, DefaultPathAtTheCallSite) {
              // Only the path `abaq_traits` itself counts.
              "#[abaq_traits::x = \"y\"] #[other = \"y\"] #[::abaq_traits = \"y\"] struct S;",
              "#[abaq_traits::x = 5] #[abaq_traits<u8> = 5] #[abaq_traitsx = 5] struct S;",
-             // Attributes of fields and variants are not the item's.
-             "struct S(#[abaq_traits = 5] u8);",
-             "enum E { #[abaq_traits = 5] A }",
          }) {
         Resolved r = resolve(source);
         EXPECT_FALSE(r.aborted) << source << ": " << *r.aborted;
@@ -170,6 +167,53 @@ TEST(AbaqTraits, AsksTheHostOnceWithTheValueAndTheLiteralsSpan) {
     recording.calls.clear();
     resolve("struct S;", &recording.host);
     EXPECT_TRUE(recording.calls.empty());
+}
+
+// The helper attribute anywhere in the item but on the item configures
+// nothing: it aborts, naming where the first one stands. The item's own
+// attribute is read first, and its faults come first.
+TEST(AbaqTraits, HelperAttributeInsideTheItemAborts) {
+    struct Case {
+        std::string_view source;
+        std::string_view part;  // where the attribute stands; empty: an item's fault
+        std::string_view message = {};
+    };
+    const std::string not_a_str(messages::attribute_not_a_str);
+    const std::string invalid = messages::invalid_identifier("1x");
+    const Case cases[] = {
+        {R"(struct S(#[abaq_traits = "x"] u8);)", "field 0"},
+        {"struct S(u8, #[abaq_traits] u8);", "field 1"},
+        {R"(struct S { #[doc = "d"] #[abaq_traits = "x"] a: u8 })", "field `a`"},
+        {R"(union U { a: u8, #[r#abaq_traits = "x"] r#b: u8 })", "field `r#b`"},
+        {R"(enum E { A, #[abaq_traits = "x"] B })", "variant `B`"},
+        {"enum E { A, B(u8, #[abaq_traits = 5] u8) }", "field 1 of variant `B`"},
+        {"enum E { A { #[abaq_traits] x: u8 } }", "field `x` of variant `A`"},
+        {R"(struct S<#[abaq_traits = "x"] T>(T);)", "generic parameter `T`"},
+        {"struct S<'a, #[abaq_traits] 'b>(&'a &'b u8);", "generic parameter `'b`"},
+        {"struct S<#[abaq_traits] const N: usize>;", "generic parameter `N`"},
+        // In a field's type, and elsewhere.
+        {"struct S(for<#[abaq_traits] 'a> fn(&'a u8));", "field 0"},
+        {"struct S<T: for<#[abaq_traits] 'a> Fn(&'a u8)>(T);", "anything inside it"},
+        // The first in source order.
+        {"enum E { #[abaq_traits] A(#[abaq_traits] u8) }", "variant `A`"},
+        {"struct S<#[abaq_traits] T>(#[abaq_traits] T);", "generic parameter `T`"},
+        // A valid attribute on the item does not make up for it.
+        {R"(#[abaq_traits = "t"] struct S(#[abaq_traits = "t"] u8);)", "field 0"},
+        // The item's own faults first.
+        {R"(#[abaq_traits = 5] struct S(#[abaq_traits = "t"] u8);)", "", not_a_str},
+        {R"(#[abaq_traits = "1x"] enum E { #[abaq_traits] A })", "", invalid},
+    };
+    for (const Case& c : cases) {
+        const std::string want =
+            c.part.empty() ? std::string(c.message) : messages::misplaced_attribute(c.part);
+        EXPECT_EQ(resolve(c.source).aborted, want) << c.source;
+    }
+    // Other attributes there are not the helper attribute.
+    for (std::string_view source : {"struct S(#[abaq_traits::x] #[other = 5] u8);",
+                                    "enum E { #[abaq_traitsx] A(#[doc = \"d\"] u8) }"})
+        EXPECT_FALSE(resolve(source).aborted) << source;
+    EXPECT_EQ(str(messages::misplaced_attribute("variant `A`")),
+              "#[abaq_traits] belongs on the item, not on variant `A`");
 }
 
 // The compiler makes identifiers of `_` and of keywords, but they name no

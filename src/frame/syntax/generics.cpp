@@ -48,8 +48,9 @@ Range generic_params(Cursor& c, Index* list) {
     Buf<GenericParam>& all = c.item().params;
     if (list != nullptr) list->begin = list->end = static_cast<std::uint32_t>(all.size());
     while (!c.peek_punct('>')) {
-        attributes(c);
-        const GenericParam param = generic_param(c);
+        const Index attrs = attributes(c);
+        GenericParam param = generic_param(c);
+        param.attrs = attrs;
         if (list != nullptr) {
             all.push(param);
             ++list->end;
