@@ -20,11 +20,11 @@ std::uint32_t string_value(const Tape& tape, Range value) {
 }
 
 // Aborts when `value`, which the host may take as an identifier, cannot name
-// the trait crate as the first segment of a path. `_` and the keywords are identifiers
-// to the compiler but cannot; of the keywords that start paths, `crate`,
-// `self` and `super` can (the trait library imported at the crate's root, in
-// the item's module or in its parent), `Self` cannot (it names a type, in
-// which no trait is found).
+// the trait crate as the first segment of a path. `_` and the keywords are
+// identifiers to the compiler but cannot; of the keywords that start paths,
+// `crate`, `self` and `super` can (the trait library imported at the crate's
+// root, in the item's module or in its parent), `Self` cannot (it names a
+// type, in which no trait is found).
 void require_crate_name(Str value) {
     if (value == Str("crate") || value == Str("self") || value == Str("super")) return;
     if (value == Str("_")) abort_with(messages::invalid_identifier(value));

@@ -17,10 +17,10 @@ inline bool may_be_raw(Str word) noexcept {
 
 // Whether `word` is a keyword of Rust, strict or reserved, in any edition
 // from 2018 on (`async`, `await`, `dyn` and `try` since 2018, `gen` since
-// 2024): a word that no plain identifier may be, so that it names no crate as
-// a path's first segment. `_` and the weak keywords (`union`, `macro_rules`,
-// `raw`, `safe`, `default`, `auto`), which are identifiers where a path may
-// stand, are not keywords here.
+// 2024): a word that no plain identifier may be. The path keywords `crate`,
+// `self`, `super` and `Self` are among them; `_` and the weak keywords
+// (`union`, `macro_rules`, `raw`, `safe`, `default`, `auto`), which are
+// identifiers where a path may stand, are not.
 bool is_keyword(Str word) noexcept;
 
 }  // namespace abaq
