@@ -3,6 +3,7 @@
 #include "frame/abort.hpp"
 #include "frame/literal.hpp"
 #include "frame/messages.hpp"
+#include "frame/words.hpp"
 
 namespace abaq {
 namespace {
@@ -18,9 +19,94 @@ std::uint32_t string_value(const Tape& tape, Range value) {
     return value.begin;
 }
 
-}  // namespace
+// Aborts when `value`, which the host may take as an identifier, cannot name
+// the trait crate as the first segment of a path. `_` and the keywords are
+// identifiers to the compiler but cannot; of the keywords that start paths,
+// `crate`, `self` and `super` can (the trait library imported at the crate's
+// root, in the item's module or in its parent), `Self` cannot (it names a
+// type, in which no trait is found).
+void require_crate_name(Str value) {
+    if (value == Str("crate") || value == Str("self") || value == Str("super")) return;
+    if (value == Str("_")) abort_with(messages::invalid_identifier(value));
+    if (is_keyword(value)) abort_with(messages::keyword_value(value));
+}
 
-AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
+// Writes the name of `part` (an identifier, `'a` for a lifetime) in
+// backquotes.
+void quoted(Text& out, const Tape& tape, Range part) {
+    out << '`';
+    if (tape.is_punct(part.begin)) out << '\'';
+    display(out, tape, part.end - 1);
+    out << '`';
+}
+
+// Where attribute `k` of the item's array stands that is not the item's,
+// for the message: a generic parameter, a variant or a field (its
+// attributes or its type), or elsewhere inside the item.
+void describe_part(Text& out, const Item& item, std::uint32_t k) {
+    const Tape& tape = *item.tape;
+    auto in = [k](Index run) { return k >= run.begin && k < run.end; };
+    const std::uint32_t pound = item.attributes[k].pound;
+    auto field_holds = [&](const Field& f) {
+        return in(f.attrs) || (pound >= f.ty.begin && pound < f.ty.end);
+    };
+    auto field = [&](const View<Field>& fields, const Field& f) {
+        out << messages::part::field;
+        if (f.ident != no_token) {
+            quoted(out, tape, Range{f.ident, f.ident + 1});
+        } else {
+            out << fields.position(f);
+        }
+    };
+    for (const GenericParam& p : item.params_of(item.generics)) {
+        if (!in(p.attrs)) continue;
+        out << messages::part::generic_parameter;
+        quoted(out, tape, p.name);
+        return;
+    }
+    const View<Field> fields = item.fields_of(item.data.fields);
+    for (const Field& f : fields) {
+        if (!field_holds(f)) continue;
+        field(fields, f);
+        return;
+    }
+    for (const Variant& v : item.variants_of(item.data)) {
+        const Range name{v.ident, v.ident + 1};
+        if (in(v.attrs)) {
+            out << messages::part::variant;
+            quoted(out, tape, name);
+            return;
+        }
+        const View<Field> of_variant = item.fields_of(v);
+        for (const Field& f : of_variant) {
+            if (!field_holds(f)) continue;
+            field(of_variant, f);
+            out << messages::part::of_variant;
+            quoted(out, tape, name);
+            return;
+        }
+    }
+    out << messages::part::inside;
+}
+
+// Aborts when a helper attribute stands anywhere in the item but on the
+// item itself (the first such in source order): it would configure nothing.
+// The compiler takes it there, as the attribute is the derive's.
+void refuse_misplaced(const Item& item) {
+    const Tape& tape = *item.tape;
+    const auto all = static_cast<std::uint32_t>(item.attributes.size());
+    for (std::uint32_t k = 0; k < all; ++k) {
+        if ((k >= item.attrs.begin && k < item.attrs.end) ||
+            !path_is(tape, item.attributes[k], "abaq_traits"))
+            continue;
+        Text part;
+        describe_part(part, item, k);
+        abort_with(messages::misplaced_attribute(part.str()));
+    }
+}
+
+// The item's own helper attribute, the first that decides.
+AbaqTraits explicit_path(const Item& item, const Host& host) {
     const Tape& tape = *item.tape;
     for (const Attribute& attr : item.attrs_of(item)) {
         if (!path_is(tape, attr, "abaq_traits")) continue;
@@ -29,9 +115,7 @@ AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
         AbaqTraits traits;
         if (literal == no_token || !string_literal_value(tape.text(literal), traits.value))
             abort_with(messages::attribute_not_a_str);
-        // `_` is an identifier to the compiler, but names no crate.
-        if (traits.value.str() == Str("_"))
-            abort_with(messages::invalid_identifier(traits.value.str()));
+        require_crate_name(traits.value.str());
         Str rejected;
         if (!host.make_ident(traits.value.str(), tape.span(literal), rejected))
             abort_with(rejected);
@@ -40,6 +124,14 @@ AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
         return traits;
     }
     return AbaqTraits{};
+}
+
+}  // namespace
+
+AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
+    AbaqTraits traits = explicit_path(item, host);
+    refuse_misplaced(item);
+    return traits;
 }
 
 void AbaqTraits::wrap(Out& out, Value output) const {

@@ -67,7 +67,7 @@ bool relaxes_a_bound(const Item& item) noexcept {
 Ident fresh_type_param(const Item& item, Str preferred, Text& storage) {
     auto used = [&item](Str name) {
         for (const GenericParam& p : item.params_of(item.generics)) {
-            if (p.kind != GenericParam::Kind::Lifetime && item.tape->text(p.name.begin) == name)
+            if (p.kind != GenericParam::Kind::Lifetime && item.tape->is_word(p.name.begin, name))
                 return true;
         }
         return false;

@@ -7,7 +7,7 @@ namespace abaq {
 
 bool path_is(const Tape& tape, const Attribute& attr, Str name) noexcept {
     return !attr.path.empty() && tape.after(attr.path.begin) == attr.path.end &&
-           tape.is_ident(attr.path.begin, name);
+           tape.is_word(attr.path.begin, name);
 }
 
 void view_out_of_bounds(std::uint32_t at, std::uint32_t size) {
@@ -23,15 +23,16 @@ Repr read_repr(const Item& item) noexcept {
     Repr repr;
     for (const Attribute& attr : item.attrs_of(item)) {
         if (!path_is(tape, attr, "repr") || attr.form != Attribute::Form::List) continue;
-        // `repr(C, packed(2))`: identifiers, each maybe with its group, and commas.
+        // `repr(C, packed(2))`: identifiers, each maybe with its group, and
+        // commas. `repr(r#u8)` is `repr(u8)`.
         const Range args = tape.inner(attr.args.begin);
         for (std::uint32_t i = args.begin; i < args.end; i = tape.after(i)) {
-            if (tape.is_ident(i, "packed")) {
+            if (tape.is_word(i, "packed")) {
                 repr.packed = true;
                 continue;
             }
             for (Str type : int_types)
-                if (tape.is_ident(i, type)) repr.int_type = type;
+                if (tape.is_word(i, type)) repr.int_type = type;
         }
     }
     return repr;

@@ -130,6 +130,7 @@ struct Data {
 struct GenericParam {
     enum class Kind : std::uint8_t { Lifetime, Type, Const };
     Kind kind = Kind::Type;
+    Index attrs;
     Range name;  // `'a` (two tokens), `T`, `N`
     Range decl;  // the parameter without its attributes and its default
 };
@@ -179,7 +180,7 @@ struct Item {
 };
 
 // The path is exactly the one identifier `name`: no leading `::`, one
-// segment, no generic arguments, not raw.
+// segment, no generic arguments; raw or not (`#[r#repr(u8)]` is `repr`).
 bool path_is(const Tape& tape, const Attribute& attr, Str name) noexcept;
 
 // What the item's `#[repr(...)]` attributes say (all of them, in order):

@@ -42,6 +42,33 @@ inline Text invalid_identifier(Str text) {
     return m;
 }
 
+// "`\"struct\"` is not a valid identifier: `struct` is a keyword": a value of
+// `#[abaq_traits = "…"]` that the host takes as an identifier but that names
+// no crate at the start of a path. Worded like `invalid_identifier`.
+inline Text keyword_value(Str text) {
+    Text m = invalid_identifier(text);
+    m << ": `" << text << "` is a keyword";
+    return m;
+}
+
+// "#[abaq_traits] belongs on the item, not on variant `A`": the helper
+// attribute on a part of the item, which it does not configure. `part` is
+// built from the words below: "field 0", "field `x` of variant `A`",
+// "generic parameter `T`"; `inside` stands for any other place in the item
+// (a `for<…>` in a field's type).
+inline Text misplaced_attribute(Str part) {
+    Text m;
+    m << "#[abaq_traits] belongs on the item, not on " << part;
+    return m;
+}
+namespace part {
+inline constexpr Str field = "field ";
+inline constexpr Str variant = "variant ";
+inline constexpr Str of_variant = " of variant ";
+inline constexpr Str generic_parameter = "generic parameter ";
+inline constexpr Str inside = "anything inside it";
+}  // namespace part
+
 // Item nesting beyond what the core accepts.
 inline constexpr Str nesting_too_deep = "item is nested too deeply";
 

@@ -46,6 +46,7 @@
 
 #include "abaq_derive.h"
 #include "frame/base.hpp"
+#include "frame/words.hpp"
 
 namespace abaq {
 
@@ -88,8 +89,17 @@ class Tape {
     bool is_ident(std::uint32_t i) const noexcept {
         return kind(i) == ABAQ_IDENT || kind(i) == ABAQ_RAW_IDENT;
     }
-    // A plain (not raw) identifier with text `s`.
-    bool is_ident(std::uint32_t i, Str s) const noexcept {
+    // Identifier `i` names the word `s` the way the compiler compares names:
+    // a raw identifier `r#s` names the same word as `s` (`repr(r#u8)` is
+    // `repr(u8)`, `#[r#repr(u8)]` a `repr` attribute). Every word the core
+    // reads from the input is compared so, but a keyword of the grammar.
+    bool is_word(std::uint32_t i, Str s) const noexcept {
+        return (kind(i) == ABAQ_IDENT || (kind(i) == ABAQ_RAW_IDENT && may_be_raw(s))) &&
+               text(i) == s;
+    }
+    // Identifier `i` is the keyword `s`: a plain identifier, as `r#struct`
+    // is an identifier and no keyword.
+    bool is_keyword(std::uint32_t i, Str s) const noexcept {
         return kind(i) == ABAQ_IDENT && text(i) == s;
     }
     bool is_raw(std::uint32_t i) const noexcept { return kind(i) == ABAQ_RAW_IDENT; }

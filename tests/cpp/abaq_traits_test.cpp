@@ -49,10 +49,7 @@ TEST(AbaqTraits, DefaultPathAtTheCallSite) {
              "#[doc = \"d\"] #[derive(Zero)] struct S(u8);",
              // Only the path `abaq_traits` itself counts.
              "#[abaq_traits::x = \"y\"] #[other = \"y\"] #[::abaq_traits = \"y\"] struct S;",
-             "#[abaq_traits::x = 5] #[r#abaq_traits = 5] #[abaq_traits<u8> = 5] struct S;",
-             // Attributes of fields and variants are not the item's.
-             "struct S(#[abaq_traits = 5] u8);",
-             "enum E { #[abaq_traits = 5] A }",
+             "#[abaq_traits::x = 5] #[abaq_traits<u8> = 5] #[abaq_traitsx = 5] struct S;",
          }) {
         Resolved r = resolve(source);
         EXPECT_FALSE(r.aborted) << source << ": " << *r.aborted;
@@ -76,6 +73,17 @@ TEST(AbaqTraits, ExplicitPathFromTheFirstHelperAttribute) {
         // The first one decides; a later malformed one is never read.
         {R"(#[doc = "d"] #[abaq_traits = "x"] #[abaq_traits = 5] struct S;)", "x^10"},
         {R"(#[abaq_traits::x = 5] #[abaq_traits = "z"] #[abaq_traits] struct S;)", "z^13"},
+        // `r#abaq_traits` is the same attribute.
+        {R"(#[r#abaq_traits = "x"] struct S;)", "x^5"},
+        {R"(#[doc = "d"] #[r#abaq_traits = "x"] #[abaq_traits = "y"] struct S;)", "x^10"},
+        // The path keywords that can start the path of a trait.
+        {R"(#[abaq_traits = "crate"] struct S;)", "crate^5"},
+        {R"(#[abaq_traits = "self"] struct S;)", "self^5"},
+        {R"(#[abaq_traits = "super"] struct S;)", "super^5"},
+        // Weak keywords are identifiers in a path.
+        {R"(#[abaq_traits = "union"] struct S;)", "union^5"},
+        {R"(#[abaq_traits = "macro_rules"] struct S;)", "macro_rules^5"},
+        {R"(#[abaq_traits = "raw"] struct S;)", "raw^5"},
     };
     for (const Case& c : cases) {
         Resolved r = resolve(c.source);
@@ -103,6 +111,8 @@ TEST(AbaqTraits, MalformedHelperAttributeAborts) {
              "#[abaq_traits = concat!(\"x\")]",
              "#[abaq_traits \"x\"]",
              "#[abaq_traits = 5] #[abaq_traits = \"x\"]",
+             "#[r#abaq_traits = 5]",
+             "#[r#abaq_traits] #[abaq_traits = \"x\"]",
          }) {
         const std::string source = std::string(attr) + " struct S(u8);";
         EXPECT_EQ(resolve(source).aborted, std::string(messages::attribute_not_a_str)) << source;
@@ -157,6 +167,78 @@ TEST(AbaqTraits, AsksTheHostOnceWithTheValueAndTheLiteralsSpan) {
     recording.calls.clear();
     resolve("struct S;", &recording.host);
     EXPECT_TRUE(recording.calls.empty());
+}
+
+// The helper attribute anywhere in the item but on the item configures
+// nothing: it aborts, naming where the first one stands. The item's own
+// attribute is read first, and its faults come first.
+TEST(AbaqTraits, HelperAttributeInsideTheItemAborts) {
+    struct Case {
+        std::string_view source;
+        std::string_view part;  // where the attribute stands; empty: an item's fault
+        std::string_view message = {};
+    };
+    const std::string not_a_str(messages::attribute_not_a_str);
+    const std::string invalid = messages::invalid_identifier("1x");
+    const Case cases[] = {
+        {R"(struct S(#[abaq_traits = "x"] u8);)", "field 0"},
+        {"struct S(u8, #[abaq_traits] u8);", "field 1"},
+        {R"(struct S { #[doc = "d"] #[abaq_traits = "x"] a: u8 })", "field `a`"},
+        {R"(union U { a: u8, #[r#abaq_traits = "x"] r#b: u8 })", "field `r#b`"},
+        {R"(enum E { A, #[abaq_traits = "x"] B })", "variant `B`"},
+        {"enum E { A, B(u8, #[abaq_traits = 5] u8) }", "field 1 of variant `B`"},
+        {"enum E { A { #[abaq_traits] x: u8 } }", "field `x` of variant `A`"},
+        {R"(struct S<#[abaq_traits = "x"] T>(T);)", "generic parameter `T`"},
+        {"struct S<'a, #[abaq_traits] 'b>(&'a &'b u8);", "generic parameter `'b`"},
+        {"struct S<#[abaq_traits] const N: usize>;", "generic parameter `N`"},
+        // In a field's type, and elsewhere.
+        {"struct S(for<#[abaq_traits] 'a> fn(&'a u8));", "field 0"},
+        {"struct S<T: for<#[abaq_traits] 'a> Fn(&'a u8)>(T);", "anything inside it"},
+        // The first in source order.
+        {"enum E { #[abaq_traits] A(#[abaq_traits] u8) }", "variant `A`"},
+        {"struct S<#[abaq_traits] T>(#[abaq_traits] T);", "generic parameter `T`"},
+        // A valid attribute on the item does not make up for it.
+        {R"(#[abaq_traits = "t"] struct S(#[abaq_traits = "t"] u8);)", "field 0"},
+        // The item's own faults first.
+        {R"(#[abaq_traits = 5] struct S(#[abaq_traits = "t"] u8);)", "", not_a_str},
+        {R"(#[abaq_traits = "1x"] enum E { #[abaq_traits] A })", "", invalid},
+    };
+    for (const Case& c : cases) {
+        const std::string want =
+            c.part.empty() ? std::string(c.message) : messages::misplaced_attribute(c.part);
+        EXPECT_EQ(resolve(c.source).aborted, want) << c.source;
+    }
+    // Other attributes there are not the helper attribute.
+    for (std::string_view source : {"struct S(#[abaq_traits::x] #[other = 5] u8);",
+                                    "enum E { #[abaq_traitsx] A(#[doc = \"d\"] u8) }"})
+        EXPECT_FALSE(resolve(source).aborted) << source;
+    EXPECT_EQ(str(messages::misplaced_attribute("variant `A`")),
+              "#[abaq_traits] belongs on the item, not on variant `A`");
+}
+
+// The compiler makes identifiers of `_` and of keywords, but they name no
+// crate at the start of a path (`Self` names a type, in which no trait is
+// found): every host gets the core's message, worded like its own.
+TEST(AbaqTraits, KeywordsAndUnderscoreNameNoCrate) {
+    EXPECT_EQ(resolve(R"(#[abaq_traits = "_"] struct S;)").aborted,
+              messages::invalid_identifier("_"));
+    for (std::string_view keyword :
+         {"as",       "break",  "const",   "continue", "else",  "enum",  "extern",
+          "false",    "fn",     "for",     "if",       "impl",  "in",    "let",
+          "loop",     "match",  "mod",     "move",     "mut",   "pub",   "ref",
+          "return",   "Self",   "static",  "struct",   "trait", "true",  "type",
+          "unsafe",   "use",    "where",   "while",    "async", "await", "dyn",
+          "abstract", "become", "box",     "do",       "final", "macro", "override",
+          "priv",     "typeof", "unsized", "virtual",  "yield", "try",   "gen"}) {
+        const std::string source = "#[abaq_traits = \"" + std::string(keyword) + "\"] struct S;";
+        RecordingHost recording;
+        const abaq_host* hosts[] = {text_host(), &recording.host};
+        for (const abaq_host* host : hosts)
+            EXPECT_EQ(resolve(source, host).aborted, messages::keyword_value(keyword)) << source;
+        EXPECT_TRUE(recording.calls.empty()) << source;  // refused before the host is asked
+    }
+    EXPECT_EQ(str(messages::keyword_value("fn")),
+              "`\"fn\"` is not a valid identifier: `fn` is a keyword");
 }
 
 TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {

@@ -104,6 +104,9 @@ constexpr Accepted accepted[] = {
      "u8, * const * mut && u8);"},
     // Raw identifiers.
     {"struct r#type { r#fn: r#match::r#in }", "struct r#type { r#fn: r#match :: r#in }"},
+    // A raw identifier is never the keyword it spells: these are paths.
+    {"struct S(r#dyn, r#impl, r#fn, r#unsafe, r#extern, r#for<u8>, [u8; r#as]);",
+     "struct S(r#dyn, r#impl, r#fn, r#unsafe, r#extern, r#for < u8 >, [ u8 ; r#as ]);"},
     // Visibilities; in a tuple field `pub (…)` is `pub` and a type unless
     // the group is a restriction.
     {"pub(crate) struct A;", "pub ( crate ) struct A;"},
@@ -184,7 +187,7 @@ TEST(Parse, Model) {
     EXPECT_EQ(render(s.trees(s.item.generics.params)), "T");
     EXPECT_EQ(render(s.trees(s.item.generics.where_clause)), "T : Copy");
     EXPECT_EQ(render_spans(s.tree(s.item.ident)), "S@6");
-    EXPECT_TRUE(s.tape.is_ident(s.item.keyword, "struct"));
+    EXPECT_TRUE(s.tape.is_keyword(s.item.keyword, "struct"));
 
     auto ep = item("enum E { A, B(u8), C { x: u8 }, D = 4 }");
     const test::Parsed& e = *ep;
@@ -220,8 +223,10 @@ TEST(Parse, Model) {
     }
     EXPECT_EQ(render(a.trees(a.attr(a.item.attrs, 3).args)), "( 1 )");
     EXPECT_EQ(render(a.trees(a.attr(a.item.attrs, 4).args)), "1");
-    auto raw = item("#[r#x = 1] struct S;");
-    EXPECT_FALSE(path_is(raw->tape, raw->attr(raw->item.attrs, 0), "x"));
+    // A raw identifier names the same word: `#[r#x]` is an `x` attribute.
+    auto raw = item("#[r#x = 1] #[r#y] struct S;");
+    EXPECT_TRUE(path_is(raw->tape, raw->attr(raw->item.attrs, 0), "x"));
+    EXPECT_FALSE(path_is(raw->tape, raw->attr(raw->item.attrs, 1), "x"));
     auto gp = item("#[x<u8> = 1] #[x::<u8>::y] struct S;");
     const test::Parsed& g = *gp;
     EXPECT_FALSE(path_is(g.tape, g.attr(g.item.attrs, 0), "x"));
@@ -264,6 +269,16 @@ TEST(Parse, Repr) {
         {"#[repr(C, packed(2))] struct S(u8);", "", true, false},
         {"#[repr(transparent)] struct S(u128);", "", false, false},
         {"#[repr = \"u128\"] #[x::repr(u128)] #[reprx(u128)] enum E { A }", "", false, false},
+        // A raw identifier names the same word as the plain one, in every place.
+        {"#[repr(r#u8)] enum E { A }", "u8", false, false},
+        {"#[repr(r#u128)] enum E { A }", "u128", false, true},
+        {"#[repr(r#C, r#i128)] enum E { A }", "i128", false, true},
+        {"#[r#repr(r#isize)] enum E { A }", "isize", false, false},
+        {"#[repr(r#align(8), r#usize)] enum E { A }", "usize", false, false},
+        {"#[repr(r#packed)] struct S(u8);", "", true, false},
+        {"#[repr(r#C, r#packed(2))] struct S(u8);", "", true, false},
+        {"#[r#repr(packed)] struct S(u8);", "", true, false},
+        {"#[repr(r#transparent)] struct S(u128);", "", false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -298,6 +313,8 @@ constexpr Rejected rejected[] = {
     {"", "expected `struct`, `enum` or `union`", call_site},
     {"fn f() {}", "expected `struct`, `enum` or `union`, found `fn`", 1},
     {"pub trait T {}", "expected `struct`, `enum` or `union`, found `trait`", 2},
+    {"r#struct S;", "expected `struct`, `enum` or `union`, found `r#struct`", 1},
+    {"pub r#enum E {}", "expected `struct`, `enum` or `union`, found `r#enum`", 2},
     {"struct S; x", "unexpected token after the item, found `x`", 4},
     {"struct S {} ;", "unexpected token after the item, found `;`", 4},
     {"struct S(u8)", "expected `;`", call_site},

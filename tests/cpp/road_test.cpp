@@ -41,17 +41,23 @@ TEST(Road, EachDerivesRoad) {
         EXPECT_EQ(road_of(c.derive), c.road) << derive_name(static_cast<std::uint32_t>(c.derive));
 }
 
-// Items with two faults, a malformed `abaq_traits` attribute and a shape that
-// is no newtype: the road's first check gives the message.
+// Items with two faults, a malformed or misplaced `abaq_traits` attribute
+// and a shape that is no newtype: the road's first check gives the message.
 TEST(Road, TheFirstCheckGivesTheMessage) {
     struct Fault {
         std::string_view source;
+        std::string_view path;   // the message of the trait-crate path
         std::string_view shape;  // the message of the shape check
     };
-    constexpr Fault faults[] = {
-        {"#[abaq_traits] enum E { A(u8) }", ""},
-        {"#[abaq_traits = 1] struct S(u8, u8);", ""},
-        {"#[abaq_traits] struct S { x: u8 }", messages::named_field_newtype},
+    const std::string variant = messages::misplaced_attribute("variant `A`");
+    const std::string field = messages::misplaced_attribute("field `x`");
+    const Fault faults[] = {
+        {"#[abaq_traits] enum E { A(u8) }", messages::attribute_not_a_str, ""},
+        {"#[abaq_traits = 1] struct S(u8, u8);", messages::attribute_not_a_str, ""},
+        {"#[abaq_traits] struct S { x: u8 }", messages::attribute_not_a_str,
+         messages::named_field_newtype},
+        {"enum E { #[abaq_traits = \"t\"] A(u8) }", variant, ""},
+        {"struct S { #[abaq_traits = \"t\"] x: u8 }", field, messages::named_field_newtype},
     };
     for (const Fault& f : faults) {
         for (Derive d : test::every_derive()) {
@@ -59,8 +65,7 @@ TEST(Road, TheFirstCheckGivesTheMessage) {
             const RoadKind kind = road_of(d);
             const bool path_first = kind == RoadKind::PathThenShape || kind == RoadKind::PathOnly;
             if (path_first) {
-                EXPECT_EQ(test::abort_message(d, f.source), messages::attribute_not_a_str)
-                    << name << ": " << f.source;
+                EXPECT_EQ(test::abort_message(d, f.source), f.path) << name << ": " << f.source;
             } else {
                 const std::string_view want =
                     f.shape.empty() ? std::string_view(messages::not_a_newtype) : f.shape;
@@ -70,13 +75,17 @@ TEST(Road, TheFirstCheckGivesTheMessage) {
     }
 }
 
-// A newtype with a malformed attribute: only the derive that reads no path
-// succeeds.
+// A newtype with a malformed or misplaced attribute: only the derives that
+// read no path succeed.
 TEST(Road, OnlyTheRoadWithoutPathIgnoresTheAttribute) {
-    for (Derive d : test::every_derive()) {
-        const Expansion e = test::run(d, "#[abaq_traits] struct S(u8);");
-        EXPECT_EQ(e.aborted, road_of(d) != RoadKind::ShapeOnly)
-            << derive_name(static_cast<std::uint32_t>(d));
+    for (std::string_view source :
+         {"#[abaq_traits] struct S(u8);", "struct S(#[abaq_traits = \"t\"] u8);",
+          "struct S<#[abaq_traits = \"t\"] T>(T);"}) {
+        for (Derive d : test::every_derive()) {
+            const Expansion e = test::run(d, source);
+            EXPECT_EQ(e.aborted, road_of(d) != RoadKind::ShapeOnly)
+                << derive_name(static_cast<std::uint32_t>(d)) << ": " << source;
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "frame/literal.hpp"
 #include "frame/messages.hpp"
+#include "frame/words.hpp"
 #include "text/unicode.hpp"
 
 namespace abaq {
@@ -37,11 +38,6 @@ bool is_punct_char(char c) noexcept {
         case '?': return true;
         default: return false;
     }
-}
-
-// The words that no raw identifier or raw lifetime may be.
-bool cannot_be_raw(std::string_view name) noexcept {
-    return name == "_" || name == "crate" || name == "self" || name == "super" || name == "Self";
 }
 
 bool is_digit(char c) noexcept {
@@ -227,7 +223,7 @@ class Lexer {
             std::size_t name_start = pos_;
             skip_ident_continue_from_start();
             std::string_view name = src_.substr(name_start, pos_ - name_start);
-            if (cannot_be_raw(name))
+            if (!may_be_raw(name))
                 fail("`" + std::string(name) + "` cannot be a raw identifier", start);
             TokenTree t = TokenTree::ident(name, take_id());
             t.raw = true;
@@ -330,7 +326,7 @@ class Lexer {
         token_start_ = pos_;
         skip_ident_continue_from_start();
         const std::string_view text = src_.substr(name_start, pos_ - name_start);
-        if (raw && cannot_be_raw(text))
+        if (raw && !may_be_raw(text))
             fail("`'" + std::string(text) + "` cannot be a raw lifetime", start);
         TokenTree name = TokenTree::ident(text, take_id());
         name.raw = raw;

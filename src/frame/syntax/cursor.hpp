@@ -71,9 +71,10 @@ class Cursor {
         const std::uint32_t i = peek(ahead);
         return i != no_token && t_.is_punct(i, c);
     }
-    bool peek_ident(Str s, int ahead = 0) const noexcept {
+    // The keyword `s`, never a raw identifier (`Tape::is_keyword`).
+    bool peek_keyword(Str s, int ahead = 0) const noexcept {
         const std::uint32_t i = peek(ahead);
-        return i != no_token && t_.is_ident(i, s);
+        return i != no_token && t_.is_keyword(i, s);
     }
     bool peek_any_ident(int ahead = 0) const noexcept {
         const std::uint32_t i = peek(ahead);
@@ -107,8 +108,8 @@ class Cursor {
         next();
         return true;
     }
-    bool eat_ident(Str s) {
-        if (!peek_ident(s)) return false;
+    bool eat_keyword(Str s) {
+        if (!peek_keyword(s)) return false;
         next();
         return true;
     }

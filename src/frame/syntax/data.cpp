@@ -96,8 +96,8 @@ void struct_data(Cursor& c, Item& item) {
 void derive_input(Cursor& c, Item& item) {
     item.attrs = attributes(c);
     item.vis = visibility(c, false);
-    if (c.peek_ident("struct") || c.peek_ident("enum") ||
-        (c.peek_ident("union") && c.peek_any_ident(1))) {
+    if (c.peek_keyword("struct") || c.peek_keyword("enum") ||
+        (c.peek_keyword("union") && c.peek_any_ident(1))) {
         item.keyword = c.next();
     } else {
         c.fail(messages::expected_item);
@@ -105,11 +105,11 @@ void derive_input(Cursor& c, Item& item) {
     item.ident = c.expect_ident();
     item.generics.params = generic_params(c, &item.generics.list);
     const Tape& t = c.tape();
-    if (t.is_ident(item.keyword, "struct")) {
+    if (t.is_keyword(item.keyword, "struct")) {
         item.data.kind = Data::Kind::Struct;
         struct_data(c, item);
     } else {
-        item.data.kind = t.is_ident(item.keyword, "enum") ? Data::Kind::Enum : Data::Kind::Union;
+        item.data.kind = t.is_keyword(item.keyword, "enum") ? Data::Kind::Enum : Data::Kind::Union;
         item.generics.where_clause = where_clause(c);
         if (!c.peek_group(ABAQ_BRACE)) c.fail(messages::expected('{'));
         const std::uint32_t body = c.next();

@@ -29,7 +29,7 @@ bool keyword_before_operand(const Tape& t, std::uint32_t i) noexcept {
                                     "for",    "let",   "move",  "box",   "mut",   "ref",   "unsafe",
                                     "async",  "await", "yield", "const", "static"};
     for (Str w : words)
-        if (t.is_ident(i, w)) return true;
+        if (t.is_keyword(i, w)) return true;
     return false;
 }
 
@@ -70,7 +70,7 @@ void expression(Cursor& c) {
         const std::uint32_t i = c.peek();
         if (turbofish(c)) {
             operand = true;
-        } else if (t.is_ident(i, "as")) {
+        } else if (t.is_keyword(i, "as")) {
             c.next();
             type(c, false);
             operand = true;

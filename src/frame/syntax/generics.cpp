@@ -16,7 +16,7 @@ GenericParam generic_param(Cursor& c) {
         lifetime(c);
         param.name = c.slice(from);
         if (c.eat_punct(':')) lifetime_bounds(c);
-    } else if (c.eat_ident("const")) {
+    } else if (c.eat_keyword("const")) {
         param.kind = GenericParam::Kind::Const;
         const std::uint32_t name = c.expect_ident();
         param.name = Range{name, name + 1};
@@ -48,8 +48,9 @@ Range generic_params(Cursor& c, Index* list) {
     Buf<GenericParam>& all = c.item().params;
     if (list != nullptr) list->begin = list->end = static_cast<std::uint32_t>(all.size());
     while (!c.peek_punct('>')) {
-        attributes(c);
-        const GenericParam param = generic_param(c);
+        const Index attrs = attributes(c);
+        GenericParam param = generic_param(c);
+        param.attrs = attrs;
         if (list != nullptr) {
             all.push(param);
             ++list->end;
@@ -62,7 +63,7 @@ Range generic_params(Cursor& c, Index* list) {
 }
 
 Range where_clause(Cursor& c) {
-    if (!c.eat_ident("where")) return Range{c.position(), c.position()};
+    if (!c.eat_keyword("where")) return Range{c.position(), c.position()};
     c.item().generics.has_where = true;
     const std::uint32_t start = c.position();
     while (!c.at_end() && !c.peek_group(ABAQ_BRACE) && !c.peek_punct(';')) {
@@ -71,7 +72,7 @@ Range where_clause(Cursor& c) {
             c.expect_punct(':');
             lifetime_bounds(c);
         } else {
-            if (c.peek_ident("for")) higher_ranked(c);
+            if (c.peek_keyword("for")) higher_ranked(c);
             type(c, false);
             c.expect_punct(':');
             bounds(c, true);
@@ -83,7 +84,7 @@ Range where_clause(Cursor& c) {
 
 // `for<'a, 'b>`
 void higher_ranked(Cursor& c) {
-    c.eat_ident("for");
+    c.eat_keyword("for");
     if (!c.peek_punct('<')) c.fail(messages::expected_for_params);
     generic_params(c, nullptr);
 }

@@ -29,7 +29,7 @@ bool const_argument_start(const Cursor& c) {
     const std::uint32_t i = c.peek();
     const Tape& t = c.tape();
     return i != no_token && (t.is_literal(i) || t.is_group(i, ABAQ_BRACE) || t.is_punct(i, '-') ||
-                             t.is_ident(i, "true") || t.is_ident(i, "false"));
+                             t.is_keyword(i, "true") || t.is_keyword(i, "false"));
 }
 
 // One argument of `<…>`: a lifetime, `Item = T`, `Item: Bound`,
@@ -45,7 +45,7 @@ void generic_argument(Cursor& c) {
         c.next();  // associated type bound `Item: Bound`
         c.next();
         bounds(c, true);
-    } else if (c.peek_any_ident() && c.peek_punct('<', 1) && !c.peek_ident("for")) {
+    } else if (c.peek_any_ident() && c.peek_punct('<', 1) && !c.peek_keyword("for")) {
         // `Item<'a> = T`, `Item<T>: Bound`, or a type whose path starts
         // with this segment: the segment is walked once, whichever it is.
         c.next();
@@ -104,7 +104,7 @@ bool turbofish(Cursor& c) {
 void qualified_path(Cursor& c) {
     c.expect_punct('<');
     type(c, false);
-    if (c.eat_ident("as")) path(c);
+    if (c.eat_keyword("as")) path(c);
     c.expect_punct('>');
     if (!c.peek_path_sep()) c.fail(messages::expected_qualified_segment);
     while (c.peek_path_sep()) {

@@ -8,16 +8,16 @@ namespace abaq::syntax {
 namespace {
 
 bool fn_pointer_start(const Cursor& c) {
-    return c.peek_ident("fn") || c.peek_ident("unsafe") || c.peek_ident("extern");
+    return c.peek_keyword("fn") || c.peek_keyword("unsafe") || c.peek_keyword("extern");
 }
 
 // `unsafe extern "C" fn(A, B) -> R`
 void fn_pointer(Cursor& c) {
-    c.eat_ident("unsafe");
-    if (c.eat_ident("extern")) {
+    c.eat_keyword("unsafe");
+    if (c.eat_keyword("extern")) {
         if (c.peek_literal()) c.next();
     }
-    if (!c.eat_ident("fn")) c.fail(messages::expected_fn);
+    if (!c.eat_keyword("fn")) c.fail(messages::expected_fn);
     if (!c.peek_group(ABAQ_PARENTHESIS)) c.fail(messages::expected('('));
     c.next();
     return_type(c);
@@ -39,20 +39,21 @@ void type(Cursor& c, bool allow_plus) {
         c.next();
         return;
     }
-    if (t.is_punct(i, '!') || t.is_ident(i, "_")) {
+    if (t.is_punct(i, '!') || t.is_keyword(i, "_")) {
         c.next();
         return;
     }
     if (t.is_punct(i, '*')) {
         c.next();
-        if (!c.eat_ident("const") && !c.eat_ident("mut")) c.fail(messages::expected_pointer_kind);
+        if (!c.eat_keyword("const") && !c.eat_keyword("mut"))
+            c.fail(messages::expected_pointer_kind);
         type(c, false);
         return;
     }
     if (t.is_punct(i, '&')) {
         c.next();
         if (c.peek_lifetime()) lifetime(c);
-        c.eat_ident("mut");
+        c.eat_keyword("mut");
         type(c, false);
         return;
     }
@@ -64,7 +65,7 @@ void type(Cursor& c, bool allow_plus) {
         fn_pointer(c);
         return;
     }
-    if (t.is_ident(i, "for")) {
+    if (t.is_keyword(i, "for")) {
         higher_ranked(c);
         if (fn_pointer_start(c)) {
             fn_pointer(c);
@@ -73,7 +74,7 @@ void type(Cursor& c, bool allow_plus) {
         }
         return;
     }
-    if ((t.is_ident(i, "impl") || t.is_ident(i, "dyn")) && !c.peek_path_sep(1)) {
+    if ((t.is_keyword(i, "impl") || t.is_keyword(i, "dyn")) && !c.peek_path_sep(1)) {
         c.next();
         bounds(c, allow_plus);
         return;
@@ -121,14 +122,14 @@ void bounds(Cursor& c, bool allow_plus) {
             lifetime(c);
         } else if (c.peek_group(ABAQ_PARENTHESIS)) {
             c.next();
-        } else if (c.peek_ident("use") && c.peek_punct('<', 1)) {
+        } else if (c.peek_keyword("use") && c.peek_punct('<', 1)) {
             c.next();
             generic_arguments(c);
         } else if (bound_start(c)) {
-            while (c.eat_punct('?') || c.eat_punct('~') || c.eat_ident("const") ||
-                   c.eat_ident("async")) {
+            while (c.eat_punct('?') || c.eat_punct('~') || c.eat_keyword("const") ||
+                   c.eat_keyword("async")) {
             }
-            if (c.peek_ident("for")) higher_ranked(c);
+            if (c.peek_keyword("for")) higher_ranked(c);
             path(c);
         } else {
             return;

@@ -9,16 +9,16 @@ namespace {
 // An invisible group from a `$vis:vis` fragment: empty, or a visibility.
 bool invisible_visibility(const Tape& t, std::uint32_t group) noexcept {
     const Range inner = t.inner(group);
-    return inner.empty() || t.is_ident(inner.begin, "pub");
+    return inner.empty() || t.is_keyword(inner.begin, "pub");
 }
 
 // `(crate)`, `(self)`, `(super)` or `(in …)` after `pub`.
 bool restriction(const Tape& t, std::uint32_t group) noexcept {
     const Range inner = t.inner(group);
     const bool one = !inner.empty() && t.after(inner.begin) == inner.end;
-    return (one && (t.is_ident(inner.begin, "crate") || t.is_ident(inner.begin, "self") ||
-                    t.is_ident(inner.begin, "super"))) ||
-           (!inner.empty() && t.is_ident(inner.begin, "in"));
+    return (one && (t.is_keyword(inner.begin, "crate") || t.is_keyword(inner.begin, "self") ||
+                    t.is_keyword(inner.begin, "super"))) ||
+           (!inner.empty() && t.is_keyword(inner.begin, "in"));
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ Range visibility(Cursor& c, bool tuple_field) {
         c.next();
         return c.slice(start);
     }
-    if (!c.eat_ident("pub")) return Range{start, start};
+    if (!c.eat_keyword("pub")) return Range{start, start};
     if (c.peek_group(ABAQ_PARENTHESIS)) {
         if (restriction(c.tape(), c.peek())) {
             c.next();

@@ -412,6 +412,43 @@ mod wide {
         assert_eq!(WideI::from_i64(-2), None);
     }
 
+    // A representation spelt with raw identifiers is the same one.
+    #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive)]
+    #[repr(r#u128)]
+    enum RawU {
+        One = 1,
+        U64MaxNext = 1 << 64,
+        Max = u128::MAX,
+    }
+
+    #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive)]
+    #[r#repr(r#i128)]
+    enum RawI {
+        Min = i128::MIN,
+        MinusOne = -1,
+    }
+
+    #[test]
+    #[allow(irrefutable_let_patterns)] // a number tried through its own type
+    fn raw_identifiers_name_the_same_representation() {
+        let raw_u = [RawU::One, RawU::U64MaxNext, RawU::Max];
+        let raw_i = [RawI::Min, RawI::MinusOne];
+        let find_u = |v: u128| raw_u.iter().copied().find(|&e| e as u128 == v);
+        let find_i = |v: i128| raw_i.iter().copied().find(|&e| e as i128 == v);
+        let (signed, unsigned) = wide_probes();
+        for &p in &signed {
+            check_from_wide!(RawU, p, u128::try_from(p).ok().and_then(find_u));
+            check_from_wide!(RawI, p, find_i(p));
+        }
+        for &p in &unsigned {
+            check_from_wide!(RawU, p, find_u(p));
+            check_from_wide!(RawI, p, i128::try_from(p).ok().and_then(find_i));
+        }
+        assert_eq!(RawU::from_u128(u128::MAX), Some(RawU::Max));
+        assert_eq!(RawU::from_i64(-1), None);
+        assert_eq!(RawI::from_i128(i128::MIN), Some(RawI::Min));
+    }
+
     #[test]
     fn wide_enums_are_built_from_floats_truncated() {
         let two_64 = 18_446_744_073_709_551_616.0f64;

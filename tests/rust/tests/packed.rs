@@ -86,6 +86,15 @@ impl<T: Copy> Clone for Unalign<T> {
 
 impl<T: Copy> Copy for Unalign<T> {}
 
+// Packed through reprs spelt with raw identifiers, which are the same reprs.
+#[derive(Clone, Copy, Zero, One, ToPrimitive, Signed, AbaqAssignOps)]
+#[repr(r#packed)]
+struct RawPacked(i64);
+
+#[derive(Clone, Copy, Zero, One, ToPrimitive, Signed, AbaqAssignOps)]
+#[r#repr(r#C, r#packed(2))]
+struct RawPackedTwo(i32);
+
 // After a byte, so that the newtypes' fields lie at odd addresses.
 #[repr(C, packed)]
 struct Shifted(u8, Real, Count, Unalign<f64>, Unalign<u32>);
@@ -251,6 +260,31 @@ fn fields_at_odd_addresses() {
     assert_eq!(n.to_i64(), Some(77));
     assert_eq!(core::mem::size_of::<Real>(), 8);
     assert_eq!(core::mem::align_of::<Count>(), 2);
+}
+
+#[test]
+fn raw_identifiers_name_the_same_reprs() {
+    use t::{One as _, Signed as _, ToPrimitive as _, Zero as _};
+    assert_eq!(core::mem::align_of::<RawPacked>(), 1);
+    assert_eq!(core::mem::align_of::<RawPackedTwo>(), 2);
+    #[repr(C, packed)]
+    struct Shifted(u8, RawPacked, RawPackedTwo);
+    let mut s = Shifted(1, RawPacked(-5), RawPackedTwo(-6));
+    let (a, b) = (s.1, s.2);
+    assert!(!a.is_zero() && RawPacked::zero().is_zero());
+    assert!(RawPackedTwo::one().is_one());
+    assert_eq!(
+        (a.to_i64(), a.to_u64(), b.to_i8()),
+        (Some(-5), None, Some(-6))
+    );
+    assert_eq!(({ a.abs().0 }, { b.signum().0 }), (5, -1));
+    assert!(a.is_negative() && !b.is_positive());
+    s.1 += RawPacked(7);
+    s.1 *= RawPacked(3);
+    let mut two = s.2;
+    two -= RawPackedTwo(4);
+    two %= RawPackedTwo(7);
+    assert_eq!((s.0, { s.1 }.0, { two.0 }), (1, 6, -3));
 }
 
 #[test]

@@ -316,4 +316,34 @@ mod wide {
         assert_eq!(ToPrimitive::to_f64(a), Some(1.0));
         assert_eq!(ToPrimitive::to_f32(big), Some((1u128 << 100) as f32));
     }
+
+    // A representation spelt with raw identifiers is the same one.
+    #[derive(Debug, Clone, Copy, ToPrimitive)]
+    #[repr(r#u128)]
+    enum RawU {
+        One = 1,
+        U64MaxNext = 1 << 64,
+        Max = u128::MAX,
+    }
+
+    #[derive(Debug, Clone, Copy, ToPrimitive)]
+    #[r#repr(r#i128)]
+    enum RawI {
+        Min = i128::MIN,
+        MinusOne = -1,
+    }
+
+    #[test]
+    fn raw_identifiers_name_the_same_representation() {
+        assert_eq!(core::mem::size_of::<RawU>(), 16);
+        for &e in &[RawU::One, RawU::U64MaxNext, RawU::Max] {
+            check_wide!(e, e as u128);
+        }
+        for &e in &[RawI::Min, RawI::MinusOne] {
+            check_wide!(e, e as i128);
+        }
+        assert_eq!(RawU::Max.to_i64(), None);
+        assert_eq!(RawU::Max.to_u128(), Some(u128::MAX));
+        assert_eq!(RawI::Min.to_i128(), Some(i128::MIN));
+    }
 }
