@@ -331,9 +331,11 @@
 //! The value is a string holding one identifier: a path such as `"a::b"` is
 //! rejected (import it under one name first), and so is any value that is not
 //! a string (`#[abaq_traits = 5]`, `#[abaq_traits]`). A keyword is rejected
-//! too (`"fn"`, `"Self"`, `"gen"`), but for `"crate"`, `"self"` and `"super"`,
-//! which name the library imported at the crate's root, in the item's module
-//! or in its parent (`use abaq_traits::{Zero, One};`). Only the first
+//! too (`"fn"`, `"Self"`), but for `"crate"`, `"self"` and `"super"`, which
+//! name the library imported at the crate's root, in the item's module or in
+//! its parent (`use abaq_traits::{Zero, One};`), and `"gen"`, reserved from
+//! the 2024 edition on, which the impls write `r#gen` (the name of
+//! `extern crate abaq_traits as r#gen;` in every edition). Only the first
 //! `abaq_traits` attribute of an item counts; one on a field, a variant or a
 //! generic parameter is refused, as it would configure nothing. `AbaqOps`,
 //! `AbaqAssignOps` and `Neg` name the operator traits of `core::ops` directly

@@ -24,11 +24,12 @@ std::uint32_t string_value(const Tape& tape, Range value) {
 // identifiers to the compiler but cannot; of the keywords that start paths,
 // `crate`, `self` and `super` can (the trait library imported at the crate's
 // root, in the item's module or in its parent), `Self` cannot (it names a
-// type, in which no trait is found).
+// type, in which no trait is found). A keyword of later editions only is a
+// crate's name in earlier ones, and named raw in every one.
 void require_crate_name(Str value) {
     if (value == Str("crate") || value == Str("self") || value == Str("super")) return;
     if (value == Str("_")) abort_with(messages::invalid_identifier(value));
-    if (is_keyword(value)) abort_with(messages::keyword_value(value));
+    if (is_keyword(value) && !is_later_keyword(value)) abort_with(messages::keyword_value(value));
 }
 
 // Writes the name of `part` (an identifier, `'a` for a lifetime) in
@@ -105,32 +106,43 @@ void refuse_misplaced(const Item& item) {
     }
 }
 
-// The item's own helper attribute, the first that decides.
-AbaqTraits explicit_path(const Item& item, const Host& host) {
+// The item's own helper attribute, the first that decides: its value and
+// its literal's span.
+struct ExplicitPath {
+    Text value;
+    SpanId span = call_site;
+    bool given = false;
+};
+
+ExplicitPath explicit_path(const Item& item, const Host& host) {
     const Tape& tape = *item.tape;
     for (const Attribute& attr : item.attrs_of(item)) {
         if (!path_is(tape, attr, "abaq_traits")) continue;
         const std::uint32_t literal =
             attr.form == Attribute::Form::NameValue ? string_value(tape, attr.args) : no_token;
-        AbaqTraits traits;
-        if (literal == no_token || !string_literal_value(tape.text(literal), traits.value))
+        Text value;
+        if (literal == no_token || !string_literal_value(tape.text(literal), value))
             abort_with(messages::attribute_not_a_str);
-        require_crate_name(traits.value.str());
+        require_crate_name(value.str());
         Str rejected;
-        if (!host.make_ident(traits.value.str(), tape.span(literal), rejected))
-            abort_with(rejected);
-        traits.ident = Ident{traits.value.str(), tape.span(literal)};
-        traits.explicit_ = true;
-        return traits;
+        if (!host.make_ident(value.str(), tape.span(literal), rejected)) abort_with(rejected);
+        return ExplicitPath{static_cast<Text&&>(value), tape.span(literal), true};
     }
-    return AbaqTraits{};
+    return ExplicitPath{};
 }
 
 }  // namespace
 
 AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
-    AbaqTraits traits = explicit_path(item, host);
+    ExplicitPath path = explicit_path(item, host);
     refuse_misplaced(item);
+    AbaqTraits traits;
+    if (path.given) {
+        traits.raw_ = is_later_keyword(path.value.str());
+        traits.value_ = static_cast<Text&&>(path.value);
+        traits.span_ = path.span;
+        traits.explicit_ = true;
+    }
     return traits;
 }
 

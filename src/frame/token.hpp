@@ -146,6 +146,7 @@ struct Trees {
 struct Ident {
     Str text;
     SpanId span = call_site;
+    bool raw = false;  // written `r#text`
 };
 
 // The output buffer: records and the text they point into.
@@ -171,7 +172,7 @@ class Out {
         for (std::uint32_t i = r.begin; i < r.end; i = tape.after(i)) tree(tape, i);
     }
     void trees(Trees t) { trees(*t.tape, t.range); }
-    void ident(Ident id) { ident(id.text, id.span); }
+    void ident(Ident id) { put(id.raw ? ABAQ_RAW_IDENT : ABAQ_IDENT, 0, id.span, id.text); }
 
     void put(std::uint8_t kind, std::uint8_t aux, SpanId span, Str text) {
         check_text(text.len);

@@ -23,4 +23,11 @@ inline bool may_be_raw(Str word) noexcept {
 // identifiers where a path may stand, are not.
 bool is_keyword(Str word) noexcept;
 
+// Whether `word` is a keyword of some supported editions and a plain
+// identifier in earlier ones (`gen`, reserved from 2024 on): a crate may be
+// named so, and `r#word` names it in every edition.
+inline bool is_later_keyword(Str word) noexcept {
+    return word == Str("gen");
+}
+
 }  // namespace abaq

@@ -35,7 +35,7 @@ Resolved resolve(std::string_view source, const abaq_host* host = text_host()) {
         const TokenStream ident =
             test::written(*parsed, [&](Out& out) { out.ident(traits.to_tokens()); });
         r.ident = render_spans(ident);
-        r.explicit_ = traits.explicit_;
+        r.explicit_ = traits.is_explicit();
         EXPECT_FALSE(ident.at(0).from_input) << source;
     } catch (const Abort& a) {
         r.aborted = str(a.message);
@@ -223,13 +223,12 @@ TEST(AbaqTraits, KeywordsAndUnderscoreNameNoCrate) {
     EXPECT_EQ(resolve(R"(#[abaq_traits = "_"] struct S;)").aborted,
               messages::invalid_identifier("_"));
     for (std::string_view keyword :
-         {"as",       "break",  "const",   "continue", "else",  "enum",  "extern",
-          "false",    "fn",     "for",     "if",       "impl",  "in",    "let",
-          "loop",     "match",  "mod",     "move",     "mut",   "pub",   "ref",
-          "return",   "Self",   "static",  "struct",   "trait", "true",  "type",
-          "unsafe",   "use",    "where",   "while",    "async", "await", "dyn",
-          "abstract", "become", "box",     "do",       "final", "macro", "override",
-          "priv",     "typeof", "unsized", "virtual",  "yield", "try",   "gen"}) {
+         {"as",     "break",    "const", "continue", "else",    "enum",    "extern", "false",
+          "fn",     "for",      "if",    "impl",     "in",      "let",     "loop",   "match",
+          "mod",    "move",     "mut",   "pub",      "ref",     "return",  "Self",   "static",
+          "struct", "trait",    "true",  "type",     "unsafe",  "use",     "where",  "while",
+          "async",  "await",    "dyn",   "abstract", "become",  "box",     "do",     "final",
+          "macro",  "override", "priv",  "typeof",   "unsized", "virtual", "yield",  "try"}) {
         const std::string source = "#[abaq_traits = \"" + std::string(keyword) + "\"] struct S;";
         RecordingHost recording;
         const abaq_host* hosts[] = {text_host(), &recording.host};
@@ -239,6 +238,15 @@ TEST(AbaqTraits, KeywordsAndUnderscoreNameNoCrate) {
     }
     EXPECT_EQ(str(messages::keyword_value("fn")),
               "`\"fn\"` is not a valid identifier: `fn` is a keyword");
+}
+
+TEST(AbaqTraits, AKeywordOfLaterEditionsIsNamedRaw) {
+    // `gen` names a crate up to the 2021 edition and is reserved from 2024 on:
+    // `r#gen` names the same crate in all of them.
+    const Resolved gen = resolve(R"(#[abaq_traits = "gen"] struct S;)");
+    EXPECT_EQ(gen.aborted, std::nullopt);
+    EXPECT_EQ(gen.ident, "r#gen^5");
+    EXPECT_EQ(resolve(R"(#[abaq_traits = "generic"] struct S;)").ident, "generic^5");
 }
 
 TEST(AbaqTraits, AnonConstTrickWrapsTheBodyTokenForToken) {

@@ -92,10 +92,10 @@ TEST(Template, ValuesThatWriteThemselves) {
     EXPECT_EQ(expanded(list, {{"items", emit(items)}, {"sub", sub}}), "[ x ; y ; ] Self :~: X");
 
     // The trait-path record emits its own identifier.
-    AbaqTraits traits;
-    traits.ident = Ident{"num", 9};
+    auto parsed = test::parse(R"(#[abaq_traits = "num"] struct S;)");
+    const AbaqTraits traits = AbaqTraits::new_(parsed->item, Host(text_host()));
     static const Template one{"#P::One"};
-    EXPECT_EQ(expanded(one, {{"P", traits}}), "num^9 :~: One");
+    EXPECT_EQ(expanded(one, {{"P", traits}}), "num^5 :~: One");
 }
 
 TEST(Template, SharedArgumentsStandBesideTheOwnOnes) {

@@ -4,8 +4,16 @@
 
 // `crate`, `self` and `super` start paths: as values of the helper attribute
 // they name the trait library imported at the crate's root, in the item's
-// module or in its parent. `r#abaq_traits` is the same attribute.
+// module or in its parent. `r#abaq_traits` is the same attribute. `gen`, a
+// crate's name before the 2024 edition and a keyword from it on, is written
+// `r#gen`, the same name in every edition.
 use abaq_traits::{One, ToPrimitive, Zero};
+
+extern crate abaq_traits as r#gen;
+
+#[derive(abaq_derive::Zero, abaq_derive::FromPrimitive, Debug, PartialEq)]
+#[abaq_traits = "gen"]
+pub struct Generated(pub i32);
 
 #[derive(abaq_derive::Zero, abaq_derive::One, Debug, PartialEq)]
 #[abaq_traits = "crate"]
@@ -36,6 +44,8 @@ pub mod outer {
 }
 
 pub fn main() {
+    assert_eq!(Generated::zero(), Generated(0));
+    assert_eq!(<Generated as r#gen::FromPrimitive>::from_u8(4), Some(Generated(4)));
     assert_eq!(AtRoot::zero(), AtRoot(0.0));
     assert!(AtRoot::one().is_one());
     assert_eq!(ToPrimitive::to_i8(&outer::InModule(3)), Some(3));
