@@ -16,7 +16,7 @@ void view_out_of_bounds(std::uint32_t at, std::uint32_t size) {
     internal_error(static_cast<Text&&>(message));
 }
 
-Repr read_repr(const Item& item) noexcept {
+Repr read_repr(const Item& item) {
     static constexpr Str int_types[] = {"u8", "u16", "u32", "u64", "u128", "usize",
                                         "i8", "i16", "i32", "i64", "i128", "isize"};
     const Tape& tape = *item.tape;

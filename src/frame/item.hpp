@@ -194,7 +194,7 @@ struct Repr {
     // `u128` or `i128`: a discriminant may lie outside the 64-bit ranges.
     bool is_128() const noexcept { return int_type == Str("u128") || int_type == Str("i128"); }
 };
-Repr read_repr(const Item& item) noexcept;
+Repr read_repr(const Item& item);
 
 // Identifier `i` as Rust displays it (`r#` prefixed when raw), for messages.
 void display(Text& out, const Tape& tape, std::uint32_t i);

@@ -5,7 +5,7 @@
 
 namespace abaq {
 
-bool is_newtype(const Item& item, Trees& inner) noexcept {
+bool is_newtype(const Item& item, Trees& inner) {
     const Fields& fields = item.data.fields;
     if (item.data.kind != Data::Kind::Struct || fields.kind != Fields::Kind::Unnamed ||
         fields.size() != 1)

@@ -8,8 +8,9 @@
 namespace abaq {
 
 // Whether the item is a newtype, a tuple struct with exactly one field, and
-// then the field's type; never aborts.
-bool is_newtype(const Item& item, Trees& inner) noexcept;
+// then the field's type. Never aborts; a run of the item outside its array
+// is an internal error in checked builds, as for every view.
+bool is_newtype(const Item& item, Trees& inner);
 
 // The single unnamed field's type, or false. Aborts with
 // `messages::named_field_newtype` for a struct with exactly one named field.
@@ -28,7 +29,7 @@ struct FieldRead {
     bool copies = false;
 
     FieldRead() noexcept = default;  // reads the field as it is
-    explicit FieldRead(const Item& item) noexcept : copies(read_repr(item).packed) {}
+    explicit FieldRead(const Item& item) : copies(read_repr(item).packed) {}
 
     // `self.0`, or `{ self.0 }` in a packed item.
     Value of_self() const;

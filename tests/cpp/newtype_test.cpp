@@ -110,6 +110,20 @@ TEST(Newtype, RequireNewtype) {
     }
 }
 
+// A run of the item model that lies outside its array is a fault of the
+// core: in a checked build the readers raise it as an internal error, which
+// the entry reports, rather than ending the process.
+TEST(Newtype, ABadRunIsAnInternalError) {
+    auto fields = test::parse("struct S(f64);");
+    fields->item.data.fields.fields = Index{6, 7};
+    Trees inner;
+    EXPECT_NE(test::internal_error_of([&] { is_newtype(fields->item, inner); }), "");
+    auto attrs = test::parse("#[repr(packed)] struct S(f64);");
+    attrs->item.attrs = Index{0, 9};
+    EXPECT_NE(test::internal_error_of([&] { read_repr(attrs->item); }), "");
+    EXPECT_NE(test::internal_error_of([&] { FieldRead read(attrs->item); }), "");
+}
+
 // Which items read their field through a copy: those whose `repr` packs
 // the fields, however it is spelt.
 TEST(Newtype, FieldReadCopiesInPackedItems) {
