@@ -69,6 +69,8 @@ else()
 endif()
 
 add_executable(abaq_fuzz_differential fuzz/fuzz_differential.cpp fuzz/boundary_layout.cpp)
+# The items written with macro fragments (fuzz/inputs.hpp) are shared with the unit tests.
+target_include_directories(abaq_fuzz_differential PRIVATE tests/support)
 target_compile_options(abaq_fuzz_differential PRIVATE -fsanitize=fuzzer)
 target_link_libraries(abaq_fuzz_differential PRIVATE ${abaq_new_text} abaq_oracle_core)
 target_link_options(abaq_fuzz_differential PRIVATE -fsanitize=fuzzer)

@@ -10,7 +10,9 @@
 // Beyond crashes, hangs and sanitizer reports, it stops on a broken
 // invariant: lexer ids and offsets, source text that does not lex back to
 // the same tokens, an answer of the C entry that the adapter could not
-// rebuild, or generated code whose source rendering does not lex back.
+// rebuild, generated code whose source rendering does not lex back, or a
+// generated item built of macro fragments that a derive answers otherwise
+// than the same item written by hand.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +23,7 @@
 
 #include "abaq_derive.h"
 #include "entry.hpp"
+#include "fragment_support.hpp"
 #include "frame/messages.hpp"
 #include "inputs.hpp"
 #include "records_support.hpp"
@@ -184,13 +187,44 @@ void run_source(std::string_view source) {
 
 // ---- structure-aware mode -------------------------------------------------------
 
+// Tokens as the derives' answers are compared across fragments: invisible
+// groups dissolved, every punctuation alone.
+TokenStream loose(const TokenStream& tokens) {
+    TokenStream out = test::dissolved(tokens);
+    for (TokenTree& t : out) {
+        if (t.is_punct()) t.spacing = Spacing::Alone;
+        if (t.is_group()) t.inner = loose(t.inner);
+    }
+    return out;
+}
+
+// An item built of macro fragments must give every derive's answer that the
+// same item written by hand gives, when that one parses: the fragments stand
+// for their nodes.
+void compare_fragments(const fuzz::GeneratedItem& item) {
+    const LexResult plain = lex(item.source, LexMode::Source);
+    if (!plain.ok || !parse_item(plain.tokens).ok) return;
+    for (std::uint32_t derive = 1; derive <= derive_count; ++derive) {
+        const Expansion by_hand = expand(derive, plain.tokens);
+        const Expansion fragments = expand(derive, item.tokens);
+        if (by_hand.aborted != fragments.aborted || by_hand.message != fragments.message ||
+            render(loose(by_hand.tokens)) != render(loose(fragments.tokens)))
+            fail(std::string(derive_name(derive)) + ": fragments answer otherwise:\n  " +
+                     render(fragments.tokens) + " " + fragments.message + "\n  " +
+                     render(by_hand.tokens) + " " + by_hand.message,
+                 item.source);
+    }
+}
+
 void run_structured(const std::uint8_t* data, std::size_t size) {
     const fuzz::GeneratedItem item = fuzz::generated_item(data, size);
     // ABAQ_FUZZ_PRINT=1 shows the generated items (run on a corpus with -runs=0).
     static const bool print = std::getenv("ABAQ_FUZZ_PRINT") != nullptr;
     if (print) std::fprintf(stderr, "item: %s\n", item.source.c_str());
     if (!item.invisible) return run_source(item.source);
-    if (item.lexed) run_derives(item.tokens, unicode::valid_utf8(item.source), item.source);
+    if (!item.lexed) return;
+    run_derives(item.tokens, unicode::valid_utf8(item.source), item.source);
+    if (item.fragments) compare_fragments(item);
 }
 
 // ---- raw records ------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "abaq_derive.h"
+#include "fragment_support.hpp"
 #include "text/host.hpp"
 #include "text/lexer.hpp"
 #include "text/tree.hpp"
@@ -30,15 +31,22 @@ namespace abaq::fuzz {
 // Writes an item from the fuzz bytes. Once the bytes run out every choice
 // takes its first option, or the least count, so the tail of a short input
 // still gives an ordinary item (a tuple struct with one field).
+//
+// With `fragments`, the item is written as `macro_rules!` would hand it over:
+// some of the nodes that a macro fragment may stand for (a lifetime, a path,
+// a type, an expression, a literal, a visibility, an attribute's contents)
+// marked `«…»` (fragment_support.hpp), as the bytes choose. Without, the
+// marks are dropped and the bytes mean what they always did.
 class ItemWriter {
   public:
-    explicit ItemWriter(FuzzedDataProvider& fdp) : fdp_(fdp) {}
+    explicit ItemWriter(FuzzedDataProvider& fdp, bool fragments = false)
+        : fdp_(fdp), fragments_(fragments) {}
 
     std::string item() {
         std::string out;
         attributes(out, 4, true);
-        out += pick({"", "pub ", "pub(crate) ", "pub(self) ", "pub(super) ", "pub(in crate::m) ",
-                     "crate ", "pub(x) "});
+        out += pick({"«»", "«pub» ", "«pub(crate)» ", "«pub(self)» ", "«pub(super)» ",
+                     "«pub(in crate::m)» ", "crate ", "pub(x) "});
         const int shape = fdp_.ConsumeIntegralInRange(0, 9);
         const char* keyword = shape <= 4 ? "struct" : shape <= 8 ? "enum" : "union";
         out += keyword;
@@ -54,7 +62,7 @@ class ItemWriter {
             for (int i = 0; i < fields; ++i) {
                 if (i) out += ", ";
                 attributes(out, 2, false);
-                out += pick({"", "pub ", "pub(crate) ", "pub (u8) "});
+                out += pick({"«»", "«pub» ", "«pub(crate)» ", "pub (u8) "});
                 type(out, 0);
             }
             if (fdp_.ConsumeBool()) out += ',';
@@ -99,14 +107,45 @@ class ItemWriter {
     }
 
   private:
-    std::string_view pick(std::initializer_list<std::string_view> choices) {
+    std::string pick(std::initializer_list<std::string_view> choices) {
         const std::size_t i = fdp_.ConsumeIntegralInRange<std::size_t>(0, choices.size() - 1);
-        return choices.begin()[i];
+        return marks(choices.begin()[i]);
+    }
+
+    // `text` with each of its `«…»` pairs kept or dropped as the bytes
+    // choose; without fragments, all dropped and no byte read.
+    std::string marks(std::string_view text) {
+        std::string out;
+        std::vector<bool> kept;
+        for (std::size_t i = 0; i < text.size();) {
+            if (text.substr(i, test::fragment_open.size()) == test::fragment_open) {
+                kept.push_back(fragments_ && fdp_.ConsumeBool());
+                if (kept.back()) out += test::fragment_open;
+                i += test::fragment_open.size();
+            } else if (text.substr(i, test::fragment_close.size()) == test::fragment_close) {
+                if (kept.back()) out += test::fragment_close;
+                kept.pop_back();
+                i += test::fragment_close.size();
+            } else {
+                out += text[i++];
+            }
+        }
+        return out;
+    }
+
+    // Whether the node written next is a fragment; never without fragments.
+    bool fragment() { return fragments_ && fdp_.ConsumeIntegralInRange(0, 3) == 0; }
+
+    // Raw bytes, without the marks when there are fragments (the marks are
+    // the writer's own).
+    std::string random_text(std::size_t most) {
+        std::string text = fdp_.ConsumeRandomLengthString(most);
+        return fragments_ ? test::unmarked(text) : text;
     }
 
     // Now and then a few raw bytes, so that near-valid items appear too.
     void noise(std::string& out) {
-        if (fdp_.ConsumeIntegralInRange(0, 15) == 0) out += fdp_.ConsumeRandomLengthString(6);
+        if (fdp_.ConsumeIntegralInRange(0, 15) == 0) out += random_text(6);
     }
 
     void attributes(std::string& out, int most, bool helper) {
@@ -116,17 +155,17 @@ class ItemWriter {
                 out += helper_attribute();
             } else {
                 out += pick({"#[derive(Clone, Copy)]",
-                             "#[repr(u8)]",
-                             "#[repr(i64)]",
+                             "#[«repr»(u8)]",
+                             "#[«repr(i64)»]",
                              "/// A doc comment with \"quotes\" and \\ backslash\n",
                              "/** block doc */",
                              "/*! inner */",
-                             "#[doc = \"x\"]",
+                             "#[«doc = \"x\"»]",
                              "#[cfg_attr(all(), allow(dead_code))]",
-                             "#[a = 1 + 2]",
-                             "#[a::b]",
+                             "#[«a» = 1 + 2]",
+                             "#[«a::b»]",
                              "#[::a]",
-                             "#[a(b)]",
+                             "#[«a»(b)]",
                              "#[a[b]]",
                              "#[a{b}]",
                              "#[a = ]",
@@ -134,7 +173,7 @@ class ItemWriter {
                              "#[= 1]",
                              "#![inner]",
                              "#[a b c]",
-                             "#[a::b = \"c\"]"});
+                             "#[«a::b» = «\"c\"»]"});
             }
             out += ' ';
         }
@@ -142,22 +181,25 @@ class ItemWriter {
 
     std::string helper_attribute() {
         std::string attr =
-            std::string(pick({"#[abaq_traits = ", "#[abaq_traits=", "#[::abaq_traits = ",
+            std::string(pick({"#[«abaq_traits» = ", "#[abaq_traits=", "#[::abaq_traits = ",
                               "#[abaq_traits::x = ", "#[r#abaq_traits = ", "#[abaq_traits",
                               "#[abaq_traits(", "#[abaq_traits[", "#[abaq_traits = -"}));
         const int value = fdp_.ConsumeIntegralInRange(0, 7);
         if (value == 0) {
+            const bool literal_fragment = fragment();
+            if (literal_fragment) attr += test::fragment_open;
             attr += pick({"\"some_other_ident\"", "\"x\"", "r\"x\"", "r#\"x\"#", "\"\"", "\"a::b\"",
                           "\"1a\"", "\"r#x\"", "\"self\"", "\"_\"", "\"\\u{e9}t\\u{e9}\"",
                           "\"a b\"", "\"\\x41\"", "\"\\\"\"", "\"a\\\nb\"", "\"\xC3\xA9\"",
                           "\"\\u{0}\"", "\"\\u{_41}\""});
+            if (literal_fragment) attr += test::fragment_close;
         } else if (value == 1) {
             attr += pick({"5", "b\"x\"", "'x'", "true", "(\"x\")", "x", "\"x\"suffix", "c\"x\"",
                           "{ \"x\" }", "\"x\" \"y\"", "[\"x\"]"});
         } else if (value == 2) {
             // A string literal of fuzzed contents, escaped as Rust needs.
             attr += '"';
-            for (char c : fdp_.ConsumeRandomLengthString(12)) {
+            for (char c : random_text(12)) {
                 if (c == '"' || c == '\\') attr += '\\';
                 attr += c;
             }
@@ -175,11 +217,12 @@ class ItemWriter {
         const int n = fdp_.ConsumeIntegralInRange(0, 3);
         for (int i = 0; i < n; ++i) {
             if (i) out += ", ";
-            out += pick({"T", "'a", "'a: 'b + 'c", "T: Clone + 'a", "T = u8", "const N: usize",
-                         "const N: usize = 3", "const N: i8 = -1", "const N: u8 = { 1 + 2 }",
-                         "T: ?Sized", "T: for<'a> Fn(&'a u8) -> u8", "#[cfg(x)] T",
-                         "T: Iterator<Item = u8>", "T: Tr<Assoc<'a> = u8>", "T: ~const Tr",
-                         "T: Tr<N>", "U: Into<T>"});
+            out += pick({"T", "«'a»", "«'a»: «'b» + «'c»", "T: «Clone» + «'a»", "T = «u8»",
+                         "const N: «usize»", "const N: usize = «3»", "const N: i8 = «-1»",
+                         "const N: u8 = «{ 1 + 2 }»", "T: ?«Sized»",
+                         "T: for<«'a»> «Fn(&«'a» «u8») -> «u8»»", "#[«cfg(x)»] T",
+                         "T: «Iterator<Item = «u8»>»", "T: Tr<Assoc<«'a»> = «u8»>",
+                         "T: ~const «Tr»", "T: Tr<«N»>", "U: «Into<«T»>» + «'a»"});
         }
         if (fdp_.ConsumeBool()) out += ',';
         out += '>';
@@ -191,8 +234,9 @@ class ItemWriter {
         const int n = fdp_.ConsumeIntegralInRange(0, 3);
         for (int i = 0; i < n; ++i) {
             if (i) out += ", ";
-            out += pick({"T: Copy", "'a: 'b", "for<'a> &'a T: Tr", "[u8; N]: Sized",
-                         "<T as Tr>::A: Eq", "T::A: Tr<B = u8>", "Vec<T>: Default"});
+            out += pick({"«T»: «Copy»", "«'a»: «'b»", "for<«'a»> &«'a» «T»: «Tr»",
+                         "«[u8; «N»]»: Sized", "<«T» as «Tr»>::A: Eq", "T::A: Tr<B = «u8»>",
+                         "«Vec<T>»: Default"});
         }
     }
 
@@ -203,7 +247,7 @@ class ItemWriter {
             if (i) out += ',';
             out += ' ';
             attributes(out, 1, false);
-            out += pick({"", "pub ", "pub(crate) "});
+            out += pick({"«»", "«pub» ", "«pub(crate)» "});
             out += pick({"a", "b", "r#type", "_x", "c0"});
             out += ": ";
             type(out, 0);
@@ -212,10 +256,24 @@ class ItemWriter {
         out += " }";
     }
 
+    // A type, now and then a `$t:ty` fragment.
     void type(std::string& out, int depth) {
+        const bool wrap = fragment();
+        std::string ty;
+        if (type_node(ty, depth) && wrap) {
+            out += test::fragment_open;
+            out += ty;
+            out += test::fragment_close;
+        } else {
+            out += ty;
+        }
+    }
+
+    // False for raw bytes, which no fragment holds.
+    bool type_node(std::string& out, int depth) {
         if (depth > 6 || fdp_.remaining_bytes() == 0) {
             out += "u8";
-            return;
+            return true;
         }
         switch (fdp_.ConsumeIntegralInRange(0, 30)) {
             case 0: out += pick({"f64", "f32", "i32", "u64", "usize", "i128", "T", "Self"}); break;
@@ -225,7 +283,7 @@ class ItemWriter {
                 out += '>';
                 break;
             case 2:
-                out += "&'a ";
+                out += marks("&«'a» ");
                 type(out, depth + 1);
                 break;
             case 3:
@@ -266,7 +324,7 @@ class ItemWriter {
                 out += ") -> ";
                 type(out, depth + 1);
                 break;
-            case 11: out += "dyn Tr + Send + 'a"; break;
+            case 11: out += marks("dyn «Tr» + «Send» + «'a»"); break;
             case 12:
                 out += "impl Iterator<Item = ";
                 type(out, depth + 1);
@@ -275,7 +333,7 @@ class ItemWriter {
             case 13:
                 out += '<';
                 type(out, depth + 1);
-                out += " as Tr>::Assoc";
+                out += marks(" as «Tr»>::Assoc");
                 break;
             case 14:
                 out += "::std::option::Option<";
@@ -289,7 +347,7 @@ class ItemWriter {
                 type(out, depth + 1);
                 out += ") -> ";
                 type(out, depth + 1);
-                out += " + 'a>";
+                out += marks(" + «'a»>");
                 break;
             case 18:
                 out += "HashMap<";
@@ -299,14 +357,17 @@ class ItemWriter {
                 out += '>';
                 break;
             case 19:
-                out +=
-                    pick({"for<'a> fn(&'a u8)", "unsafe extern \"C\" fn(u8, ...)", "extern fn()"});
+                out += pick(
+                    {"for<«'a»> fn(&«'a» u8)", "unsafe extern «\"C\"» fn(u8, ...)", "extern fn()"});
                 break;
             case 20:
-                out += pick({"Self::Assoc", "T::Assoc<'a>", "<T>::A", "<T as a::Tr<u8>>::A::B"});
+                out +=
+                    pick({"Self::Assoc", "T::Assoc<«'a»>", "<«T»>::A", "<T as «a::Tr<u8>»>::A::B"});
                 break;
-            case 21: out += "A<{ N + 1 }>"; break;
-            case 22: out += pick({"A<-1>", "A<'a, T, 3>", "A<true>", "A<'x'>", "A<N>"}); break;
+            case 21: out += marks("A<«{ N + 1 }»>"); break;
+            case 22:
+                out += pick({"A<«-1»>", "A<«'a», «T», «3»>", "A<«true»>", "A<«'x'»>", "A<«N»>"});
+                break;
             case 23:
                 out += "Gat<Assoc<";
                 type(out, depth + 1);
@@ -314,14 +375,14 @@ class ItemWriter {
                 type(out, depth + 1);
                 out += '>';
                 break;
-            case 24: out += "Iter<Item: Clone>"; break;
+            case 24: out += marks("Iter<Item: «Clone»>"); break;
             case 25:
                 out += "Vec::<";
                 type(out, depth + 1);
                 out += '>';
                 break;
-            case 26: out += "dyn for<'a> Tr<'a>"; break;
-            case 27: out += "impl ?Sized + use<'a, T>"; break;
+            case 26: out += marks("dyn for<«'a»> «Tr<'a>»"); break;
+            case 27: out += marks("impl ?«Sized» + use<«'a», T>"); break;
             case 28:
                 out += '(';
                 type(out, depth + 1);
@@ -331,14 +392,29 @@ class ItemWriter {
                 out += "&&";
                 type(out, depth + 1);
                 break;
-            default: out += fdp_.ConsumeRandomLengthString(4); break;
+            default: out += random_text(4); return false;
+        }
+        return true;
+    }
+
+    // An expression, now and then an `$e:expr` (or `$l:literal`) fragment.
+    void expression(std::string& out, int depth) {
+        const bool wrap = fragment();
+        std::string e;
+        if (expression_node(e, depth) && wrap) {
+            out += test::fragment_open;
+            out += e;
+            out += test::fragment_close;
+        } else {
+            out += e;
         }
     }
 
-    void expression(std::string& out, int depth) {
+    // False for raw bytes and for what no expression is (`a as u8 < 3`).
+    bool expression_node(std::string& out, int depth) {
         if (depth > 6 || fdp_.remaining_bytes() == 0) {
             out += '0';
-            return;
+            return true;
         }
         switch (fdp_.ConsumeIntegralInRange(0, 16)) {
             case 0:
@@ -375,16 +451,18 @@ class ItemWriter {
                 break;
             case 9: out += "[1, 2][0]"; break;
             case 10: out += "{ 1 }"; break;
-            case 11: out += "a as u8 < 3"; break;
+            case 11: out += "a as u8 < 3"; return false;
             case 12: out += "match x { _ => 1 }"; break;
             case 13: out += "S { a: 1 }.a"; break;
             case 14: out += "x?"; break;
             case 15: out += "!0"; break;
-            default: out += fdp_.ConsumeRandomLengthString(4); break;
+            default: out += random_text(4); return false;
         }
+        return true;
     }
 
     FuzzedDataProvider& fdp_;
+    bool fragments_;
 };
 
 // Renumbers the trees depth-first from `next`, as the adapter numbers them.
@@ -416,19 +494,33 @@ inline void wrap_invisible(TokenStream& tokens, FuzzedDataProvider& fdp, int dep
 }
 
 // An item written from the bytes. One in four also has its tokens, some of
-// them wrapped in invisible groups and all renumbered; the others are left
-// to the caller as source text.
+// them wrapped in invisible groups and all renumbered; one in four is
+// written with macro fragments (`ItemWriter`), its tokens with them as
+// invisible groups, its source without; the others are left to the caller
+// as source text.
 struct GeneratedItem {
     std::string source;
     bool invisible = false;
-    bool lexed = false;  // `tokens` hold the wrapped trees (invisible items only)
+    bool fragments = false;  // the invisible groups are whole fragments
+    bool lexed = false;      // `tokens` hold the wrapped trees (invisible items only)
     TokenStream tokens;
 };
 
 inline GeneratedItem generated_item(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider fdp(data, size);
     GeneratedItem item;
-    item.invisible = fdp.ConsumeIntegralInRange(0, 3) == 0;
+    const int mode = fdp.ConsumeIntegralInRange(0, 3);
+    item.invisible = mode <= 1;
+    item.fragments = mode == 1;
+    if (item.fragments) {
+        const std::string marked = ItemWriter(fdp, true).item();
+        item.source = test::unmarked(marked);
+        if (!test::lex_fragments(marked, item.tokens)) return item;
+        SpanId next = 1;
+        renumber(item.tokens, next);
+        item.lexed = true;
+        return item;
+    }
     item.source = ItemWriter(fdp).item();
     if (!item.invisible) return item;
     LexResult lexed = lex(item.source, LexMode::Source);

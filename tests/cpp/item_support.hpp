@@ -112,6 +112,13 @@ inline void dump_attrs(std::string& out, const Parsed& p, Index attrs) {
     }
 }
 
+// A visibility and a space, unless it writes nothing (none, or an empty
+// `$v:vis` fragment).
+inline void dump_vis(std::string& out, const Parsed& p, Range vis) {
+    const std::string text = to_source(p.trees(vis));
+    if (!text.empty()) out += text + " ";
+}
+
 inline void dump_fields(std::string& out, const Parsed& p, const Fields& fields) {
     if (fields.kind == Fields::Kind::Unit) return;
     const bool named = fields.kind == Fields::Kind::Named;
@@ -120,7 +127,7 @@ inline void dump_fields(std::string& out, const Parsed& p, const Fields& fields)
         const Field& f = p.field(fields, k);
         out += k == 0 ? (named ? " " : "") : ", ";
         dump_attrs(out, p, f.attrs);
-        if (!f.vis.empty()) out += to_source(p.trees(f.vis)) + " ";
+        dump_vis(out, p, f.vis);
         if (f.ident != no_token) out += p.text(f.ident) + ": ";
         out += to_source(p.trees(f.ty));
     }
@@ -133,7 +140,7 @@ inline std::string dump(const Parsed& p) {
     const Item& item = p.item;
     std::string out;
     detail::dump_attrs(out, p, item.attrs);
-    if (!item.vis.empty()) out += to_source(p.trees(item.vis)) + " ";
+    detail::dump_vis(out, p, item.vis);
     out += p.text(item.keyword) + " " + p.text(item.ident);
     if (!item.generics.params.empty()) out += "<" + to_source(p.trees(item.generics.params)) + ">";
     // The where clause stands where the source writes it: after the fields

@@ -13,6 +13,7 @@
 #include "abaq_derive.h"
 #include "conversions/primitives.hpp"
 #include "entry.hpp"
+#include "fragment_support.hpp"
 #include "frame/item.hpp"
 #include "frame/messages.hpp"
 #include "records_support.hpp"
@@ -208,6 +209,62 @@ TEST(Limits, DeepTypesAndBoundsGiveCompileErrors) {
         Answer a = answer(derive, in);
         EXPECT_FALSE(a.aborted) << c.what << ", " << derive_name(derive) << ": " << a.message;
         EXPECT_EQ(a.rendered, expected) << c.what << ", " << derive_name(derive);
+    }
+}
+
+// ---- the deepest items accepted ---------------------------------------------------
+
+// The limits as the README states them: `item(deepest)` is accepted, one
+// level more is refused. (Groups of source text stop at the lexer's limit,
+// the same one: see above.)
+struct Deepest {
+    std::string_view what;
+    std::size_t deepest;
+    std::function<std::string(std::size_t)> item;  // `«…»` marks a fragment
+};
+
+const Deepest deepest[] = {
+    {"fragments around a field type", 511,
+     [](std::size_t n) { return "struct S(" + repeat("«", n) + "u8" + repeat("»", n) + ");"; }},
+    {"generic arguments in a field type", 124,
+     [](std::size_t n) { return "struct S(" + repeat("A<", n) + "u8" + repeat(">", n) + ");"; }},
+    {"generic arguments in a where predicate", 124,
+     [](std::size_t n) {
+         return "struct S<T>(T) where " + repeat("A<", n) + "u8" + repeat(">", n) + ": Copy;";
+     }},
+    {"generic arguments in a default", 124,
+     [](std::size_t n) {
+         return "struct S<T = " + repeat("A<", n) + "u8" + repeat(">", n) + ">(T);";
+     }},
+    {"generic arguments after `as`", 123,
+     [](std::size_t n) {
+         return "enum E { A = 1 as " + repeat("A<", n) + "u8" + repeat(">", n) + " }";
+     }},
+    {"references", 126, [](std::size_t n) { return "struct S(" + repeat("&", n) + "u8);"; }},
+    {"pointers", 126, [](std::size_t n) { return "struct S(" + repeat("*const ", n) + "u8);"; }},
+    {"fn pointer returns", 126,
+     [](std::size_t n) { return "struct S(" + repeat("fn() -> ", n) + "u8);"; }},
+    {"qualified paths", 126,
+     [](std::size_t n) {
+         return "struct S(" + repeat("<", n) + "T" + repeat(" as Tr>::A", n) + ");";
+     }},
+    {"trait objects in bounds", 31,
+     [](std::size_t n) {
+         return "struct S<T: " + repeat("Tr<A = dyn ", n) + "Tr" + repeat(">", n) + ">(T);";
+     }},
+};
+
+TEST(Limits, TheDeepestItemsAccepted) {
+    const std::string refused = compile_error_of(messages::nesting_too_deep);
+    const auto derive = static_cast<std::uint32_t>(Derive::Unsigned);
+    for (const Deepest& c : deepest) {
+        for (std::size_t n : {c.deepest, c.deepest + 1}) {
+            TokenStream tokens;
+            ASSERT_TRUE(test::lex_fragments(c.item(n), tokens)) << c.what;
+            const Answer a = answer(derive, flatten(tokens));
+            EXPECT_FALSE(a.aborted) << c.what << ": " << a.message;
+            EXPECT_EQ(a.rendered == refused, n > c.deepest) << c.what << ", " << n << " levels";
+        }
     }
 }
 

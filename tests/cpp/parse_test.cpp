@@ -1,11 +1,13 @@
 // The item parser: hard items that the compiler accepts, each against the
-// dump of its model; rejected items with the message and the offending
+// dump of its model; items built by `macro_rules!`, their fragments in
+// invisible groups; rejected items with the message and the offending
 // token's span; types kept as the input's own trees.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 
+#include "fragment_support.hpp"
 #include "frame/item.hpp"
 #include "item_support.hpp"
 #include "support.hpp"
@@ -290,6 +292,166 @@ TEST(Parse, Repr) {
     }
 }
 
+struct Rejected {
+    std::string_view source;
+    std::string_view message;
+    SpanId span;
+};
+
+// Items built by `macro_rules!`: each `«…»` is a fragment, an invisible
+// group around its tokens, as the compiler hands `$lt:lifetime`, `$p:path`,
+// `$e:expr`, `$l:literal`, `$t:ty`, `$b:block`, `$v:vis` and `$m:meta` over
+// (`$i:ident` and `$x:tt` come bare; an identifier in a group is taken too).
+// Every position of an item that takes the fragment's kind.
+struct Fragmented {
+    std::string_view what;
+    std::string_view marked;
+};
+
+constexpr Fragmented fragmented[] = {
+    // $lt:lifetime
+    {"lifetime: parameter, its bounds, a type parameter's bound",
+     "struct S<«'a», 'b: «'a» + «'c», 'c, T: «'a» + Copy + «'b»>(&'b T);"},
+    {"lifetime: references", "struct S<'a>(&«'a» u8, &«'a» mut u8, &«'a» &«'a» [u8]);"},
+    {"lifetime: trait objects and impl bounds",
+     "struct S<'a>(Box<dyn Fn() + «'a»>, Box<dyn «'a» + Tr>, &'a (dyn Tr + «'a»), impl Tr + "
+     "«'a»);"},
+    {"lifetime: generic arguments",
+     "struct S<'a>(Tr<«'a»>, <T as Tr<«'a», u8>>::X, S<«'a», 3>, T<A<«'a»> = u8>, "
+     "Vec<&«'a» u8>);"},
+    {"lifetime: `for<…>` binders",
+     "struct S<T: for<«'a»> Fn(&«'a» u8) -> &«'a» u8>(for<«'a», «'b»> fn(&«'a» u8), dyn "
+     "for<«'a»> Tr<«'a»>) where for<«'a»> &«'a» T: Tr<«'a»>;"},
+    {"lifetime: where predicates",
+     "struct S<'a, 'b, T>(&'a &'b T) where «'a»: 'b, 'b: «'a» + «'static», T: «'a», «'b»:;"},
+    {"lifetime: `use<…>` and a discriminant's label",
+     "enum E<'a> { A = «'x»: { break «'x» 1 }, B(impl Tr + use<«'a», T>) }"},
+    // $p:path
+    {"path: bounds",
+     "struct S<T: «m::Bound» + «Send», U: ?«Sized», V: for<'a> «Tr<'a>» + «'a»>(T);"},
+    {"path: `dyn` and `impl`, bare trait objects",
+     "struct S(dyn «m::Tr», Box<dyn «m::Tr» + «Send»>, impl «Tr», Box<«Tr» + Send>, &(«Tr» + "
+     "Send));"},
+    {"path: types", "struct S<T = «m::A»>(«m::A», Vec<«m::A»>, «Vec<u8>», [«m::A»; 2]);"},
+    {"path: qualified paths",
+     "struct S(<T as «m::Tr»>::X, <«m::A» as Tr>::X, <«m::A» as «Tr<u8>»>::X<u8>);"},
+    {"path: `Fn` sugar, fn pointers, where clauses",
+     "struct S<F: Fn(«m::A») -> «m::A»>(fn(«m::A») -> «m::A») where «m::A»: «m::Bound», F: "
+     "«Tr»;"},
+    {"path: const arguments and defaults",
+     "enum E<const N: usize = «m::C»> { A(Tr<«m::C»>, [u8; «m::C»]), B = «m::C» }"},
+    {"path: attribute paths and a restriction",
+     "#[«abaq_traits» = \"x\"] #[«repr»(u8)] #[«a::b»] #[«rustfmt::skip»] pub(in «crate::m») "
+     "struct S(#[«a»] u8);"},
+    // $e:expr, $l:literal, $b:block
+    {"expression: const defaults",
+     "struct S<const A: u8 = «{ 1 + 2 }», const B: i8 = «-1», const C: u8 = «X»>;"},
+    {"expression: const arguments and array lengths",
+     "struct S(Tr<«{ N + 1 }», «N»>, [u8; «N * 2»], [u8; «2»]);"},
+    {"expression: discriminants",
+     "enum E { A = «1 << 3», B = «x» as u8, C = «1» + «2», D = -«3», E = «(1)».0 }"},
+    {"literal: const defaults and arguments",
+     "struct S<const A: u8 = «3», const B: i8 = «-3», const C: i8 = -«3», const D: char = "
+     "«'x'»>(Tr<«3», «-3», -«3», «true»>);"},
+    {"literal: discriminants, array lengths, the ABI",
+     "enum E { A = «3», B = «-3», C([u8; «3»], extern «\"C\"» fn(), unsafe extern «\"C\"» "
+     "fn()) }"},
+    {"literal: attribute values",
+     "#[abaq_traits = «\"x\"»] #[doc = «\"d\"»] #[a = «-1»] struct S;"},
+    {"block: const defaults, arguments, array lengths, discriminants",
+     "enum E<const N: usize = «{ 4 }»> { A(Tr<«{ 4 }»>, [u8; «{ 4 }»]) = «{ 4 }» }"},
+    // $t:ty
+    {"type: fields", "struct S(«Vec<u8>», pub «u8»);\nstruct T { a: «u8», pub b: «&'static str» }"},
+    {"type: generic arguments, defaults, a const parameter's type",
+     "struct S<T = «u8», const N: «usize» = 3>(Vec<«u8»>, Tr<Item = «u8», A<«u8»> = «u8»>, "
+     "Tr<A<'a>: Copy, B = «&'a u8»>);"},
+    {"type: references, pointers, arrays, slices, tuples",
+     "struct S(&«u8», &'a mut «u8», *const «u8», *mut «u8», [«u8»; 3], [«u8»], («u8», «u16»), "
+     "(«u8»,));"},
+    {"type: qualified paths, fn pointers, `Fn` sugar",
+     "struct S<F: Fn(«u8») -> «u8»>(<«u8» as Tr>::X, <«u8»>::X, fn(«u8») -> «u8», Box<dyn "
+     "Fn(«u8») -> «u8»>);"},
+    {"type: where predicates and casts",
+     "enum E<T> where «Vec<T>»: Copy, for<'a> &'a «T»: Tr, [«T»; 2]: Copy { A = 1 as «u8» }"},
+    // $v:vis, $m:meta, identifiers in groups, fragments inside fragments
+    {"visibility: the item's and fields'", "«pub» struct S(«pub(crate)» u8, «» u16, «pub» u32);"},
+    {"meta: on the item, fields, variants, parameters",
+     "#[«doc = \"x\"»] #[«abaq_traits = \"y\"»] enum E<#[«cfg(all())»] T> { #[«a»] A(#[«b(c)»] "
+     "T) }"},
+    {"identifier: in a group",
+     "struct «S»<«T»: «Copy», const «N»: usize, «U» = u8>(«T», «a»::«b») where «T»: «Tr»<«X» = "
+     "u8>;\nunion «U» { «a»: u8 }"},
+    {"nested fragments",
+     "struct S<««'a»», T: ««m::Tr»» + ««'a»», const N: u8 = ««3»»>(&««'a»» ««u8»», [u8; ««N»»]) "
+     "where ««u8»»: ««Tr»»;"},
+};
+
+TEST(Parse, FragmentsStandWhereTheirSyntaxMay) {
+    for (const Fragmented& c : fragmented) {
+        SCOPED_TRACE(c.what);
+        // Items on lines of their own are parsed one by one.
+        std::string_view rest = c.marked;
+        while (!rest.empty()) {
+            const std::size_t end = std::min(rest.find('\n'), rest.size());
+            const std::string_view one = rest.substr(0, end);
+            rest = rest.substr(std::min(rest.size(), end + 1));
+            TokenStream tokens;
+            ASSERT_TRUE(test::lex_fragments(one, tokens)) << one;
+            auto parsed = test::parse(tokens);
+            if (!parsed->ok) {
+                ADD_FAILURE() << parsed->message() << " in: " << one;
+                continue;
+            }
+            // The same model as the item written by hand, the same tokens
+            // without the groups (the dump writes a group as its contents).
+            auto plain = test::parse(test::dissolved(tokens));
+            ASSERT_TRUE(plain->ok) << plain->message() << " in: " << test::unmarked(one);
+            EXPECT_EQ(test::dump(*parsed), test::dump(*plain)) << one;
+        }
+    }
+}
+
+// A fragment where none of its kind may stand, or that holds what no
+// fragment does.
+constexpr Rejected rejected_fragments[] = {
+    {"struct «S T»;", "expected identifier, found a group", 0},
+    {"struct S<«1»>;", "expected generic parameter, found a group", 0},
+    {"struct S<const N: u8 = 1 «2»>;", "expected `>`, found a group", 0},
+    {"struct S(&«'a» «'b» u8);", "expected type, found a group", 0},
+    {"enum E { «A» = 1, «B C» }", "expected identifier, found a group", 0},
+};
+
+TEST(Parse, RejectsFragmentsWhereNoneMayStand) {
+    for (const Rejected& c : rejected_fragments) {
+        TokenStream tokens;
+        ASSERT_TRUE(test::lex_fragments(c.source, tokens)) << c.source;
+        auto parsed = test::parse(tokens);
+        ASSERT_FALSE(parsed->ok) << c.source << " gave " << test::dump(*parsed);
+        EXPECT_EQ(parsed->message(), c.message) << c.source;
+    }
+}
+
+// What the generators make of such an item: the helper attribute and the
+// representation read through their fragments, the parameters, bounds,
+// predicates and field type copied as the compiler gave them.
+TEST(Parse, FragmentsComeOutAsTheCompilerGaveThem) {
+    TokenStream tokens;
+    ASSERT_TRUE(
+        test::lex_fragments("#[«abaq_traits» = «\"t\"»] #[«repr»(packed)] struct S<«'a», "
+                            "T: «m::Tr» + «'a», const N: usize = «3»>(&«'a» «T») where "
+                            "«T»: «Copy»;",
+                            tokens));
+    const Expansion e = expand(static_cast<std::uint32_t>(Derive::Zero), tokens);
+    ASSERT_FALSE(e.aborted) << e.message;
+    EXPECT_EQ(render(e.tokens),
+              "# [ automatically_derived ] impl < « '~a » , T : « m :~: Tr » + « '~a » , const N "
+              ": usize > t :~: Zero for S < « '~a » , T , N > where « T » : « Copy » , & « '~a » "
+              "« T » : t :~: Zero , & « '~a » « T » : :~: core :~: marker :~: Copy { # [ inline ] "
+              "fn zero () -~> Self { S ( < & « '~a » « T » as t :~: Zero > :~: zero () ) } # [ "
+              "inline ] fn is_zero ( & self ) -~> bool { < & « '~a » « T » as t :~: Zero > :~: "
+              "is_zero ( & { self . 0 } ) } }");
+}
+
 TEST(Parse, FieldTypesAreTheInputTrees) {
     auto s = item("struct S(pub Vec<(u8, [i32; 2])>, #[a] T);");
     const TokenStream ty = s->trees(s->field(s->item.data.fields, 0).ty);
@@ -302,12 +464,6 @@ TEST(Parse, FieldTypesAreTheInputTrees) {
     EXPECT_EQ(render_spans(n->trees(n->field(n->item.data.fields, 0).ty)),
               "<@6 T@7 as@8 Tr@9 >@10~:@11~:@12 X@13");
 }
-
-struct Rejected {
-    std::string_view source;
-    std::string_view message;
-    SpanId span;
-};
 
 constexpr Rejected rejected[] = {
     {"", "expected `struct`, `enum` or `union`", call_site},

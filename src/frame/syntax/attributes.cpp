@@ -25,25 +25,29 @@ void attribute_body(Cursor& outer, Attribute& attr, std::uint32_t group) {
     const Tape& t = outer.tape();
     // A `#[$m]` with a `$m:meta` fragment may arrive as an invisible group.
     Range inner = t.inner(group);
-    while (!inner.empty() && t.after(inner.begin) == inner.end &&
-           t.is_group(inner.begin, ABAQ_NONE))
-        inner = t.inner(inner.begin);
+    if (!inner.empty() && t.after(inner.begin) == inner.end && t.is_group(inner.begin, ABAQ_NONE))
+        inner = fragment_contents(t, inner.begin);
     Cursor c(outer.walk(), inner, t.span(group));
-    const std::uint32_t start = c.position();
-    c.eat_path_sep();
-    if (!c.peek_any_ident()) {
-        attr.path = Range{};
-        attr.form = Attribute::Form::Other;
-        attr.args = inner;
-        return;
-    }
-    // The path: `::`? segment (`::` segment)*, any identifier as a segment.
-    attribute_path_segment(c);
-    while (c.peek_path_sep() && c.peek_any_ident(2)) {
+    if (c.peek_fragment()) {
+        // `#[$p = …]`, `#[$p(…)]`: a `$p:path` fragment, whose contents are the path.
+        attr.path = fragment_contents(t, c.next());
+    } else {
+        const std::uint32_t start = c.position();
         c.eat_path_sep();
+        if (!c.peek_any_ident()) {
+            attr.path = Range{};
+            attr.form = Attribute::Form::Other;
+            attr.args = inner;
+            return;
+        }
+        // The path: `::`? segment (`::` segment)*, any identifier as a segment.
         attribute_path_segment(c);
+        while (c.peek_path_sep() && c.peek_any_ident(2)) {
+            c.eat_path_sep();
+            attribute_path_segment(c);
+        }
+        attr.path = c.slice(start);
     }
-    attr.path = c.slice(start);
     const std::uint32_t rest = c.position();
     const std::uint32_t first = c.peek();
     if (c.at_end()) {

@@ -2,6 +2,17 @@
 // a group at a time, peeks ahead, and fails with a message that names the
 // token it stopped at. Every cursor of one parse shares a `Walk`: the item
 // being built and how deep the walk is.
+//
+// Macro fragments. An item written by `macro_rules!` reaches the derive with
+// most of its fragments (`$lt:lifetime`, `$p:path`, `$t:ty`, `$e:expr`,
+// `$l:literal`, `$b:block`, `$v:vis`, `$m:meta`) as an invisible group around
+// the fragment's tokens, nested when a fragment is handed on through several
+// macros; `$i:ident` and `$x:tt` come bare. Such a group is one whole node
+// of its kind. The cursor sees an identifier, a lifetime or a literal through
+// it (`peek_any_ident`, `peek_lifetime`, `peek_literal`, `expect_ident`), and
+// the walkers take it whole, as one tree, wherever a path, a type, a bound or
+// a const argument may stand (`eat_fragment`). Ranges of the item model then
+// hold the group, which the generators copy as the compiler gave it.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +32,16 @@ inline constexpr int max_depth = 128;
 struct Failure {
     ParseError error;
 };
+
+// The contents of invisible group `group`, seen through the invisible groups
+// that hold nothing but another one.
+inline Range fragment_contents(const Tape& t, std::uint32_t group) noexcept {
+    Range inner = t.inner(group);
+    while (!inner.empty() && t.after(inner.begin) == inner.end &&
+           t.is_group(inner.begin, ABAQ_NONE))
+        inner = t.inner(inner.begin);
+    return inner;
+}
 
 struct Walk {
     Item& item;
@@ -76,14 +97,22 @@ class Cursor {
         const std::uint32_t i = peek(ahead);
         return i != no_token && t_.is_keyword(i, s);
     }
+    // An identifier, bare or as a fragment.
     bool peek_any_ident(int ahead = 0) const noexcept {
-        const std::uint32_t i = peek(ahead);
+        const std::uint32_t i = token(ahead);
         return i != no_token && t_.is_ident(i);
     }
+    // A literal, bare or as a fragment (`$l:literal` may be `-1`).
     bool peek_literal() const noexcept {
         const std::uint32_t i = peek();
-        return i != no_token && t_.is_literal(i);
+        if (i == no_token) return false;
+        if (!t_.is_group(i, ABAQ_NONE)) return t_.is_literal(i);
+        Range r = fragment_contents(t_, i);
+        if (!r.empty() && t_.is_punct(r.begin, '-')) ++r.begin;
+        return !r.empty() && t_.after(r.begin) == r.end && t_.is_literal(r.begin);
     }
+    // An invisible group: a fragment, one whole node of its kind.
+    bool peek_fragment(int ahead = 0) const noexcept { return peek_group(ABAQ_NONE, ahead); }
     bool peek_group(abaq_delimiter d, int ahead = 0) const noexcept {
         const std::uint32_t i = peek(ahead);
         return i != no_token && t_.is_group(i, d);
@@ -98,9 +127,14 @@ class Cursor {
         const std::uint32_t i = peek();
         return i != no_token && t_.is_punct(i, '-') && t_.joint(i) && peek_punct('>', 1);
     }
+    // `'a`, bare or as a fragment.
     bool peek_lifetime(int ahead = 0) const noexcept {
         const std::uint32_t i = peek(ahead);
-        return i != no_token && t_.is_punct(i, '\'') && peek_any_ident(ahead + 1);
+        if (i == no_token) return false;
+        if (!t_.is_group(i, ABAQ_NONE)) return t_.is_punct(i, '\'') && peek_any_ident(ahead + 1);
+        const Range r = fragment_contents(t_, i);
+        return !r.empty() && t_.is_punct(r.begin, '\'') && r.begin + 1 < r.end &&
+               t_.is_ident(r.begin + 1) && r.begin + 2 == r.end;
     }
 
     bool eat_punct(char c) {
@@ -122,9 +156,18 @@ class Cursor {
     void expect_punct(char c) {
         if (!eat_punct(c)) fail(messages::expected(c));
     }
+    // Steps over a fragment, if one is next.
+    bool eat_fragment() {
+        if (!peek_fragment()) return false;
+        next();
+        return true;
+    }
+    // The identifier (inside its fragment, if it is one).
     std::uint32_t expect_ident() {
         if (!peek_any_ident()) fail(messages::expected_identifier);
-        return next();
+        const std::uint32_t ident = token();
+        next();
+        return ident;
     }
     // `message` unless the range is walked to its end.
     void expect_end(Str message) const {
@@ -138,6 +181,13 @@ class Cursor {
     [[noreturn]] void stop(Text&& message) const;
 
   private:
+    // The tree `ahead` trees on, or the one tree that a fragment there holds.
+    std::uint32_t token(int ahead = 0) const noexcept {
+        const std::uint32_t i = peek(ahead);
+        if (i == no_token || !t_.is_group(i, ABAQ_NONE)) return i;
+        const Range r = fragment_contents(t_, i);
+        return !r.empty() && t_.after(r.begin) == r.end ? r.begin : i;
+    }
     void describe(Text& out, std::uint32_t i) const;
 
     Walk& walk_;

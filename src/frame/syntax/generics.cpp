@@ -23,7 +23,7 @@ GenericParam generic_param(Cursor& c) {
         c.expect_punct(':');
         type(c, false);
     } else if (c.peek_any_ident()) {
-        const std::uint32_t name = c.next();
+        const std::uint32_t name = c.expect_ident();
         param.name = Range{name, name + 1};
         if (c.eat_punct(':')) bounds(c, true);
     } else {
@@ -89,8 +89,10 @@ void higher_ranked(Cursor& c) {
     generic_params(c, nullptr);
 }
 
+// `'a`, or a `$lt:lifetime` fragment.
 void lifetime(Cursor& c) {
     if (!c.peek_lifetime()) c.fail(messages::expected_lifetime);
+    if (c.eat_fragment()) return;
     c.next();
     c.next();
 }

@@ -69,10 +69,16 @@ void generic_argument(Cursor& c) {
 
 }  // namespace
 
-// With `first_done` the first segment has been walked already.
+// With `first_done` the first segment has been walked already. A fragment
+// (`$p:path`, or a `$t:ty` where the compiler takes one) is the whole path:
+// the compiler continues none with `::`.
 void path(Cursor& c, bool first_done) {
     Nested guard(c);
     if (!first_done) {
+        if (c.peek_fragment() && !c.peek_any_ident()) {
+            c.next();
+            return;
+        }
         c.eat_path_sep();
         path_segment(c);
     }
@@ -114,12 +120,13 @@ void qualified_path(Cursor& c) {
     }
 }
 
-// A const generic argument or default: a literal, `-literal`, a block, or a path.
+// A const generic argument or default: a literal, `-literal`, a block, a
+// path, or a fragment of any of these or of an expression.
 void const_argument(Cursor& c) {
     if (c.eat_punct('-')) {
         if (!c.peek_literal()) c.fail(messages::expected_negated_literal);
         c.next();
-    } else if (c.peek_literal() || c.peek_group(ABAQ_BRACE)) {
+    } else if (c.peek_literal() || c.peek_group(ABAQ_BRACE) || c.peek_fragment()) {
         c.next();
     } else {
         path(c);

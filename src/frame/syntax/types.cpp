@@ -24,7 +24,8 @@ void fn_pointer(Cursor& c) {
 }
 
 bool bound_start(const Cursor& c) {
-    return c.peek_any_ident() || c.peek_path_sep() || c.peek_punct('?') || c.peek_punct('~');
+    return c.peek_any_ident() || c.peek_path_sep() || c.peek_punct('?') || c.peek_punct('~') ||
+           c.peek_fragment();
 }
 
 }  // namespace
@@ -34,7 +35,12 @@ void type(Cursor& c, bool allow_plus) {
     const Tape& t = c.tape();
     const std::uint32_t i = c.peek();
     if (i == no_token) c.fail(messages::expected_type);
-    if (t.is_group(i)) {
+    if (t.is_group(i, ABAQ_NONE) && !c.peek_any_ident() && !c.peek_lifetime()) {
+        c.next();  // a `$t:ty` or `$p:path` fragment, the path maybe `$p + Send`
+        type_after_path(c, allow_plus);
+        return;
+    }
+    if (t.is_group(i) && !t.is_group(i, ABAQ_NONE)) {
         if (t.delimiter(i) == ABAQ_BRACE) c.fail(messages::expected_type);
         c.next();
         return;
@@ -83,7 +89,7 @@ void type(Cursor& c, bool allow_plus) {
         bounds(c, allow_plus);
         return;
     }
-    if (t.is_ident(i) || c.peek_path_sep()) {
+    if (c.peek_any_ident() || c.peek_path_sep()) {
         path(c);
         type_after_path(c, allow_plus);
         return;
@@ -114,7 +120,8 @@ void return_type(Cursor& c) {
 }
 
 // Bounds: `'a`, `?Sized`, `~const Tr`, `for<'a> Fn(&'a T) -> U`, `(Tr)`,
-// `use<'a, T>`, joined by `+`; an empty list is allowed.
+// `use<'a, T>`, a fragment (`$lt`, `$p`, `?$p`), joined by `+`; an empty list
+// is allowed.
 void bounds(Cursor& c, bool allow_plus) {
     Nested guard(c);
     while (true) {
