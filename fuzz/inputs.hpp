@@ -79,6 +79,20 @@ class ItemWriter {
             where_clause(out);
             out += " {";
             const int variants = fdp_.ConsumeIntegralInRange(0, 6);
+            if (variants == 6 && fdp_.ConsumeIntegralInRange(0, 7) == 0) {
+                // Past the size where the conversions stop nesting their
+                // comparisons: unit variants, one of them with a value.
+                const int many = 4097 + fdp_.ConsumeIntegralInRange(0, 64);
+                const int valued = fdp_.ConsumeIntegralInRange(0, many - 1);
+                for (int i = 0; i < many; ++i) {
+                    out += i ? ", V" : " V";
+                    out += std::to_string(i);
+                    if (i == valued) out += " = 9000";
+                }
+                out += " }";
+                noise(out);
+                return out;
+            }
             for (int i = 0; i < variants; ++i) {
                 if (i) out += ',';
                 out += ' ';
@@ -151,7 +165,9 @@ class ItemWriter {
     void attributes(std::string& out, int most, bool helper) {
         const int n = fdp_.ConsumeIntegralInRange(0, most);
         for (int i = 0; i < n; ++i) {
-            if (helper && fdp_.ConsumeBool()) {
+            // The helper attribute belongs on the item: on a field or a
+            // variant it is refused, now and then.
+            if (helper ? fdp_.ConsumeBool() : fdp_.ConsumeIntegralInRange(0, 15) == 0) {
                 out += helper_attribute();
             } else {
                 out += pick({"#[derive(Clone, Copy)]",
@@ -173,7 +189,13 @@ class ItemWriter {
                              "#[= 1]",
                              "#![inner]",
                              "#[a b c]",
-                             "#[«a::b» = «\"c\"»]"});
+                             "#[«a::b» = «\"c\"»]",
+                             "#[«repr»(packed)]",
+                             "#[repr(C, packed(2))]",
+                             "#[«repr»(u128)]",
+                             "#[repr(i128)]",
+                             "#[repr(r#u128)]",
+                             "#[r#repr(r#packed)]"});
             }
             out += ' ';
         }

@@ -1,0 +1,2 @@
+#[repr(C, packed(2))]
+struct Unalign<T: Copy>(T) where T: Default;

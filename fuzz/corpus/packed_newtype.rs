@@ -1,0 +1,1 @@
+#[repr(packed)] struct P(f64);
