@@ -517,8 +517,8 @@ use proc_macro::TokenStream;
 /// constant per variant's value, whose nesting does not grow with the
 /// variants; every other method converts its number to `i128` and calls it,
 /// as for a 128-bit representation below. A generic enum, whose `Self` a
-/// constant cannot name, gets a flat run of `if` statements that return
-/// there instead.
+/// constant cannot name, finds there the index of the first equal value in
+/// a constant array of the values and matches the index to its variant.
 ///
 /// An enum of `#[repr(u128)]` or `#[repr(i128)]` compares in that type, in
 /// `from_u128` or `from_i128`; `from_i64`, `from_u64` and the other 128-bit
@@ -608,6 +608,10 @@ pub fn from_primitive(input: TokenStream) -> TokenStream {
 /// assert_eq!(Color::Blue.to_u64(), Some(1));
 /// assert_eq!(Color::Green.to_i64(), Some(42));
 /// ```
+///
+/// Up to 4,096 variants `to_i64` and `to_u64` each match the variant; past
+/// that the match is written once, in `to_i128`, and every other method
+/// converts its value, as for a 128-bit representation.
 ///
 /// A newtype forwards every conversion to its inner type, which must already
 /// implement `ToPrimitive`; on a generic newtype the impl requires it
