@@ -45,10 +45,6 @@ Road::Road(const Item& item, const Host& host, const Impls& impls)
                {true, generics_.args()},
                {true, generics_.where()}}} {}
 
-void Road::set_trait(Str trait) noexcept {
-    shared_.set(Shared::Trait, Ident{trait});
-}
-
 void Road::write_bound(const void* self, Out& out) {
     static const Template trait_bound{"#Inner: #P::#Trait"};
     static const Template copy{", #Inner: ::core::marker::Copy"};

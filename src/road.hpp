@@ -97,8 +97,9 @@ class Road {
     // The shared arguments, for `Template::expand`.
     const SharedArgs& shared() const noexcept { return shared_; }
 
-    // The impls written next are of `trait` (its `#Trait` and bound).
-    void set_trait(Str trait) noexcept;
+    // The impls written next bound the field type by `bound` (a derive that
+    // writes impls of several traits).
+    void set_bound(const Template& bound) noexcept { bound_ = &bound; }
 
     // Writes what `build(out)` writes, wrapped where the road wraps.
     template <class F>

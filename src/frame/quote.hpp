@@ -132,6 +132,8 @@ class Template {
     // names: nothing refers to `text` afterwards. A template that does not
     // lex is a programming error, raised as an internal error.
     explicit Template(Str text);
+    // An empty template, to assign a lexed one to.
+    Template() = default;
 
     // Appends the expansion to `out`. Every placeholder must have an argument
     // and every argument a placeholder (an internal error otherwise).

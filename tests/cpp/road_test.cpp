@@ -174,20 +174,21 @@ TEST(Road, WhatItDoesNotHaveIsNoArgument) {
     EXPECT_EQ(missing("struct S(u8);", {Derive::Signed, "Signed", true}, "other_field"), "");
 }
 
-TEST(Road, ATraitOfItsOwnForTheNextImpls) {
-    static const Template ops{"#Inner: ::core::ops::#Trait<Output = #Inner>"};
-    static const Template header{"#Trait #Where"};
+TEST(Road, ABoundOfItsOwnForTheNextImpls) {
+    static const Template add{"#Inner: ::core::ops::Add<Output = #Inner>"};
+    static const Template mul{"#Inner: ::core::ops::Mul<Output = #Inner>"};
+    static const Template header{"#Where"};
     auto parsed = test::parse("struct S<T>(T);");
     ASSERT_TRUE(parsed->ok);
-    Road road(parsed->item, Host(text_host()), {Derive::AbaqOps, "Add", false, &ops});
+    Road road(parsed->item, Host(text_host()), {Derive::AbaqOps, "Add", false, &add});
     const std::string out = render(test::written(*parsed, [&](Out& o) {
         header.expand(o, road.shared(), {});
-        road.set_trait("Mul");
+        road.set_bound(mul);
         header.expand(o, road.shared(), {});
     }));
     EXPECT_EQ(out,
-              "Add where T : :~: core :~: ops :~: Add < Output = T > "
-              "Mul where T : :~: core :~: ops :~: Mul < Output = T >");
+              "where T : :~: core :~: ops :~: Add < Output = T > "
+              "where T : :~: core :~: ops :~: Mul < Output = T >");
 }
 
 // The road writes inside the wrapper where it reads the path, bare where it

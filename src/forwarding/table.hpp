@@ -1,0 +1,135 @@
+// A forwarding derive as data. The impls that such a derive writes for a
+// newtype are rows of a table, and one engine (engine.cpp) writes them:
+//
+//     constexpr Str zero_methods[] = {"fn zero() -> Self", "fn is_zero(&self) -> bool"};
+//     constexpr ImplTable zero_impls[] = {{TraitHome::TraitCrate, "Zero", zero_methods}};
+//
+// An `ImplTable` is one impl: its trait, where the trait's path comes from,
+// what the impl declares besides its methods (`type Output = Self;`) and its
+// methods, each its signature as the trait writes it. From a signature the
+// engine makes the method's body, which forwards to the field type's own
+// method, `<#Inner as Trait>::method(…)`:
+//
+// - the arguments: the receiver and every parameter of the newtype's own type
+//   as their field (`self` as `self.0`, `&self` as `&self.0`, `&mut self` as
+//   `&mut self.0`, `other: Self` as `other.0`, `other: &Self` as `&other.0`),
+//   every other parameter as it came (`n: i32` as `n`);
+// - the result, by the return type: `Self` wrapped in the newtype's
+//   constructor, `::core::option::Option<Self>` and
+//   `::core::result::Result<Self, …>` mapped into it (`.map(#Name)`),
+//   `(Self, Self)` wrapped half by half; any other type, or none, as the
+//   field type's method gives it.
+//
+// In a packed item, whose field takes no reference, the engine reads the
+// field through a copy where a method borrows it (`&{ self.0 }`), and a
+// `&mut self` method works on a copy that it writes back. The impl's header
+// (generics, the field type's bound `#Inner: Trait`, the wrapper) is the
+// derive's road's (road.hpp).
+//
+// The texts are Rust as templates take it (quote.hpp), lexed once per
+// process: `#P`, `#Inner` and `#Name` stand for the trait-crate path, the
+// field type and the item's name; a placeholder of the derive's own (`#T`)
+// takes the argument that the derive passes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+#include "frame/base.hpp"
+#include "frame/quote.hpp"
+#include "road.hpp"
+
+namespace abaq::forwarding {
+
+// Where the path of an impl's trait comes from.
+enum class TraitHome : std::uint8_t {
+    TraitCrate,  // the trait library, through the trait-crate path: `#P::Zero`
+    CoreOps,     // the core library's operators: `::core::ops::Add`
+};
+
+struct ImplTable {
+    TraitHome home = TraitHome::TraitCrate;
+    Str trait;  // `Zero`
+    // The methods' signatures, in the trait's order: `fn zero() -> Self`.
+    const Str* methods = nullptr;
+    std::size_t method_count = 0;
+    // What the impl declares before its methods: `type Output = Self;`.
+    Str declares;
+    // What follows the trait in the field type's bound: `<Output = #Inner>`
+    // makes it `#Inner: ::core::ops::Add<Output = #Inner>`.
+    Str bound_args;
+
+    constexpr ImplTable() = default;
+    template <std::size_t N>
+    constexpr ImplTable(TraitHome home_, Str trait_, const Str (&methods_)[N], Str declares_ = {},
+                        Str bound_args_ = {}) noexcept
+        : home(home_),
+          trait(trait_),
+          methods(methods_),
+          method_count(N),
+          declares(declares_),
+          bound_args(bound_args_) {}
+    // An impl without methods (a marker trait).
+    constexpr ImplTable(TraitHome home_, Str trait_) noexcept : home(home_), trait(trait_) {}
+};
+
+// A derive's impls, in the order it writes them.
+struct DeriveTable {
+    Derive derive = Derive::none;
+    const ImplTable* impls = nullptr;
+    std::size_t count = 0;
+
+    template <std::size_t N>
+    constexpr DeriveTable(Derive derive_, const ImplTable (&impls_)[N]) noexcept
+        : derive(derive_), impls(impls_), count(N) {}
+};
+
+// The most impls of one derive.
+inline constexpr std::size_t max_impls = 5;
+
+// A derive's impls lexed into templates, for plain items or packed ones,
+// and what the table tells the derive's road: whether a method borrows the
+// field, and whether the newtype must be `Sized` (a core trait's method that
+// takes or gives it by value).
+class LexedDerive {
+  public:
+    LexedDerive(const DeriveTable& table, bool packed);
+
+    const Template& impl(std::size_t i) const noexcept { return impls_[i]; }
+    const Template& bound(std::size_t i) const noexcept { return bounds_[i]; }
+    const Impls& impls() const noexcept { return impls_of_; }
+
+  private:
+    Impls impls_of_;
+    // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): one per impl of the table
+    Template impls_[max_impls];
+    Template bounds_[max_impls];
+    // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
+};
+
+// Writes the table's impls for the road's newtype, wrapped where the road
+// wraps. `lexed(packed)` gives the table's templates.
+void write(Road& road, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed), Out& out,
+           std::initializer_list<Arg> args = {});
+
+// The templates of `table`, lexed on first use (one set for plain items, one
+// for packed ones).
+template <const DeriveTable& table>
+const LexedDerive& lexed(bool packed) {
+    if (packed) {
+        static const LexedDerive in_packed(table, true);
+        return in_packed;
+    }
+    static const LexedDerive plain(table, false);
+    return plain;
+}
+
+// A forwarding derive: its road's checks, then its impls.
+template <const DeriveTable& table>
+void derive(const Item& item, const Host& host, Out& out, std::initializer_list<Arg> args = {}) {
+    Road road(item, host, lexed<table>(false).impls());
+    write(road, table, &lexed<table>, out, args);
+}
+
+}  // namespace abaq::forwarding

@@ -1,0 +1,152 @@
+// The forwarding derives as tables (table.hpp): for each, the impls it
+// writes, each method as its trait declares it. The engine forwards every
+// method to the field type.
+#include "forwarding/table.hpp"
+
+namespace abaq::derives {
+namespace {
+
+using forwarding::DeriveTable;
+using forwarding::ImplTable;
+using forwarding::TraitHome;
+
+constexpr Str zero_methods[] = {"fn zero() -> Self", "fn is_zero(&self) -> bool"};
+constexpr ImplTable zero_impls[] = {{TraitHome::TraitCrate, "Zero", zero_methods}};
+constexpr DeriveTable zero_table{Derive::Zero, zero_impls};
+
+constexpr Str one_methods[] = {"fn one() -> Self", "fn is_one(&self) -> bool"};
+constexpr ImplTable one_impls[] = {{TraitHome::TraitCrate, "One", one_methods}};
+constexpr DeriveTable one_table{Derive::One, one_impls};
+
+constexpr Str abaq_methods[] = {
+    "fn from_str_radix(s: &str, radix: u32)"
+    " -> ::core::result::Result<Self, Self::FromStrRadixErr>",
+};
+constexpr ImplTable abaq_impls[] = {
+    {TraitHome::TraitCrate, "Abaq", abaq_methods,
+     "type FromStrRadixErr = <#Inner as #P::Abaq>::FromStrRadixErr;"},
+};
+constexpr DeriveTable abaq_table{Derive::Abaq, abaq_impls};
+
+// `#T`: a type parameter that the item does not name.
+constexpr Str abaq_cast_methods[] = {
+    "fn from<#T: #P::ToPrimitive>(n: #T) -> ::core::option::Option<Self>",
+};
+constexpr ImplTable abaq_cast_impls[] = {{TraitHome::TraitCrate, "AbaqCast", abaq_cast_methods}};
+constexpr DeriveTable abaq_cast_table{Derive::AbaqCast, abaq_cast_impls};
+
+// clang-format off
+constexpr Str float_methods[] = {
+    "fn nan() -> Self", "fn infinity() -> Self", "fn neg_infinity() -> Self",
+    "fn neg_zero() -> Self", "fn min_value() -> Self", "fn min_positive_value() -> Self",
+    "fn max_value() -> Self",
+    "fn is_nan(self) -> bool", "fn is_infinite(self) -> bool", "fn is_finite(self) -> bool",
+    "fn is_normal(self) -> bool", "fn classify(self) -> ::core::num::FpCategory",
+    "fn floor(self) -> Self", "fn ceil(self) -> Self", "fn round(self) -> Self",
+    "fn trunc(self) -> Self", "fn fract(self) -> Self", "fn abs(self) -> Self",
+    "fn signum(self) -> Self",
+    "fn is_sign_positive(self) -> bool", "fn is_sign_negative(self) -> bool",
+    "fn mul_add(self, a: Self, b: Self) -> Self", "fn recip(self) -> Self",
+    "fn powi(self, n: i32) -> Self", "fn powf(self, n: Self) -> Self",
+    "fn sqrt(self) -> Self", "fn exp(self) -> Self", "fn exp2(self) -> Self",
+    "fn ln(self) -> Self", "fn log(self, base: Self) -> Self",
+    "fn log2(self) -> Self", "fn log10(self) -> Self",
+    "fn max(self, other: Self) -> Self", "fn min(self, other: Self) -> Self",
+    "fn abs_sub(self, other: Self) -> Self",
+    "fn cbrt(self) -> Self", "fn hypot(self, other: Self) -> Self",
+    "fn sin(self) -> Self", "fn cos(self) -> Self", "fn tan(self) -> Self",
+    "fn asin(self) -> Self", "fn acos(self) -> Self", "fn atan(self) -> Self",
+    "fn atan2(self, other: Self) -> Self", "fn sin_cos(self) -> (Self, Self)",
+    "fn exp_m1(self) -> Self", "fn ln_1p(self) -> Self",
+    "fn sinh(self) -> Self", "fn cosh(self) -> Self", "fn tanh(self) -> Self",
+    "fn asinh(self) -> Self", "fn acosh(self) -> Self", "fn atanh(self) -> Self",
+    "fn integer_decode(self) -> (u64, i16, i8)", "fn epsilon() -> Self",
+    "fn to_degrees(self) -> Self", "fn to_radians(self) -> Self",
+};
+// clang-format on
+static_assert(sizeof float_methods / sizeof float_methods[0] == 57);
+constexpr ImplTable float_impls[] = {{TraitHome::TraitCrate, "Float", float_methods}};
+constexpr DeriveTable float_table{Derive::Float, float_impls};
+
+constexpr Str signed_methods[] = {
+    "fn abs(&self) -> Self",         "fn abs_sub(&self, other: &Self) -> Self",
+    "fn signum(&self) -> Self",      "fn is_positive(&self) -> bool",
+    "fn is_negative(&self) -> bool",
+};
+constexpr ImplTable signed_impls[] = {{TraitHome::TraitCrate, "Signed", signed_methods}};
+constexpr DeriveTable signed_table{Derive::Signed, signed_impls};
+
+// A marker: no methods. A newtype's field type must have it too.
+constexpr ImplTable unsigned_impls[] = {{TraitHome::TraitCrate, "Unsigned"}};
+constexpr DeriveTable unsigned_table{Derive::Unsigned, unsigned_impls};
+
+// The operators, each with the field's type as its output.
+constexpr Str add[] = {"fn add(self, other: Self) -> Self"};
+constexpr Str sub[] = {"fn sub(self, other: Self) -> Self"};
+constexpr Str mul[] = {"fn mul(self, other: Self) -> Self"};
+constexpr Str div[] = {"fn div(self, other: Self) -> Self"};
+constexpr Str rem[] = {"fn rem(self, other: Self) -> Self"};
+constexpr Str output = "type Output = Self;";
+constexpr Str field_output = "<Output = #Inner>";
+constexpr ImplTable abaq_ops_impls[] = {
+    {TraitHome::CoreOps, "Add", add, output, field_output},
+    {TraitHome::CoreOps, "Sub", sub, output, field_output},
+    {TraitHome::CoreOps, "Mul", mul, output, field_output},
+    {TraitHome::CoreOps, "Div", div, output, field_output},
+    {TraitHome::CoreOps, "Rem", rem, output, field_output},
+};
+constexpr DeriveTable abaq_ops_table{Derive::AbaqOps, abaq_ops_impls};
+
+constexpr Str add_assign[] = {"fn add_assign(&mut self, other: Self)"};
+constexpr Str sub_assign[] = {"fn sub_assign(&mut self, other: Self)"};
+constexpr Str mul_assign[] = {"fn mul_assign(&mut self, other: Self)"};
+constexpr Str div_assign[] = {"fn div_assign(&mut self, other: Self)"};
+constexpr Str rem_assign[] = {"fn rem_assign(&mut self, other: Self)"};
+constexpr ImplTable abaq_assign_ops_impls[] = {
+    {TraitHome::CoreOps, "AddAssign", add_assign}, {TraitHome::CoreOps, "SubAssign", sub_assign},
+    {TraitHome::CoreOps, "MulAssign", mul_assign}, {TraitHome::CoreOps, "DivAssign", div_assign},
+    {TraitHome::CoreOps, "RemAssign", rem_assign},
+};
+constexpr DeriveTable abaq_assign_ops_table{Derive::AbaqAssignOps, abaq_assign_ops_impls};
+
+constexpr Str neg_methods[] = {"fn neg(self) -> Self"};
+constexpr ImplTable neg_impls[] = {{TraitHome::CoreOps, "Neg", neg_methods, output, field_output}};
+constexpr DeriveTable neg_table{Derive::Neg, neg_impls};
+
+}  // namespace
+
+void zero(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<zero_table>(item, host, out);
+}
+void one(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<one_table>(item, host, out);
+}
+void abaq(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<abaq_table>(item, host, out);
+}
+void abaq_cast(const Item& item, const Host& host, Out& out) {
+    // The method's own type parameter must not be one of the item's.
+    Text storage;
+    forwarding::derive<abaq_cast_table>(item, host, out,
+                                        {{"T", fresh_type_param(item, "T", storage)}});
+}
+void float_(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<float_table>(item, host, out);
+}
+void signed_(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<signed_table>(item, host, out);
+}
+void unsigned_(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<unsigned_table>(item, host, out);
+}
+void abaq_ops(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<abaq_ops_table>(item, host, out);
+}
+void abaq_assign_ops(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<abaq_assign_ops_table>(item, host, out);
+}
+void neg(const Item& item, const Host& host, Out& out) {
+    forwarding::derive<neg_table>(item, host, out);
+}
+
+}  // namespace abaq::derives
