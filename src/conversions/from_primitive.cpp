@@ -1,6 +1,7 @@
 // `FromPrimitive`: a newtype forwards the fourteen conversions to its field;
 // a unit-only enum matches the number against each variant's value.
 #include "conversions/primitives.hpp"
+#include "forwarding/table.hpp"
 #include "frame/quote.hpp"
 #include "road.hpp"
 
@@ -202,19 +203,45 @@ void wide_form(const Road& road, Str repr, Out& out) {
     conversions::write_impl(road, emit(methods), out);
 }
 
+// A newtype's form: each conversion forwarded to the field type.
+constexpr Str from_newtype_methods[] = {
+    "fn from_i64(n: i64) -> ::core::option::Option<Self>",
+    "fn from_u64(n: u64) -> ::core::option::Option<Self>",
+    "fn from_isize(n: isize) -> ::core::option::Option<Self>",
+    "fn from_i8(n: i8) -> ::core::option::Option<Self>",
+    "fn from_i16(n: i16) -> ::core::option::Option<Self>",
+    "fn from_i32(n: i32) -> ::core::option::Option<Self>",
+    "fn from_i128(n: i128) -> ::core::option::Option<Self>",
+    "fn from_usize(n: usize) -> ::core::option::Option<Self>",
+    "fn from_u8(n: u8) -> ::core::option::Option<Self>",
+    "fn from_u16(n: u16) -> ::core::option::Option<Self>",
+    "fn from_u32(n: u32) -> ::core::option::Option<Self>",
+    "fn from_u128(n: u128) -> ::core::option::Option<Self>",
+    "fn from_f32(n: f32) -> ::core::option::Option<Self>",
+    "fn from_f64(n: f64) -> ::core::option::Option<Self>",
+};
+constexpr forwarding::ImplTable from_newtype_impls[] = {
+    {forwarding::TraitHome::TraitCrate, "FromPrimitive", from_newtype_methods}};
+constexpr forwarding::DeriveTable from_newtype_table{Derive::FromPrimitive, from_newtype_impls};
+
 }  // namespace
 
+// The trait-crate path first, then the shape: a newtype forwards, an enum of
+// unit variants compares the number with its variants' values.
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    static const Template newtype_method{R"(
-        #[inline]
-        fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#Inner as #P::FromPrimitive>::#method(n).map(#Name)
+    Road road(item, host, forwarding::lexed<from_newtype_table>(false).impls());
+    if (road.newtype()) {
+        forwarding::write(road, from_newtype_table, &forwarding::lexed<from_newtype_table>, out);
+        return;
+    }
+    const Repr repr = conversions::unit_enum_repr(item, "FromPrimitive");
+    road.write(out, [&](Out& o) {
+        if (repr.is_128()) {
+            wide_form(road, repr.int_type, o);
+        } else {
+            enum_form(road, o);
         }
-    )"};
-    conversions::derive(item, host,
-                        {Derive::FromPrimitive, "FromPrimitive", false, &newtype_method,
-                         &conversions::Primitive::from, enum_form, wide_form},
-                        out);
+    });
 }
 
 }  // namespace abaq::derives

@@ -38,34 +38,12 @@ void write_turbofish(const void* road, Out& out) {
     turbofish.expand(out, static_cast<const Road*>(road)->shared(), {});
 }
 
-void newtype_form(const Road& road, const Forms& forms, Out& out) {
-    const Template& method = *forms.newtype_method;
-    auto methods = [&](Out& o) {
-        method.reserve(o, sizeof primitives / sizeof primitives[0]);
-        for (const Primitive& prim : primitives)
-            method.expand(o, road.shared(),
-                          {{"method", Ident{prim.*forms.name}}, {"prim", Ident{prim.type}}});
-    };
-    write_impl(road, emit(methods), out);
-}
-
 }  // namespace
 
-void derive(const Item& item, const Host& host, const Forms& forms, Out& out) {
-    const Road road(item, host, {forms.derive, forms.trait, forms.borrows_field});
-    if (road.newtype()) {
-        road.write(out, [&](Out& o) { newtype_form(road, forms, o); });
-    } else if (item.data.kind == Data::Kind::Enum) {
-        require_unit_variants(item, forms.trait);
-        const Repr repr = read_repr(item);
-        if (repr.is_128()) {
-            road.write(out, [&](Out& o) { forms.form_128(road, repr.int_type, o); });
-        } else {
-            road.write(out, [&](Out& o) { forms.enum_form(road, o); });
-        }
-    } else {
-        neither(item, forms.trait);
-    }
+Repr unit_enum_repr(const Item& item, Str trait) {
+    if (item.data.kind != Data::Kind::Enum) neither(item, trait);
+    require_unit_variants(item, trait);
+    return read_repr(item);
 }
 
 Value wide_cast_path(const Road& road) noexcept {

@@ -43,25 +43,10 @@ inline constexpr const Primitive* primitives_128[6] = {&primitives[0],  &primiti
 // #Args #Where { «methods» }`.
 void write_impl(const Road& road, Value methods, Out& out);
 
-// What a conversion derive writes, by the item it is for.
-struct Forms {
-    Derive derive = Derive::FromPrimitive;
-    Str trait;                   // `FromPrimitive`
-    bool borrows_field = false;  // the newtype's methods take `&#self_field`
-    // A newtype's method, expanded for each of the fourteen primitives with
-    // `#method` (the row's `name`: `from` or `to`) and `#prim`.
-    const Template* newtype_method = nullptr;
-    Str Primitive::*name = &Primitive::from;
-    // A unit-only enum's methods, and those of a 128-bit representation
-    // (`repr` is its type).
-    void (*enum_form)(const Road& road, Out& out) = nullptr;
-    void (*form_128)(const Road& road, Str repr, Out& out) = nullptr;
-};
-
-// Runs a conversion derive: its road, then the newtype form, or for an enum
-// of unit variants the form of its representation. Aborts for any other
-// item.
-void derive(const Item& item, const Host& host, const Forms& forms, Out& out);
+// The representation of an item that is not a newtype, for the enum form:
+// aborts with the derive's neither message unless the item is an enum, and
+// with its not-unitary message at the first variant that has fields.
+Repr unit_enum_repr(const Item& item, Str trait);
 
 // The row of an integer type (`u128`); `type` must be one of the table's.
 const Primitive& primitive(Str type) noexcept;

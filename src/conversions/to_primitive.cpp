@@ -1,6 +1,7 @@
 // `ToPrimitive`: a newtype forwards the fourteen conversions to its field;
 // a unit-only enum maps each variant to its value.
 #include "conversions/primitives.hpp"
+#include "forwarding/table.hpp"
 #include "frame/quote.hpp"
 #include "road.hpp"
 
@@ -135,19 +136,45 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
     conversions::write_impl(road, emit(methods), out);
 }
 
+// A newtype's form: each conversion forwarded to the field type.
+constexpr Str to_newtype_methods[] = {
+    "fn to_i64(&self) -> ::core::option::Option<i64>",
+    "fn to_u64(&self) -> ::core::option::Option<u64>",
+    "fn to_isize(&self) -> ::core::option::Option<isize>",
+    "fn to_i8(&self) -> ::core::option::Option<i8>",
+    "fn to_i16(&self) -> ::core::option::Option<i16>",
+    "fn to_i32(&self) -> ::core::option::Option<i32>",
+    "fn to_i128(&self) -> ::core::option::Option<i128>",
+    "fn to_usize(&self) -> ::core::option::Option<usize>",
+    "fn to_u8(&self) -> ::core::option::Option<u8>",
+    "fn to_u16(&self) -> ::core::option::Option<u16>",
+    "fn to_u32(&self) -> ::core::option::Option<u32>",
+    "fn to_u128(&self) -> ::core::option::Option<u128>",
+    "fn to_f32(&self) -> ::core::option::Option<f32>",
+    "fn to_f64(&self) -> ::core::option::Option<f64>",
+};
+constexpr forwarding::ImplTable to_newtype_impls[] = {
+    {forwarding::TraitHome::TraitCrate, "ToPrimitive", to_newtype_methods}};
+constexpr forwarding::DeriveTable to_newtype_table{Derive::ToPrimitive, to_newtype_impls};
+
 }  // namespace
 
+// The trait-crate path first, then the shape: a newtype forwards, an enum of
+// unit variants maps each variant to its value.
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    static const Template newtype_method{R"(
-        #[inline]
-        fn #method(&self) -> ::core::option::Option<#prim> {
-            <#Inner as #P::ToPrimitive>::#method(&#self_field)
+    Road road(item, host, forwarding::lexed<to_newtype_table>(false).impls());
+    if (road.newtype()) {
+        forwarding::write(road, to_newtype_table, &forwarding::lexed<to_newtype_table>, out);
+        return;
+    }
+    const Repr repr = conversions::unit_enum_repr(item, "ToPrimitive");
+    road.write(out, [&](Out& o) {
+        if (repr.is_128()) {
+            to_enum_form_128(road, repr.int_type, o);
+        } else {
+            to_enum_form(road, o);
         }
-    )"};
-    conversions::derive(item, host,
-                        {Derive::ToPrimitive, "ToPrimitive", true, &newtype_method,
-                         &conversions::Primitive::to, to_enum_form, to_enum_form_128},
-                        out);
+    });
 }
 
 }  // namespace abaq::derives
