@@ -229,7 +229,7 @@ constexpr forwarding::DeriveTable from_newtype_table{Derive::FromPrimitive, from
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants compares the number with its variants' values.
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    Road road(item, host, forwarding::lexed<from_newtype_table>(false).impls());
+    Road road(item, host, forwarding::impls<from_newtype_table>());
     if (road.newtype()) {
         forwarding::write(road, from_newtype_table, &forwarding::lexed<from_newtype_table>, out);
         return;

@@ -162,7 +162,7 @@ constexpr forwarding::DeriveTable to_newtype_table{Derive::ToPrimitive, to_newty
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants maps each variant to its value.
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    Road road(item, host, forwarding::lexed<to_newtype_table>(false).impls());
+    Road road(item, host, forwarding::impls<to_newtype_table>());
     if (road.newtype()) {
         forwarding::write(road, to_newtype_table, &forwarding::lexed<to_newtype_table>, out);
         return;

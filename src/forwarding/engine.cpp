@@ -203,6 +203,20 @@ void bound_text(Text& text, const ImplTable& impl) {
     text << impl.bound_args;
 }
 
+}  // namespace
+
+LexedDerive::LexedDerive(const DeriveTable& table, bool packed) {
+    if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
+    for (std::size_t i = 0; i < table.count; ++i) {
+        Text text;
+        impl_text(text, table.impls[i], packed);
+        impls_[i] = Template(text.str());
+        Text bound;
+        bound_text(bound, table.impls[i]);
+        bounds_[i] = Template(bound.str());
+    }
+}
+
 Impls impls_of(const DeriveTable& table) {
     Impls impls{table.derive, table.impls[0].trait};
     for (std::size_t i = 0; i < table.count; ++i) {
@@ -215,20 +229,6 @@ Impls impls_of(const DeriveTable& table) {
         }
     }
     return impls;
-}
-
-}  // namespace
-
-LexedDerive::LexedDerive(const DeriveTable& table, bool packed) : impls_of_(impls_of(table)) {
-    if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
-    for (std::size_t i = 0; i < table.count; ++i) {
-        Text text;
-        impl_text(text, table.impls[i], packed);
-        impls_[i] = Template(text.str());
-        Text bound;
-        bound_text(bound, table.impls[i]);
-        bounds_[i] = Template(bound.str());
-    }
 }
 
 void write(Road& road, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed), Out& out,

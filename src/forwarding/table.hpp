@@ -88,20 +88,20 @@ struct DeriveTable {
 // The most impls of one derive.
 inline constexpr std::size_t max_impls = 5;
 
-// A derive's impls lexed into templates, for plain items or packed ones,
-// and what the table tells the derive's road: whether a method borrows the
+// What the table tells the derive's road: whether a method borrows the
 // field, and whether the newtype must be `Sized` (a core trait's method that
 // takes or gives it by value).
+Impls impls_of(const DeriveTable& table);
+
+// A derive's impls lexed into templates, for plain items or packed ones.
 class LexedDerive {
   public:
     LexedDerive(const DeriveTable& table, bool packed);
 
     const Template& impl(std::size_t i) const noexcept { return impls_[i]; }
     const Template& bound(std::size_t i) const noexcept { return bounds_[i]; }
-    const Impls& impls() const noexcept { return impls_of_; }
 
   private:
-    Impls impls_of_;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): one per impl of the table
     Template impls_[max_impls];
     Template bounds_[max_impls];
@@ -112,6 +112,13 @@ class LexedDerive {
 // wraps. `lexed(packed)` gives the table's templates.
 void write(Road& road, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed), Out& out,
            std::initializer_list<Arg> args = {});
+
+// `impls_of(table)`, read from the signatures once.
+template <const DeriveTable& table>
+const Impls& impls() {
+    static const Impls of_table = impls_of(table);
+    return of_table;
+}
 
 // The templates of `table`, lexed on first use (one set for plain items, one
 // for packed ones).
@@ -128,7 +135,7 @@ const LexedDerive& lexed(bool packed) {
 // A forwarding derive: its road's checks, then its impls.
 template <const DeriveTable& table>
 void derive(const Item& item, const Host& host, Out& out, std::initializer_list<Arg> args = {}) {
-    Road road(item, host, lexed<table>(false).impls());
+    Road road(item, host, impls<table>());
     write(road, table, &lexed<table>, out, args);
 }
 
