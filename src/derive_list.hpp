@@ -12,7 +12,7 @@
 //   name         the derive as the compiler names it; also its Derive enumerator
 //   generator    its function in namespace abaq::derives (entry.hpp)
 //   description  what it generates and for which items (abaq-expand --list)
-//   road         its checks before the generator, in their order: a RoadKind
+//   road         its checks before the generator, in their order: a CheckOrder
 //                (road.hpp), which decides the message an item with two
 //                faults gets
 //

@@ -3,7 +3,7 @@
 #include "conversions/primitives.hpp"
 #include "forwarding/table.hpp"
 #include "frame/quote.hpp"
-#include "road.hpp"
+#include "impl_context.hpp"
 
 namespace abaq::derives {
 namespace {
@@ -19,7 +19,7 @@ namespace {
 // early returns, one per variant, would do the same, but rustc 1.63 takes
 // memory in the square of their number for a generic item inside the
 // anonymous constant: 6.8 GB at 20,000 variants.)
-void comparisons(const Road& road, Value n, Value cmp, Out& out) {
+void comparisons(const ImplContext& context, Value n, Value cmp, Out& out) {
     static const Template clause{R"(
         if #n == #Cast::#Variant as #cmp {
             ::core::option::Option::Some(#Name::#Variant)
@@ -46,7 +46,7 @@ void comparisons(const Road& road, Value n, Value cmp, Out& out) {
     )"};
     static const Template value{"#Cast::#Variant as #cmp,"};
 
-    const Item& item = road.item();
+    const Item& item = context.item();
     const std::uint32_t variants = item.data.variants.size();
     // Calls `f(variant, number)` for every variant in declaration order.
     auto each = [&](const Template& t, Out& o, auto f) {
@@ -87,7 +87,7 @@ void comparisons(const Road& road, Value n, Value cmp, Out& out) {
         };
         match.expand(out, {{"n", n}, {"arms", emit(arms)}});
     } else {
-        const Value cast = conversions::wide_cast_path(road);
+        const Value cast = conversions::wide_cast_path(context);
         const auto values = [&](Out& o) {
             each(value, o, [&](Trees variant, std::uint32_t) {
                 value.expand(o, {{"Cast", cast}, {"Variant", variant}, {"cmp", cmp}});
@@ -107,7 +107,7 @@ void comparisons(const Road& road, Value n, Value cmp, Out& out) {
     }
 }
 
-void wide_form(const Road& road, Str repr, Out& out);
+void wide_form(const ImplContext& context, Str repr, Out& out);
 
 // A method that compares its number with the variants' values: `#body`,
 // with the parameter `#param` of type `#prim`.
@@ -121,10 +121,10 @@ const Template& comparing_method() {
     return method;
 }
 
-void enum_form(const Road& road, Out& out) {
-    const Item& item = road.item();
+void enum_form(const ImplContext& context, Out& out) {
+    const Item& item = context.item();
     if (conversions::past_chain_limit(item)) {
-        wide_form(road, "i128", out);  // its comparisons are written once
+        wide_form(context, "i128", out);  // its comparisons are written once
         return;
     }
     // The comparison is made in i128, which holds every value of both
@@ -135,7 +135,7 @@ void enum_form(const Road& road, Out& out) {
     // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
     Out body;
-    comparisons(road, widened, Ident{"i128"}, body);
+    comparisons(context, widened, Ident{"i128"}, body);
     out.reserve_more(2 * body.size() + 128, 2 * body.text().size() + 512);  // and the methods
     // With no clause the parameter is never read.
     const Ident param{variants == 0 ? Str("_") : Str("n")};
@@ -147,7 +147,7 @@ void enum_form(const Road& road, Out& out) {
                                           {"body", body}});
         }
     };
-    conversions::write_impl(road, emit(methods), out);
+    conversions::write_impl(context, emit(methods), out);
 }
 
 // The comparisons made once, in one method whose parameter type `repr`
@@ -157,18 +157,18 @@ void enum_form(const Road& road, Out& out) {
 // representation needs it: its values are held by no other type. An enum
 // past `max_chain_variants` takes it with `i128`, so that its long
 // comparisons are written once, not in both of the required methods.
-void wide_form(const Road& road, Str repr, Out& out) {
-    const Item& item = road.item();
+void wide_form(const ImplContext& context, Str repr, Out& out) {
+    const Item& item = context.item();
     static const Template convert{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#repr as ::core::convert::TryFrom<#prim>>::try_from(n).ok().and_then(<Self as #P::FromPrimitive>::#compared)
+            <#repr as ::core::convert::TryFrom<#prim>>::try_from(n).ok().and_then(<Self as #TraitCrate::FromPrimitive>::#compared)
         }
     )"};
     static const Template from_float{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#repr as #P::FromPrimitive>::#method(n).and_then(<Self as #P::FromPrimitive>::#compared)
+            <#repr as #TraitCrate::FromPrimitive>::#method(n).and_then(<Self as #TraitCrate::FromPrimitive>::#compared)
         }
     )"};
 
@@ -180,19 +180,19 @@ void wide_form(const Road& road, Str repr, Out& out) {
             const Ident method{prim->from};
             const Ident type{prim->type};
             if (prim->type == repr) {
-                auto body = [&](Out& b) { comparisons(road, Ident{"n"}, repr_type, b); };
+                auto body = [&](Out& b) { comparisons(context, Ident{"n"}, repr_type, b); };
                 comparing_method().expand(o, {{"method", method},
                                               {"param", param},
                                               {"prim", repr_type},
                                               {"body", emit(body)}});
             } else if (prim->is_float()) {
-                from_float.expand(o, road.shared(),
+                from_float.expand(o, context.shared(),
                                   {{"method", method},
                                    {"prim", type},
                                    {"repr", repr_type},
                                    {"compared", compared}});
             } else {
-                convert.expand(o, road.shared(),
+                convert.expand(o, context.shared(),
                                {{"method", method},
                                 {"prim", type},
                                 {"repr", repr_type},
@@ -200,7 +200,7 @@ void wide_form(const Road& road, Str repr, Out& out) {
             }
         }
     };
-    conversions::write_impl(road, emit(methods), out);
+    conversions::write_impl(context, emit(methods), out);
 }
 
 // A newtype's form: each conversion forwarded to the field type.
@@ -229,17 +229,17 @@ constexpr forwarding::DeriveTable from_newtype_table{Derive::FromPrimitive, from
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants compares the number with its variants' values.
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    Road road(item, host, forwarding::impls<from_newtype_table>());
-    if (road.newtype()) {
-        forwarding::write(road, from_newtype_table, &forwarding::lexed<from_newtype_table>, out);
+    ImplContext context(item, host, forwarding::impls<from_newtype_table>());
+    if (context.newtype()) {
+        forwarding::write(context, from_newtype_table, &forwarding::lexed<from_newtype_table>, out);
         return;
     }
     const Repr repr = conversions::unit_enum_repr(item, "FromPrimitive");
-    road.write(out, [&](Out& o) {
+    context.write(out, [&](Out& o) {
         if (repr.is_128()) {
-            wide_form(road, repr.int_type, o);
+            wide_form(context, repr.int_type, o);
         } else {
-            enum_form(road, o);
+            enum_form(context, o);
         }
     });
 }

@@ -22,20 +22,20 @@ const Primitive& primitive(Str type) noexcept {
     return primitives[0];
 }
 
-void write_impl(const Road& road, Value methods, Out& out) {
+void write_impl(const ImplContext& context, Value methods, Out& out) {
     static const Template impl{R"(
-        #Attrs impl #Params #P::#Trait for #Name #Args #Where {
+        #Attrs impl #Params #TraitCrate::#Trait for #Name #Args #Where {
             #methods
         }
     )"};
-    impl.expand(out, road.shared(), {{"methods", methods}});
+    impl.expand(out, context.shared(), {{"methods", methods}});
 }
 
 namespace {
 
-void write_turbofish(const void* road, Out& out) {
+void write_turbofish(const void* context, Out& out) {
     static const Template turbofish{"#Name::#Args"};
-    turbofish.expand(out, static_cast<const Road*>(road)->shared(), {});
+    turbofish.expand(out, static_cast<const ImplContext*>(context)->shared(), {});
 }
 
 }  // namespace
@@ -46,9 +46,9 @@ Repr unit_enum_repr(const Item& item, Str trait) {
     return read_repr(item);
 }
 
-Value wide_cast_path(const Road& road) noexcept {
-    const Item& item = road.item();
-    return item.is_generic() ? Value::writer(&write_turbofish, &road) : Value(item.name());
+Value wide_cast_path(const ImplContext& context) noexcept {
+    const Item& item = context.item();
+    return item.is_generic() ? Value::writer(&write_turbofish, &context) : Value(item.name());
 }
 
 void neither(const Item& item, Str trait) {

@@ -6,7 +6,7 @@
 #include "frame/item.hpp"
 #include "frame/quote.hpp"
 #include "frame/token.hpp"
-#include "road.hpp"
+#include "impl_context.hpp"
 
 namespace abaq::conversions {
 
@@ -39,9 +39,9 @@ inline constexpr const Primitive* primitives_128[6] = {&primitives[0],  &primiti
                                                        &primitives[6],  &primitives[11],
                                                        &primitives[12], &primitives[13]};
 
-// Writes the impl of either trait, `#Attrs impl #Params #P::#Trait for #Name
+// Writes the impl of either trait, `#Attrs impl #Params #TraitCrate::#Trait for #Name
 // #Args #Where { «methods» }`.
-void write_impl(const Road& road, Value methods, Out& out);
+void write_impl(const ImplContext& context, Value methods, Out& out);
 
 // The representation of an item that is not a newtype, for the enum form:
 // aborts with the derive's neither message unless the item is an enum, and
@@ -82,7 +82,7 @@ inline Value cast_path(const Item& item) noexcept {
 // through `Self` by a walk over all the variants, so that an enum's casts
 // through `Self` take time in the square of its variants; a path through
 // the item's name is resolved before type checking, by name.
-Value wide_cast_path(const Road& road) noexcept;
+Value wide_cast_path(const ImplContext& context) noexcept;
 
 // Aborts with the derive's neither message.
 [[noreturn]] void neither(const Item& item, Str trait);

@@ -3,7 +3,7 @@
 #include "conversions/primitives.hpp"
 #include "forwarding/table.hpp"
 #include "frame/quote.hpp"
-#include "road.hpp"
+#include "impl_context.hpp"
 
 namespace abaq::derives {
 namespace {
@@ -19,12 +19,12 @@ const Template& value_method() {
     return method;
 }
 
-void to_enum_form_128(const Road& road, Str repr, Out& out);
+void to_enum_form_128(const ImplContext& context, Str repr, Out& out);
 
-void to_enum_form(const Road& road, Out& out) {
-    const Item& item = road.item();
+void to_enum_form(const ImplContext& context, Out& out) {
+    const Item& item = context.item();
     if (conversions::past_chain_limit(item)) {
-        to_enum_form_128(road, "i128", out);  // its match is written once
+        to_enum_form_128(context, "i128", out);  // its match is written once
         return;
     }
     static const Template arm{"#Name::#Variant => #Cast::#Variant as i128,"};
@@ -63,7 +63,7 @@ void to_enum_form(const Road& road, Out& out) {
                 o, {{"method", Ident{prim->to}}, {"prim", type}, {"body", emit(body)}});
         }
     };
-    conversions::write_impl(road, emit(methods), out);
+    conversions::write_impl(context, emit(methods), out);
 }
 
 // A 128-bit representation holds values that no other type holds all of:
@@ -73,8 +73,8 @@ void to_enum_form(const Road& road, Out& out) {
 // conversion, rounding as it does. An enum past `max_chain_variants` takes
 // it with `i128`, so that its long match is written once, not in both of the
 // required methods.
-void to_enum_form_128(const Road& road, Str repr, Out& out) {
-    const Item& item = road.item();
+void to_enum_form_128(const ImplContext& context, Str repr, Out& out) {
+    const Item& item = context.item();
     static const Template arm{"#Name::#Variant => #Cast::#Variant as #repr,"};
     static const Template value{R"(
         ::core::option::Option::Some(match *self {
@@ -85,19 +85,19 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
     static const Template convert{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            <Self as #P::ToPrimitive>::#own(self).and_then(|n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(n).ok())
+            <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(n).ok())
         }
     )"};
     static const Template to_float{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            <Self as #P::ToPrimitive>::#own(self).and_then(|n| <#repr as #P::ToPrimitive>::#method(&n))
+            <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|n| <#repr as #TraitCrate::ToPrimitive>::#method(&n))
         }
     )"};
 
     const Ident repr_type{repr};
     const Ident own_method{conversions::primitive(repr).to};
-    const Value cast = conversions::past_chain_limit(item) ? conversions::wide_cast_path(road)
+    const Value cast = conversions::past_chain_limit(item) ? conversions::wide_cast_path(context)
                                                            : conversions::cast_path(item);
     auto body = [&](Out& b) {
         if (item.data.variants.size() == 0) {
@@ -124,16 +124,16 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
                     o, {{"method", method}, {"prim", repr_type}, {"body", emit(body)}});
             } else if (prim->is_float()) {
                 to_float.expand(
-                    o, road.shared(),
+                    o, context.shared(),
                     {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
             } else {
                 convert.expand(
-                    o, road.shared(),
+                    o, context.shared(),
                     {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
             }
         }
     };
-    conversions::write_impl(road, emit(methods), out);
+    conversions::write_impl(context, emit(methods), out);
 }
 
 // A newtype's form: each conversion forwarded to the field type.
@@ -162,17 +162,17 @@ constexpr forwarding::DeriveTable to_newtype_table{Derive::ToPrimitive, to_newty
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants maps each variant to its value.
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    Road road(item, host, forwarding::impls<to_newtype_table>());
-    if (road.newtype()) {
-        forwarding::write(road, to_newtype_table, &forwarding::lexed<to_newtype_table>, out);
+    ImplContext context(item, host, forwarding::impls<to_newtype_table>());
+    if (context.newtype()) {
+        forwarding::write(context, to_newtype_table, &forwarding::lexed<to_newtype_table>, out);
         return;
     }
     const Repr repr = conversions::unit_enum_repr(item, "ToPrimitive");
-    road.write(out, [&](Out& o) {
+    context.write(out, [&](Out& o) {
         if (repr.is_128()) {
-            to_enum_form_128(road, repr.int_type, o);
+            to_enum_form_128(context, repr.int_type, o);
         } else {
-            to_enum_form(road, o);
+            to_enum_form(context, o);
         }
     });
 }

@@ -5,7 +5,7 @@
 //
 //     #[inline]
 //     fn is_zero(&self) -> bool {
-//         <#Inner as #P::Zero>::is_zero(&self.0)
+//         <#Inner as #TraitCrate::Zero>::is_zero(&self.0)
 //     }
 #include "forwarding/table.hpp"
 #include "frame/abort.hpp"
@@ -129,9 +129,10 @@ bool moves_self(Str signature) {
     return found;
 }
 
-// `#P::Zero` or `::core::ops::Add`.
+// `#TraitCrate::Zero` or `::core::ops::Add`.
 void trait_path(Text& text, const ImplTable& impl) {
-    text << (impl.home == TraitHome::TraitCrate ? Str("#P::") : Str("::core::ops::")) << impl.trait;
+    text << (impl.home == TraitHome::TraitCrate ? Str("#TraitCrate::") : Str("::core::ops::"))
+         << impl.trait;
 }
 
 // The body of `signature`'s method: the forwarded call, its arguments made
@@ -217,8 +218,8 @@ LexedDerive::LexedDerive(const DeriveTable& table, bool packed) {
     }
 }
 
-Impls impls_of(const DeriveTable& table) {
-    Impls impls{table.derive, table.impls[0].trait};
+ImplOptions impls_of(const DeriveTable& table) {
+    ImplOptions impls{table.derive, table.impls[0].trait};
     for (std::size_t i = 0; i < table.count; ++i) {
         const ImplTable& impl = table.impls[i];
         for (std::size_t m = 0; m < impl.method_count; ++m) {
@@ -231,12 +232,12 @@ Impls impls_of(const DeriveTable& table) {
     return impls;
 }
 
-void write(Road& road, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed), Out& out,
-           std::initializer_list<Arg> args) {
-    const LexedDerive& impls = lexed(road.copies_field());
+void write(ImplContext& context, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed),
+           Out& out, std::initializer_list<Arg> args) {
+    const LexedDerive& impls = lexed(context.copies_field());
     for (std::size_t i = 0; i < table.count; ++i) {
-        road.set_bound(impls.bound(i));
-        road.write(out, impls.impl(i), args);
+        context.set_bound(impls.bound(i));
+        context.write(out, impls.impl(i), args);
     }
 }
 

@@ -27,7 +27,7 @@
 // derive's road's (road.hpp).
 //
 // The texts are Rust as templates take it (quote.hpp), lexed once per
-// process: `#P`, `#Inner` and `#Name` stand for the trait-crate path, the
+// process: `#TraitCrate`, `#Inner` and `#Name` stand for the trait-crate path, the
 // field type and the item's name; a placeholder of the derive's own (`#T`)
 // takes the argument that the derive passes.
 #pragma once
@@ -38,13 +38,13 @@
 
 #include "frame/base.hpp"
 #include "frame/quote.hpp"
-#include "road.hpp"
+#include "impl_context.hpp"
 
 namespace abaq::forwarding {
 
 // Where the path of an impl's trait comes from.
 enum class TraitHome : std::uint8_t {
-    TraitCrate,  // the trait library, through the trait-crate path: `#P::Zero`
+    TraitCrate,  // the trait library, through the trait-crate path: `#TraitCrate::Zero`
     CoreOps,     // the core library's operators: `::core::ops::Add`
 };
 
@@ -91,7 +91,7 @@ inline constexpr std::size_t max_impls = 5;
 // What the table tells the derive's road: whether a method borrows the
 // field, and whether the newtype must be `Sized` (a core trait's method that
 // takes or gives it by value).
-Impls impls_of(const DeriveTable& table);
+ImplOptions impls_of(const DeriveTable& table);
 
 // A derive's impls lexed into templates, for plain items or packed ones.
 class LexedDerive {
@@ -110,13 +110,13 @@ class LexedDerive {
 
 // Writes the table's impls for the road's newtype, wrapped where the road
 // wraps. `lexed(packed)` gives the table's templates.
-void write(Road& road, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed), Out& out,
-           std::initializer_list<Arg> args = {});
+void write(ImplContext& context, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed),
+           Out& out, std::initializer_list<Arg> args = {});
 
 // `impls_of(table)`, read from the signatures once.
 template <const DeriveTable& table>
-const Impls& impls() {
-    static const Impls of_table = impls_of(table);
+const ImplOptions& impls() {
+    static const ImplOptions of_table = impls_of(table);
     return of_table;
 }
 
@@ -135,8 +135,8 @@ const LexedDerive& lexed(bool packed) {
 // A forwarding derive: its road's checks, then its impls.
 template <const DeriveTable& table>
 void derive(const Item& item, const Host& host, Out& out, std::initializer_list<Arg> args = {}) {
-    Road road(item, host, impls<table>());
-    write(road, table, &lexed<table>, out, args);
+    ImplContext context(item, host, impls<table>());
+    write(context, table, &lexed<table>, out, args);
 }
 
 }  // namespace abaq::forwarding

@@ -24,13 +24,13 @@ constexpr Str abaq_methods[] = {
 };
 constexpr ImplTable abaq_impls[] = {
     {TraitHome::TraitCrate, "Abaq", abaq_methods,
-     "type FromStrRadixErr = <#Inner as #P::Abaq>::FromStrRadixErr;"},
+     "type FromStrRadixErr = <#Inner as #TraitCrate::Abaq>::FromStrRadixErr;"},
 };
 constexpr DeriveTable abaq_table{Derive::Abaq, abaq_impls};
 
 // `#T`: a type parameter that the item does not name.
 constexpr Str abaq_cast_methods[] = {
-    "fn from<#T: #P::ToPrimitive>(n: #T) -> ::core::option::Option<Self>",
+    "fn from<#T: #TraitCrate::ToPrimitive>(n: #T) -> ::core::option::Option<Self>",
 };
 constexpr ImplTable abaq_cast_impls[] = {{TraitHome::TraitCrate, "AbaqCast", abaq_cast_methods}};
 constexpr DeriveTable abaq_cast_table{Derive::AbaqCast, abaq_cast_impls};

@@ -133,7 +133,7 @@ ExplicitPath explicit_path(const Item& item, const Host& host) {
 
 }  // namespace
 
-AbaqTraits AbaqTraits::new_(const Item& item, const Host& host) {
+AbaqTraits AbaqTraits::read(const Item& item, const Host& host) {
     ExplicitPath path = explicit_path(item, host);
     refuse_misplaced(item);
     AbaqTraits traits;

@@ -15,7 +15,7 @@ class AbaqTraits {
     // Reads the item's outer attributes: the first `abaq_traits` attribute
     // decides. Aborts on a malformed one, or when the host rejects its value
     // as an identifier.
-    static AbaqTraits new_(const Item& item, const Host& host);
+    static AbaqTraits read(const Item& item, const Host& host);
 
     // The path identifier: `_abaq_traits` at the call site, or the helper
     // attribute's value with its literal's span. A value that only later

@@ -29,16 +29,4 @@ Trees require_newtype(const Item& item) {
     return inner;
 }
 
-Value FieldRead::of_self() const {
-    static const Template direct{"self.0"};
-    static const Template copied{"{ self.0 }"};
-    return copies ? copied : direct;
-}
-
-Value FieldRead::of_other() const {
-    static const Template direct{"other.0"};
-    static const Template copied{"{ other.0 }"};
-    return copies ? copied : direct;
-}
-
 }  // namespace abaq

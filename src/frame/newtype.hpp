@@ -20,21 +20,16 @@ bool newtype_inner(const Item& item, Trees& inner);
 // `messages::not_a_newtype`.
 Trees require_newtype(const Item& item);
 
-// How a forwarding method reads the field where it passes a reference to it:
-// `&#self_field` is `&self.0`. The field of a packed item may be misaligned,
-// and a reference to it is refused; there the method passes a reference to a
-// copy, `&{ self.0 }`, which needs the field type to be `Copy` (`copies`).
-// Reads by value (`self.0` of `self: Self`) are fine in either item.
+// How a forwarding method reads the field where it passes a reference to it,
+// `&self.0`. The field of a packed item may be misaligned, and a reference to
+// it is refused; there the method passes a reference to a copy,
+// `&{ self.0 }`, which needs the field type to be `Copy` (`copies`). Reads by
+// value (`self.0` of `self: Self`) are fine in either item.
 struct FieldRead {
     bool copies = false;
 
     FieldRead() noexcept = default;  // reads the field as it is
     explicit FieldRead(const Item& item) : copies(read_repr(item).packed) {}
-
-    // `self.0`, or `{ self.0 }` in a packed item.
-    Value of_self() const;
-    // The same for the parameter `other`.
-    Value of_other() const;
 };
 
 }  // namespace abaq

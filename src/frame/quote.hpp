@@ -3,7 +3,7 @@
 // is a placeholder; `#` followed by `[` (an attribute) or by anything but an
 // identifier stays a literal `#`.
 //
-//     static const Template impl{"impl #P::Zero for #Name { #body }"};
+//     static const Template impl{"impl #TraitCrate::Zero for #Name { #body }"};
 //     impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"body", emit(body)}});
 //
 // Created tokens follow the token conventions of generated code: call-site
@@ -91,25 +91,23 @@ struct Arg {
 // finds the place of each one it names when it is lexed, and an expansion
 // takes it by index; the others are left alone.
 enum class Shared : std::uint8_t {
-    P,
+    TraitCrate,
     Name,
     Inner,
-    self_field,
-    other_field,
     Trait,
     Attrs,
     Params,
     Args,
     Where,
 };
-constexpr std::size_t shared_count = 10;
+constexpr std::size_t shared_count = 8;
 // Their names, by `Shared`.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): a fixed table
-constexpr Str shared_names[shared_count] = {"P",     "Name",  "Inner",  "self_field", "other_field",
-                                            "Trait", "Attrs", "Params", "Args",       "Where"};
+constexpr Str shared_names[shared_count] = {"TraitCrate", "Name",   "Inner", "Trait",
+                                            "Attrs",      "Params", "Args",  "Where"};
 
 // One shared argument: its value, where its owner has one (a road without a
-// trait-crate path has no `#P`, and no template may name it).
+// trait-crate path has no `#TraitCrate`, and no template may name it).
 struct SharedArg {
     bool given = false;
     Value value;

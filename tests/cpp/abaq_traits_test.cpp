@@ -18,7 +18,7 @@
 namespace abaq {
 namespace {
 
-// What `AbaqTraits::new_` makes of an item: the path identifier with its
+// What `AbaqTraits::read` makes of an item: the path identifier with its
 // span (`x^5`: created with the span of input tree 5), or the abort message.
 struct Resolved {
     std::string ident;
@@ -31,7 +31,7 @@ Resolved resolve(std::string_view source, const abaq_host* host = text_host()) {
     try {
         auto parsed = test::parse(source);
         EXPECT_TRUE(parsed->ok) << source;
-        AbaqTraits traits = AbaqTraits::new_(parsed->item, Host(host));
+        AbaqTraits traits = AbaqTraits::read(parsed->item, Host(host));
         const TokenStream ident =
             test::written(*parsed, [&](Out& out) { out.ident(traits.to_tokens()); });
         r.ident = render_spans(ident);
@@ -283,7 +283,7 @@ TEST(AbaqTraits, WrapOnlyTheDefaultPath) {
     const Trees trees{&body->tape, body->tape.all()};
     auto wrapped = [&](std::string_view item, Trees what) {
         auto parsed = test::parse(item);
-        const AbaqTraits traits = AbaqTraits::new_(parsed->item, Host(text_host()));
+        const AbaqTraits traits = AbaqTraits::read(parsed->item, Host(text_host()));
         return render_spans(test::written(*body, [&](Out& o) { traits.wrap(o, what); }));
     };
     const std::string plain = render_spans(body->trees(body->tape.all()));

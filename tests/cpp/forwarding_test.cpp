@@ -14,7 +14,7 @@
 
 #include "forwarding_support.hpp"
 #include "frame/messages.hpp"
-#include "road.hpp"
+#include "impl_context.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -572,8 +572,9 @@ INSTANTIATE_TEST_SUITE_P(Derives, Forwarding, testing::ValuesIn(rows), row_name)
 // Every derive that takes newtypes by forwarding has its row; the conversions,
 // whose enum forms need tests of their own, are the derives of the other road.
 TEST(ForwardingTable, HasARowForEveryForwardingDerive) {
-    test::expect_every_derive_in(rows, "the forwarding table",
-                                 [](Derive d) { return road_of(d) != RoadKind::PathThenShape; });
+    test::expect_every_derive_in(rows, "the forwarding table", [](Derive d) {
+        return check_order_of(d) != CheckOrder::PathThenShape;
+    });
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/messages.hpp"
-#include "road.hpp"
+#include "impl_context.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -44,7 +44,7 @@ constexpr std::string_view args = "< '@4~a@5 , '@10~b@11 , T@13 , N@20 >";
 // The derives whose impls name their trait through the trait crate's path,
 // bounding the field type by it (AbaqOps's bounds are its own).
 bool reads_the_path(Derive d) {
-    return road_of(d) != RoadKind::ShapeOnly;
+    return check_order_of(d) != CheckOrder::ShapeOnly;
 }
 
 TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
@@ -147,7 +147,8 @@ TEST(Generics, ImplsOfGenericItemsAreMarkedAsGenerated) {
             EXPECT_EQ(count(test::output(d, source), "automatically_derived"), 0u) << source;
     }
     for (Derive d : test::every_derive()) {
-        if (road_of(d) != RoadKind::PathThenShape && road_of(d) != RoadKind::PathOnly)
+        if (check_order_of(d) != CheckOrder::PathThenShape &&
+            check_order_of(d) != CheckOrder::PathOnly)
             continue;  // newtypes only
         const std::string out = test::output(d, "enum E<'a> where Self: 'a { A }");
         EXPECT_EQ(count(out, mark), 1u) << out;

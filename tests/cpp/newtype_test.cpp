@@ -153,12 +153,6 @@ TEST(Newtype, FieldReadCopiesInPackedItems) {
         ASSERT_TRUE(parsed->ok) << c.source;
         const FieldRead field(parsed->item);
         EXPECT_EQ(field.copies, c.copies) << c.source;
-        const std::string self =
-            render(test::written(*parsed, [&](Out& out) { field.of_self().write(out); }));
-        const std::string other =
-            render(test::written(*parsed, [&](Out& out) { field.of_other().write(out); }));
-        EXPECT_EQ(self, c.copies ? "{ self . 0 }" : "self . 0") << c.source;
-        EXPECT_EQ(other, c.copies ? "{ other . 0 }" : "other . 0") << c.source;
     }
 }
 

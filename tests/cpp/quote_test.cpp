@@ -93,7 +93,7 @@ TEST(Template, ValuesThatWriteThemselves) {
 
     // The trait-path record emits its own identifier.
     auto parsed = test::parse(R"(#[abaq_traits = "num"] struct S;)");
-    const AbaqTraits traits = AbaqTraits::new_(parsed->item, Host(text_host()));
+    const AbaqTraits traits = AbaqTraits::read(parsed->item, Host(text_host()));
     static const Template one{"#P::One"};
     EXPECT_EQ(expanded(one, {{"P", traits}}), "num^5 :~: One");
 }
@@ -112,12 +112,12 @@ TEST(Template, SharedArgumentsStandBesideTheOwnOnes) {
 TEST(Template, SharedArgumentsAreTakenByNameAndMayGoUnused) {
     // A derive's shared arguments, of which each template names some.
     SharedArgs shared;
-    shared.set(Shared::P, Ident{"num"});
+    shared.set(Shared::TraitCrate, Ident{"num"});
     shared.set(Shared::Name, Ident{"S", 3});
     shared.set(Shared::Inner, Ident{"f64"});
     shared.set(Shared::Where, Ident{"never"});
-    static const Template method{"#Name(<#Inner as #P::Zero>::#m())"};
-    static const Template bound{"#Inner: #P::Zero"};
+    static const Template method{"#Name(<#Inner as #TraitCrate::Zero>::#m())"};
+    static const Template bound{"#Inner: #TraitCrate::Zero"};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
         method.expand(o, shared, {{"m", Ident{"zero"}}});
         bound.expand(o, shared, {});
@@ -136,8 +136,7 @@ TEST(Template, EveryNameOfTheTableIsShared) {
     const Template t{all.str()};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) { t.expand(o, shared, {}); });
     EXPECT_EQ(render_spans(out),
-              "P Name^1 Inner^2 self_field^3 other_field^4 Trait^5 Attrs^6 Params^7 Args^8 "
-              "Where^9");
+              "TraitCrate Name^1 Inner^2 Trait^3 Attrs^4 Params^5 Args^6 Where^7");
 }
 
 TEST(Template, OwnsItsPlaceholderNames) {
@@ -156,11 +155,11 @@ TEST(Template, OwnsItsPlaceholderNames) {
 
 TEST(Template, AnOwnArgumentStandsBeforeASharedOne) {
     SharedArgs shared;
-    shared.set(Shared::P, Ident{"shared"});
+    shared.set(Shared::TraitCrate, Ident{"shared"});
     shared.set(Shared::Name, Ident{"b"});
-    static const Template t{"#P #Name"};
+    static const Template t{"#TraitCrate #Name"};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) {
-        t.expand(o, shared, {{"P", Ident{"own"}}});
+        t.expand(o, shared, {{"TraitCrate", Ident{"own"}}});
         t.expand(o, shared, {});
     });
     EXPECT_EQ(render(out), "own b shared b");

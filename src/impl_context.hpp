@@ -1,9 +1,12 @@
-// The road of one derive after its item parsed: the checks before the
-// generator, in the order that decides which message an item with two faults
-// gets, and what every template of the derive then shares.
+// What a derive does after its item parsed, but for writing its methods: the
+// checks before the generator, in the order that decides which message an
+// item with two faults gets (`CheckOrder`), and then what every impl it
+// writes shares: the trait-crate path, the field type, the impl's header
+// with its generics and the field type's bound, and the wrapper.
 //
-//     static const Template impl{"#Attrs impl #Params #P::Abaq for #Name #Args #Where { … }"};
-//     Road(item, host, {Derive::Abaq, "Abaq"}).write(out, impl);
+//     ImplContext context(item, host, {Derive::Unsigned, "Unsigned"});
+//     static const Template impl{"#Attrs impl #Params #TraitCrate::Unsigned for #Name #Args #Where
+//     {}"}; context.write(out, impl);
 #pragma once
 
 #include <cstdint>
@@ -17,8 +20,8 @@
 
 namespace abaq {
 
-// The roads, by their steps in order.
-enum class RoadKind : std::uint8_t {
+// The orders of a derive's checks, by their steps.
+enum class CheckOrder : std::uint8_t {
     // Trait-crate path; newtype recognition, optional (an item without a
     // field type takes the derive's enum form); build; wrap.
     PathThenShape,
@@ -32,19 +35,18 @@ enum class RoadKind : std::uint8_t {
     PathOnly,
 };
 
-// Each derive's road, as the derive list gives it (derives that share a road
-// are cases with the same branch).
-// The derive list:
+// Each derive's order of checks, as the derive list gives it (derives that
+// share one are cases with the same branch).
 // NOLINTBEGIN(cppcoreguidelines-macro-usage,bugprone-macro-parentheses,bugprone-branch-clone)
-constexpr RoadKind road_of(Derive derive) noexcept {
+constexpr CheckOrder check_order_of(Derive derive) noexcept {
     switch (derive) {
-#define ABAQ_DERIVE(name, generator, description, road) \
-    case Derive::name: return RoadKind::road;
+#define ABAQ_DERIVE(name, generator, description, checks) \
+    case Derive::name: return CheckOrder::checks;
         ABAQ_DERIVE_LIST
 #undef ABAQ_DERIVE
         case Derive::none: break;
     }
-    return RoadKind::ShapeThenPath;
+    return CheckOrder::ShapeThenPath;
 }
 // NOLINTEND(cppcoreguidelines-macro-usage,bugprone-macro-parentheses,bugprone-branch-clone)
 
@@ -53,37 +55,33 @@ constexpr RoadKind road_of(Derive derive) noexcept {
 // library's operators), so the field type's bound does not imply it.
 enum class SelfSize : std::uint8_t { Any, Sized };
 
-// What a derive tells its road about the impls it writes.
-struct Impls {
+// What a derive tells its context about the impls it writes.
+struct ImplOptions {
     Derive derive = Derive::FromPrimitive;
-    // The trait, `#Trait` (AbaqOps: the first of its five, see `Road::set_trait`).
+    // The trait, `#Trait`.
     Str trait;
-    // Its methods take a reference to the field, `&#self_field` (or, for the
-    // assigning operators, `&mut` to a copy where `copies_field()`): the road
-    // binds `#self_field` and `#other_field` (`FieldRead`), and a generic
-    // packed item adds the field type's `Copy` bound.
+    // Its methods take a reference to the field: in a packed item they read
+    // it through a copy (`copies_field()`), and a generic one bounds the
+    // field type by `Copy`.
     bool borrows_field = false;
-    // What the field type must implement, written after the item's own
-    // predicates; `#Inner: #P::#Trait` when none is given.
-    const Template* bound = nullptr;
     // `SelfSize::Sized`: an item that relaxes a parameter (`T: ?Sized`) gets
     // `#Inner: ::core::marker::Sized` after the bound.
     SelfSize self_size = SelfSize::Any;
 };
 
-// Runs the steps of the derive's road (each may abort) and holds what its
-// templates share: `#Attrs #Params #Name #Args #Where` (the impl's header),
-// `#Trait`, `#P` where the road reads the trait-crate path, `#Inner` for a
-// newtype, and `#self_field #other_field` for a derive that borrows the field.
-class Road {
+// Runs the derive's checks (each may abort) and holds what its templates
+// share: `#Attrs #Params #Name #Args #Where` (the impl's header), `#Trait`,
+// `#TraitCrate` where the checks read the trait-crate path, and `#Inner` for
+// a newtype.
+class ImplContext {
   public:
-    Road(const Item& item, const Host& host, const Impls& impls);
+    ImplContext(const Item& item, const Host& host, const ImplOptions& options);
     // The shared arguments point at this record: it stays where it is made.
-    Road(const Road&) = delete;
-    Road& operator=(const Road&) = delete;
-    Road(Road&&) = delete;
-    Road& operator=(Road&&) = delete;
-    ~Road() = default;
+    ImplContext(const ImplContext&) = delete;
+    ImplContext& operator=(const ImplContext&) = delete;
+    ImplContext(ImplContext&&) = delete;
+    ImplContext& operator=(ImplContext&&) = delete;
+    ~ImplContext() = default;
 
     const Item& item() const noexcept { return item_; }
     const AbaqTraits& traits() const noexcept { return checked_.traits; }
@@ -97,11 +95,13 @@ class Road {
     // The shared arguments, for `Template::expand`.
     const SharedArgs& shared() const noexcept { return shared_; }
 
-    // The impls written next bound the field type by `bound` (a derive that
-    // writes impls of several traits).
-    void set_bound(const Template& bound) noexcept { bound_ = &bound; }
+    // The impls written next bound the field type by `bound`, expanded with
+    // the shared arguments (`#Inner: #TraitCrate::Zero`), in their where
+    // clause. A newtype's impls need one; the item's own predicates come
+    // first, the field type's `Copy` and `Sized` where needed after.
+    void set_bound(const Template& bound);
 
-    // Writes what `build(out)` writes, wrapped where the road wraps.
+    // Writes what `build(out)` writes, wrapped where the checks read a path.
     template <class F>
     void write(Out& out, const F& build) const {
         if (has_path()) {
@@ -111,7 +111,7 @@ class Road {
         }
     }
     // Writes `impl` with the shared arguments and `args`, wrapped where the
-    // road wraps.
+    // checks read a path.
     void write(Out& out, const Template& impl, std::initializer_list<Arg> args = {}) const {
         if (has_path()) {
             checked_.traits.wrap(out, emit([&](Out& o) { impl.expand(o, shared_, args); }));
@@ -123,22 +123,19 @@ class Road {
   private:
     // The results of the checks.
     struct Checked {
-        RoadKind kind = RoadKind::ShapeThenPath;
+        CheckOrder kind = CheckOrder::ShapeThenPath;
         AbaqTraits traits;
         bool newtype = false;
         Trees inner;
     };
-    static Checked check(const Item& item, const Host& host, RoadKind kind);
-    bool has_path() const noexcept { return checked_.kind != RoadKind::ShapeOnly; }
-
-    static void write_bound(const void* self, Out& out);
+    static Checked check(const Item& item, const Host& host, CheckOrder kind);
+    bool has_path() const noexcept { return checked_.kind != CheckOrder::ShapeOnly; }
 
     const Item& item_;
     Checked checked_;
-    bool borrows_;  // a newtype whose field the methods borrow
     FieldRead field_;
-    const Template* bound_;
     bool bound_sized_;  // the bound is followed by `#Inner: Sized`
+    Out bound_;         // the field type's bound, for a generic newtype
     ImplGenerics generics_;
     SharedArgs shared_;
 };
