@@ -76,57 +76,42 @@ Signature read_signature(Str text) {
     return s;
 }
 
-// Calls `f(param)` for each parameter of `params`, the receiver included,
-// trimmed; commas inside brackets of any kind do not split.
-template <class F>
-void each_param(Str params, F f) {
-    int depth = 0;
-    std::size_t begin = 0;
-    for (std::size_t i = 0; i <= params.size(); ++i) {
-        const char c = i < params.size() ? params[i] : ',';
-        if (c == '(' || c == '<' || c == '[') ++depth;
-        if (c == ')' || c == '>' || c == ']') --depth;
-        if (c != ',' || depth != 0) continue;
-        const Str param = trimmed(params.sub(begin, i - begin));
-        if (!param.empty()) f(param);
-        begin = i + 1;
-    }
-}
-
 // A parameter `name: type`, in parts; the receiver has no type.
 struct Param {
     Str name;
     Str type;
 };
 
-Param read_param(Str param) {
-    for (std::size_t i = 0; i < param.size(); ++i) {
-        if (param[i] == ':') return Param{trimmed(param.sub(0, i)), trimmed(param.from(i + 1))};
+// The parameter of `params` at `at`, the receiver included, trimmed and in
+// parts, moving `at` past it; false after the last. Commas inside brackets of
+// any kind do not split.
+bool next_param(Str params, std::size_t& at, Param& param) {
+    int depth = 0;
+    std::size_t i = at;
+    while (i < params.size() && (params[i] != ',' || depth != 0)) {
+        const char c = params[i++];
+        if (c == '(' || c == '<' || c == '[') ++depth;
+        if (c == ')' || c == '>' || c == ']') --depth;
     }
-    return Param{param, Str()};
+    const Str whole = trimmed(params.sub(at, i - at));
+    at = i < params.size() ? i + 1 : i;
+    if (whole.empty()) return false;
+    param = Param{whole, Str()};
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        if (whole[k] == ':') {
+            param = Param{trimmed(whole.sub(0, k)), trimmed(whole.from(k + 1))};
+            break;
+        }
+    }
+    return true;
 }
 
-// Whether a method reads the field through a reference: a `&self` or
-// `&mut self` receiver, or a parameter of type `&Self`.
-bool borrows(Str signature) {
-    bool found = false;
-    each_param(read_signature(signature).params, [&](Str param) {
-        const Param p = read_param(param);
-        if (p.name == Str("&self") || p.name == Str("&mut self") || p.type == Str("&Self"))
-            found = true;
-    });
-    return found;
+bool is_borrowing(const Param& p) noexcept {
+    return p.name == Str("&self") || p.name == Str("&mut self") || p.type == Str("&Self");
 }
 
-// Whether a method takes or gives the newtype by value.
-bool moves_self(Str signature) {
-    const Signature s = read_signature(signature);
-    bool found = s.returns == Str("Self");
-    each_param(s.params, [&](Str param) {
-        const Param p = read_param(param);
-        if (p.name == Str("self") || p.type == Str("Self")) found = true;
-    });
-    return found;
+bool is_by_value(const Param& p) noexcept {
+    return p.name == Str("self") || p.type == Str("Self");
 }
 
 // `#TraitCrate::Zero` or `::core::ops::Add`.
@@ -135,49 +120,74 @@ void trait_path(Text& text, const ImplTable& impl) {
          << impl.trait;
 }
 
+// How the forwarded call passes the newtype's own values: a receiver, or a
+// parameter of the newtype's type (its name between the two texts), in a
+// plain item and in a packed one, where a borrowed field is a copy's.
+struct OwnValue {
+    Str receiver;  // `&self`, or empty for a parameter
+    Str type;      // `&Self`, or empty for a receiver
+    Str plain[2];
+    Str packed[2];
+};
+constexpr OwnValue own_values[] = {
+    {"self", {}, {"self.0", {}}, {"self.0", {}}},
+    {"&self", {}, {"&self.0", {}}, {"&{ self.0 }", {}}},
+    {"&mut self", {}, {"&mut self.0", {}}, {"&mut field", {}}},
+    {{}, "Self", {{}, ".0"}, {{}, ".0"}},
+    {{}, "&Self", {"&", ".0"}, {"&{ ", ".0 }"}},
+};
+
+// How the method makes its result from the field type's answer, by its
+// return type (a prefix of it where `prefix` is set): the texts before and
+// after the forwarded call. Any other return type is the answer as it is.
+struct Result {
+    Str returns;
+    bool prefix;
+    Str before;
+    Str after;
+};
+constexpr Result results[] = {
+    {"Self", false, "#Name(", ")"},
+    {"(Self, Self)", false, "let (x, y) = ", "; (#Name(x), #Name(y))"},
+    {"::core::option::Option<Self>", true, {}, ".map(#Name)"},
+    {"::core::result::Result<Self,", true, {}, ".map(#Name)"},
+};
+// A `&mut self` method of a packed item works on a copy of the field.
+constexpr Result written_back{{}, false, "let mut field = self.0; ", "; self.0 = field;"};
+
 // The body of `signature`'s method: the forwarded call, its arguments made
 // from the parameters, its result made by the return type.
 void body(Text& text, const ImplTable& impl, const Signature& s, bool packed) {
     Text call;
-    call << '<' << "#Inner as ";
+    call << "<#Inner as ";
     trait_path(call, impl);
     call << ">::" << s.name << '(';
-    bool first = true;
-    bool writes_back = false;  // a `&mut self` of a packed item, on a copy
-    each_param(s.params, [&](Str param) {
-        const Param p = read_param(param);
+    bool writes_back = false;
+    std::size_t at = 0;
+    Param p;
+    for (bool first = true; next_param(s.params, at, p); first = false) {
         if (!first) call << ", ";
-        first = false;
-        if (p.name == Str("self")) {
-            call << "self.0";
-        } else if (p.name == Str("&self")) {
-            call << (packed ? Str("&{ self.0 }") : Str("&self.0"));
-        } else if (p.name == Str("&mut self")) {
-            writes_back = packed;
-            call << (packed ? Str("&mut field") : Str("&mut self.0"));
-        } else if (p.type == Str("Self")) {
-            call << p.name << ".0";
-        } else if (p.type == Str("&Self")) {
-            if (packed) {
-                call << "&{ " << p.name << ".0 }";
-            } else {
-                call << '&' << p.name << ".0";
-            }
-        } else {
-            call << p.name;
+        const OwnValue* own = nullptr;
+        for (const OwnValue& v : own_values) {
+            if (p.type.empty() ? v.receiver == p.name : v.type == p.type) own = &v;
         }
-    });
+        if (own == nullptr) {
+            call << p.name;
+            continue;
+        }
+        const Str* around = packed ? own->packed : own->plain;
+        call << around[0] << (own->receiver.empty() ? p.name : Str()) << around[1];
+        writes_back = writes_back || (packed && own->receiver == Str("&mut self"));
+    }
     call << ')';
-    const Str r = s.returns;
-    if (writes_back) {
-        text << "let mut field = self.0; " << call.str() << "; self.0 = field;";
-    } else if (r == Str("Self")) {
-        text << "#Name(" << call.str() << ')';
-    } else if (r == Str("(Self, Self)")) {
-        text << "let (x, y) = " << call.str() << "; (#Name(x), #Name(y))";
-    } else if (starts_with(r, "::core::option::Option<Self>") ||
-               starts_with(r, "::core::result::Result<Self,")) {
-        text << call.str() << ".map(#Name)";
+    const Result* result = writes_back ? &written_back : nullptr;
+    for (const Result& r : results) {
+        if (result == nullptr &&
+            (r.prefix ? starts_with(s.returns, r.returns) : s.returns == r.returns))
+            result = &r;
+    }
+    if (result != nullptr) {
+        text << result->before << call.str() << result->after;
     } else {
         text << call.str();
     }
@@ -204,37 +214,65 @@ void bound_text(Text& text, const ImplTable& impl) {
     text << impl.bound_args;
 }
 
-}  // namespace
-
-LexedDerive::LexedDerive(const DeriveTable& table, bool packed) {
-    if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
-    for (std::size_t i = 0; i < table.count; ++i) {
-        Text text;
-        impl_text(text, table.impls[i], packed);
-        impls_[i] = Template(text.str());
-        Text bound;
-        bound_text(bound, table.impls[i]);
-        bounds_[i] = Template(bound.str());
-    }
-}
-
-ImplOptions impls_of(const DeriveTable& table) {
-    ImplOptions impls{table.derive, table.impls[0].trait};
+// What the table tells the derive's checks: whether a method borrows the
+// field, and whether one of a core trait, which does not require `Sized`,
+// takes or gives the newtype by value.
+ImplOptions options_of(const DeriveTable& table) {
+    ImplOptions options{table.derive, table.impls[0].trait};
     for (std::size_t i = 0; i < table.count; ++i) {
         const ImplTable& impl = table.impls[i];
         for (std::size_t m = 0; m < impl.method_count; ++m) {
-            if (borrows(impl.methods[m])) impls.borrows_field = true;
-            // The core's operators do not require `Sized` of their types.
-            if (impl.home == TraitHome::CoreOps && moves_self(impl.methods[m]))
-                impls.self_size = SelfSize::Sized;
+            const Signature s = read_signature(impl.methods[m]);
+            bool moves = s.returns == Str("Self");
+            std::size_t at = 0;
+            Param p;
+            while (next_param(s.params, at, p)) {
+                if (is_borrowing(p)) options.borrows_field = true;
+                if (is_by_value(p)) moves = true;
+            }
+            if (impl.home == TraitHome::CoreOps && moves) options.self_size = SelfSize::Sized;
         }
     }
-    return impls;
+    return options;
 }
 
-void write(ImplContext& context, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed),
-           Out& out, std::initializer_list<Arg> args) {
-    const LexedDerive& impls = lexed(context.copies_field());
+}  // namespace
+
+void LexedDerive::lex(const DeriveTable& table, bool packed) {
+    if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
+    table_ = &table;
+    options_ = options_of(table);
+    Text text;
+    for (std::size_t i = 0; i < table.count; ++i) {
+        text.clear();
+        impl_text(text, table.impls[i], packed);
+        impls_[i].lex(text.str());
+        text.clear();
+        bound_text(text, table.impls[i]);
+        bounds_[i].lex(text.str());
+    }
+}
+
+LexedTables::LexedTables(std::initializer_list<const DeriveTable*> tables, bool packed) {
+    if (tables.size() > max_tables) internal_error(Text(Str("forwarding: too many tables")));
+    for (const DeriveTable* table : tables) lexed_[count_++].lex(*table, packed);
+}
+
+const LexedDerive& LexedTables::of(const DeriveTable& table) const {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (lexed_[i].table() == &table) return lexed_[i];
+    internal_error(Text(Str("forwarding: a table without templates")));
+}
+
+void derive(const Item& item, const Host& host, const DeriveTable& table, Lexed lexed, Out& out,
+            std::initializer_list<Arg> args) {
+    ImplContext context(item, host, lexed(table, false).options());
+    write(context, table, lexed, out, args);
+}
+
+void write(ImplContext& context, const DeriveTable& table, Lexed lexed, Out& out,
+           std::initializer_list<Arg> args) {
+    const LexedDerive& impls = lexed(table, context.copies_field());
     for (std::size_t i = 0; i < table.count; ++i) {
         context.set_bound(impls.bound(i));
         context.write(out, impls.impl(i), args);

@@ -41,7 +41,7 @@ void Template::end_run(int slot) {
     runs_.push(run);
 }
 
-Template::Template(Str text) {
+void Template::lex(Str text) {
     // Templates are the core's own code: words, punctuation, groups and
     // unsuffixed integers are all they hold.
     Text problem;

@@ -129,9 +129,12 @@ class Template {
     // Lexes `text` into the template's own records, text and placeholder
     // names: nothing refers to `text` afterwards. A template that does not
     // lex is a programming error, raised as an internal error.
-    explicit Template(Str text);
-    // An empty template, to assign a lexed one to.
+    explicit Template(Str text) { lex(text); }
+    // An empty template, for `lex`.
     Template() = default;
+    // Lexes `text` into this template, which must be empty (one made by the
+    // default constructor): templates are built once and never change.
+    void lex(Str text);
 
     // Appends the expansion to `out`. Every placeholder must have an argument
     // and every argument a placeholder (an internal error otherwise).
