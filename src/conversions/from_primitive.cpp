@@ -12,8 +12,13 @@ namespace {
 // `max_chain_variants` they are one `if … else if …` chain. Past it the
 // chain's nesting would overflow the compiler's stack, so they are a flat
 // `match` over one constant per variant's value, or, for a generic item
-// (whose `Self` a constant cannot name), flat early returns.
-void comparisons(const Item& item, Value n, Value cmp, Out& out) {
+// (whose `Self` a constant cannot name), a scan of the values for the first
+// that equals `n` and a match from its index to the variant. The values
+// are a promoted constant, made at compile time, not in every call. (Flat
+// early returns, one per variant, would do the same, but rustc 1.63 takes
+// memory in the square of their number for a generic item inside the
+// anonymous constant: 6.8 GB at 20,000 variants.)
+void comparisons(const Road& road, Value n, Value cmp, Out& out) {
     static const Template clause{R"(
         if #n == #Cast::#Variant as #cmp {
             ::core::option::Option::Some(#Name::#Variant)
@@ -30,29 +35,23 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
         }
     )"};
     static const Template arm{"#D => ::core::option::Option::Some(#Name::#Variant),"};
-    static const Template early_return{R"(
-        if #n == #Cast::#Variant as #cmp {
-            return ::core::option::Option::Some(#Name::#Variant);
+    static const Template scan{R"(
+        let values: &[#cmp] = &[#values];
+        let index = ::core::iter::Iterator::position(&mut values.iter(), |value| *value == #n);
+        match ::core::option::Option::unwrap_or(index, values.len()) {
+            #arms
+            _ => ::core::option::Option::None,
         }
     )"};
-    static const Template returns_end{"::core::option::Option::None"};
+    static const Template value{"#Cast::#Variant as #cmp,"};
 
+    const Item& item = road.item();
     const std::uint32_t variants = item.data.variants.size();
-    const Value cast = conversions::cast_path(item);
     // Calls `f(variant, number)` for every variant in declaration order.
     auto each = [&](const Template& t, Out& o, auto f) {
         t.reserve(o, variants);
         const View<Variant> all = item.variants_of(item.data);
         for (const Variant& v : all) f(item.trees({v.ident, v.ident + 1}), all.position(v));
-    };
-    auto compare = [&](const Template& t, Out& o) {
-        each(t, o, [&](Trees variant, std::uint32_t) {
-            t.expand(o, {{"n", n},
-                         {"Cast", cast},
-                         {"Variant", variant},
-                         {"cmp", cmp},
-                         {"Name", item.name()}});
-        });
     };
     // `D0`, `D1`, …: the constants' names, which no other name in the
     // method's body can be.
@@ -63,7 +62,14 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
         return Ident{name.str()};
     };
     if (variants <= conversions::max_chain_variants) {
-        compare(clause, out);
+        const Value cast = conversions::cast_path(item);
+        each(clause, out, [&](Trees variant, std::uint32_t) {
+            clause.expand(out, {{"n", n},
+                                {"Cast", cast},
+                                {"Variant", variant},
+                                {"cmp", cmp},
+                                {"Name", item.name()}});
+        });
         chain_end.expand(out, {});
     } else if (!item.is_generic()) {
         each(constant, out, [&](Trees variant, std::uint32_t i) {
@@ -80,8 +86,23 @@ void comparisons(const Item& item, Value n, Value cmp, Out& out) {
         };
         match.expand(out, {{"n", n}, {"arms", emit(arms)}});
     } else {
-        compare(early_return, out);
-        returns_end.expand(out, {});
+        const Value cast = conversions::wide_cast_path(road);
+        const auto values = [&](Out& o) {
+            each(value, o, [&](Trees variant, std::uint32_t) {
+                value.expand(o, {{"Cast", cast}, {"Variant", variant}, {"cmp", cmp}});
+            });
+        };
+        // `0 => Some(Name::V0),`, … : the index of each value.
+        const auto arms = [&](Out& o) {
+            each(arm, o, [&](Trees variant, std::uint32_t i) {
+                name.clear();
+                name << i;
+                arm.expand(o, {{"D", emit([&](Out& d) { d.literal(name.str()); })},
+                               {"Name", item.name()},
+                               {"Variant", variant}});
+            });
+        };
+        scan.expand(out, {{"cmp", cmp}, {"values", emit(values)}, {"n", n}, {"arms", emit(arms)}});
     }
 }
 
@@ -101,7 +122,7 @@ const Template& comparing_method() {
 
 void enum_form(const Road& road, Out& out) {
     const Item& item = road.item();
-    if (item.data.variants.size() > conversions::max_chain_variants) {
+    if (conversions::past_chain_limit(item)) {
         wide_form(road, "i128", out);  // its comparisons are written once
         return;
     }
@@ -113,7 +134,7 @@ void enum_form(const Road& road, Out& out) {
     // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
     Out body;
-    comparisons(item, widened, Ident{"i128"}, body);
+    comparisons(road, widened, Ident{"i128"}, body);
     out.reserve_more(2 * body.size() + 128, 2 * body.text().size() + 512);  // and the methods
     // With no clause the parameter is never read.
     const Ident param{variants == 0 ? Str("_") : Str("n")};
@@ -158,7 +179,7 @@ void wide_form(const Road& road, Str repr, Out& out) {
             const Ident method{prim->from};
             const Ident type{prim->type};
             if (prim->type == repr) {
-                auto body = [&](Out& b) { comparisons(item, Ident{"n"}, repr_type, b); };
+                auto body = [&](Out& b) { comparisons(road, Ident{"n"}, repr_type, b); };
                 comparing_method().expand(o, {{"method", method},
                                               {"param", param},
                                               {"prim", repr_type},

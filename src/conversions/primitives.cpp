@@ -33,6 +33,11 @@ void write_impl(const Road& road, Value methods, Out& out) {
 
 namespace {
 
+void write_turbofish(const void* road, Out& out) {
+    static const Template turbofish{"#Name::#Args"};
+    turbofish.expand(out, static_cast<const Road*>(road)->shared(), {});
+}
+
 void newtype_form(const Road& road, const Forms& forms, Out& out) {
     const Template& method = *forms.newtype_method;
     auto methods = [&](Out& o) {
@@ -61,6 +66,11 @@ void derive(const Item& item, const Host& host, const Forms& forms, Out& out) {
     } else {
         neither(item, forms.trait);
     }
+}
+
+Value wide_cast_path(const Road& road) noexcept {
+    const Item& item = road.item();
+    return item.is_generic() ? Value::writer(&write_turbofish, &road) : Value(item.name());
 }
 
 void neither(const Item& item, Str trait) {

@@ -66,12 +66,20 @@ void derive(const Item& item, const Host& host, const Forms& forms, Out& out);
 // The row of an integer type (`u128`); `type` must be one of the table's.
 const Primitive& primitive(Str type) noexcept;
 
-// The most variants whose comparisons `FromPrimitive` nests as one
-// `if … else if …` chain. The compiler's stack holds deeper chains, but not
-// much deeper: with default settings rustc 1.63 overflows from about 8,500
-// variants on and 1.95 from about 13,000. Past this the comparisons are flat
-// (from_primitive.cpp).
+// The most variants that the enum forms write out in each of their methods:
+// `FromPrimitive` nests its comparisons as one `if … else if …` chain, and
+// `ToPrimitive` matches in both of its methods. The compiler's stack holds
+// deeper chains, but not much deeper: with default settings rustc 1.63
+// overflows from about 8,500 variants on and 1.95 from about 13,000. Past
+// this both derives take the form of a 128-bit representation with `i128`,
+// comparing or matching once, in `from_i128` or `to_i128`, and the
+// comparisons are flat (from_primitive.cpp).
 inline constexpr std::uint32_t max_chain_variants = 4096;
+
+// Whether the enum takes the forms past `max_chain_variants`.
+inline bool past_chain_limit(const Item& item) noexcept {
+    return item.data.variants.size() > max_chain_variants;
+}
 
 // The enum forms take unit variants only: aborts with the derive's
 // not-unitary message at the first variant that has fields.
@@ -83,6 +91,13 @@ void require_unit_variants(const Item& item, Str trait);
 inline Value cast_path(const Item& item) noexcept {
     return item.is_generic() ? Value(Ident{"Self"}) : Value(item.name());
 }
+
+// The same past `max_chain_variants`: for a generic item the item's name
+// with its arguments, `Name::<N>`. The compiler finds a variant named
+// through `Self` by a walk over all the variants, so that an enum's casts
+// through `Self` take time in the square of its variants; a path through
+// the item's name is resolved before type checking, by name.
+Value wide_cast_path(const Road& road) noexcept;
 
 // Aborts with the derive's neither message.
 [[noreturn]] void neither(const Item& item, Str trait);

@@ -18,8 +18,14 @@ const Template& value_method() {
     return method;
 }
 
+void to_enum_form_128(const Road& road, Str repr, Out& out);
+
 void to_enum_form(const Road& road, Out& out) {
     const Item& item = road.item();
+    if (conversions::past_chain_limit(item)) {
+        to_enum_form_128(road, "i128", out);  // its match is written once
+        return;
+    }
     static const Template arm{"#Name::#Variant => #Cast::#Variant as i128,"};
     // Every variant's value fits in i128 (for the 64-bit and narrower
     // representations); the checked conversion turns a value outside the
@@ -63,7 +69,9 @@ void to_enum_form(const Road& road, Out& out) {
 // its own `to_*` method gives the variant's value in the representation's
 // type, and every other method converts that value, `None` where the target
 // cannot hold it. The floats go through the representation type's own
-// conversion, rounding as it does.
+// conversion, rounding as it does. An enum past `max_chain_variants` takes
+// it with `i128`, so that its long match is written once, not in both of the
+// required methods.
 void to_enum_form_128(const Road& road, Str repr, Out& out) {
     const Item& item = road.item();
     static const Template arm{"#Name::#Variant => #Cast::#Variant as #repr,"};
@@ -88,7 +96,8 @@ void to_enum_form_128(const Road& road, Str repr, Out& out) {
 
     const Ident repr_type{repr};
     const Ident own_method{conversions::primitive(repr).to};
-    const Value cast = conversions::cast_path(item);
+    const Value cast = conversions::past_chain_limit(item) ? conversions::wide_cast_path(road)
+                                                           : conversions::cast_path(item);
     auto body = [&](Out& b) {
         if (item.data.variants.size() == 0) {
             empty_match.expand(b, {});

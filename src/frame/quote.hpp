@@ -176,14 +176,14 @@ class Template {
 
     Out lexed_;  // the runs' records, one after the other, and their text
     Buf<Run> runs_;
+    Text names_;  // the placeholders' names, one after the other
+    std::size_t placeholders_ = 0;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): fixed tables, by slot
     Range name_at_[max_slots];             // each slot's name, in `names_`
     std::uint8_t shared_[max_slots] = {};  // the name's `Shared` index, or `not_shared`
     // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
     static constexpr std::uint8_t not_shared = 0xff;
-    Text names_;  // the placeholders' names, one after the other
     int slots_ = 0;
-    std::size_t placeholders_ = 0;
 };
 
 }  // namespace abaq

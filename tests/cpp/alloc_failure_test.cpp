@@ -231,16 +231,26 @@ TEST(Memory, GrowsLinearlyWithTheInput) {
         for (std::size_t i = 0; i < n; ++i) s += "V" + std::to_string(i) + ", ";
         return s + "}";
     };
-    // `FromPrimitive` changes form past 4096 variants: each form on its own.
+    auto generic_variants = [](std::size_t n) {
+        std::string s = "enum E<const N: usize> { ";
+        for (std::size_t i = 0; i < n; ++i) s += "V" + std::to_string(i) + ", ";
+        return s + "}";
+    };
+    auto same_values = [](std::size_t n) {
+        std::string s = "enum E { ";
+        for (std::size_t i = 0; i < n; ++i) s += "V" + std::to_string(i) + " = 1, ";
+        return s + "}";
+    };
+    // The conversions change form past 4096 variants: each form on its own.
     const Case cases[] = {
         {"variants in a chain", Derive::FromPrimitive, variants, {1, 300, 3'000}},
         {"variants past the chain", Derive::FromPrimitive, variants, {5'000, 5'000, 50'000}},
-        {"variants", Derive::ToPrimitive,
-         [](std::size_t n) {
-             std::string s = "enum E { ";
-             for (std::size_t i = 0; i < n; ++i) s += "V" + std::to_string(i) + " = 1, ";
-             return s + "}";
-         }},
+        {"generic variants past the chain",
+         Derive::FromPrimitive,
+         generic_variants,
+         {5'000, 5'000, 50'000}},
+        {"variants", Derive::ToPrimitive, same_values, {1, 300, 3'000}},
+        {"variants past the chain", Derive::ToPrimitive, same_values, {5'000, 5'000, 50'000}},
         {"attributes", Derive::Float,
          [](std::size_t n) {
              std::string s;

@@ -294,16 +294,22 @@ std::string many_variants(std::string_view head, std::uint32_t count) {
     return source + " }";
 }
 
-// The comparisons of `count` variants as flat returns, casting through
-// `cast` (`Many` or `Self`).
-std::string returns(std::uint32_t count, std::string_view cast) {
-    std::string code;
+// The comparisons of `count` variants of a generic item as a scan of their
+// values, cast through `cast` (`Many::<N>`) to `cmp`, and a match from the
+// index of the first equal one to its variant.
+std::string scan(std::uint32_t count, std::string_view cast, std::string_view cmp) {
+    std::string values;
+    std::string arms;
     for (std::uint32_t i = 0; i < count; ++i) {
         const std::string v = "::V" + std::to_string(i);
-        code += "if n == " + std::string(cast) + v +
-                " as i128 { return ::core::option::Option::Some(Many" + v + "); }";
+        values += std::string(cast) + v + " as " + std::string(cmp) + ",";
+        arms += std::to_string(i) + " => ::core::option::Option::Some(Many" + v + "),";
     }
-    return code + "::core::option::Option::None";
+    return "let values: &[" + std::string(cmp) + "] = &[" + values +
+           "];"
+           "let index = ::core::iter::Iterator::position(&mut values.iter(), |value| *value == n);"
+           "match ::core::option::Option::unwrap_or(index, values.len()) {" +
+           arms + "_ => ::core::option::Option::None, }";
 }
 
 // The comparisons of `count` variants as one constant per value, of type
@@ -377,12 +383,46 @@ TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlat) {
     EXPECT_NE(wide.find(from_i128(constant_match(past, "i128"))), std::string::npos);
     EXPECT_EQ(wide.find("else"), std::string::npos);
 
-    // A constant cannot name a generic item's `Self`: flat returns instead.
-    const std::string generic =
-        output(Derive::FromPrimitive, many_variants("", past).insert(10, "<const N: usize>"));
-    EXPECT_NE(generic.find(from_i128(returns(past, "Self"))), std::string::npos);
-    EXPECT_EQ(generic.find("else"), std::string::npos);
+    // A constant cannot name a generic item's `Self`: the values are scanned
+    // instead, cast through the name with the item's arguments.
+    const std::string generic_past = many_variants("", past).insert(10, "<const N: usize>");
+    const std::string generic = output(Derive::FromPrimitive, generic_past);
+    EXPECT_NE(generic.find(from_i128(scan(past, "Many::<N>", "i128"))), std::string::npos);
+    EXPECT_EQ(generic.find("Self::V"), std::string::npos);
     EXPECT_EQ(generic.find("const D"), std::string::npos);
+    EXPECT_EQ(generic.find("return"), std::string::npos);
+    // The other methods are those of the item that is not generic.
+    const std::string plain = output(Derive::FromPrimitive, many_variants("", past));
+    const std::string methods = expected(R"(
+        #[inline]
+        fn from_u128(n: u128) -> ::core::option::Option<Self> {
+            <i128 as ::core::convert::TryFrom<u128>>::try_from(n).ok().and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
+        }
+        #[inline]
+        fn from_f32(n: f32) -> ::core::option::Option<Self> {
+            <i128 as _abaq_traits::FromPrimitive>::from_f32(n).and_then(<Self as _abaq_traits::FromPrimitive>::from_i128)
+        }
+    )");
+    EXPECT_NE(generic.find(methods), std::string::npos);
+    EXPECT_NE(plain.find(methods), std::string::npos);
+
+    // Every parameter and the where clause, with a path of the crate's own;
+    // a 128-bit representation scans values of its own type.
+    std::string source = many_variants("#[repr(u128)] #[abaq_traits = \"num\"]", past);
+    source.insert(source.find(" {"),
+                  "<'a, T: Copy, const N: usize, const B: bool = true> where T: 'a");
+    const std::string several = output(Derive::FromPrimitive, source);
+    // The impl's header, before its first method.
+    std::string header = expected(R"(
+        #[automatically_derived]
+        impl<'a, T: Copy, const N: usize, const B: bool> num::FromPrimitive for Many<'a, T, N, B>
+        where T: 'a {}
+    )");
+    header.resize(header.rfind('}'));
+    EXPECT_EQ(several.substr(0, header.size()), header);
+    EXPECT_NE(several.find(expected("fn from_u128(n: u128) -> ::core::option::Option<Self> {" +
+                                    scan(past, "Many::<'a, T, N, B>", "u128") + "}")),
+              std::string::npos);
 }
 
 TEST(FromPrimitive, Messages) {

@@ -351,17 +351,15 @@ std::string variants(std::size_t n) {
 }
 
 // Each variant adds the same tokens to a conversion's output: the output for
-// 100,000 variants has the size that those for one and two variants predict
-// (for `FromPrimitive`, whose comparisons change form past a limit, those
-// for one and two variants past it), and names the last variant.
+// 100,000 variants has the size that those for one and two variants past the
+// limit where the forms change predict, and names the last variant.
 TEST(Limits, HundredThousandVariants) {
     const InputRecords in = lexed_records(variants(huge));
     // Trees: `enum`, `E`, the braces, then each variant and its comma.
     const auto last_variant = static_cast<std::uint32_t>(4 + 2 * (huge - 1));
     for (Derive d : {Derive::FromPrimitive, Derive::ToPrimitive}) {
         const auto derive = static_cast<std::uint32_t>(d);
-        const std::size_t base =
-            d == Derive::FromPrimitive ? conversions::max_chain_variants + 1 : 1;
+        const std::size_t base = conversions::max_chain_variants + 1;
         Answer a = answer(derive, in, false);
         Answer a1 = answer(derive, lexed_records(variants(base)));
         Answer a2 = answer(derive, lexed_records(variants(base + 1)));

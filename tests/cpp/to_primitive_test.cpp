@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "conversions/primitives.hpp"
 #include "frame/messages.hpp"
 #include "support.hpp"
 
@@ -276,6 +277,89 @@ TEST(ToPrimitive, EnumForm) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(output(Derive::ToPrimitive, c.source), expected(c.code));
     }
+}
+
+// `enum Many { V0, V1, … }` with `count` variants, `params` after its name.
+std::string many_variants(std::uint32_t count, std::string_view params = "") {
+    std::string source = "enum Many" + std::string(params) + " {";
+    for (std::uint32_t i = 0; i < count; ++i) source += " V" + std::to_string(i) + ",";
+    return source + " }";
+}
+
+// The match arms of `count` variants, cast through `cast` to `cmp`.
+std::string arms(std::uint32_t count, std::string_view cast, std::string_view cmp) {
+    std::string code;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::string v = "::V" + std::to_string(i);
+        code += "Many" + v + " => " + std::string(cast) + v + " as " + std::string(cmp) + ",";
+    }
+    return code;
+}
+
+// Counts the places of `part` in `text`.
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+TEST(ToPrimitive, PastTheChainLimitTheMatchIsWrittenOnce) {
+    // Up to the limit each of the two methods has its match.
+    const std::uint32_t limit = conversions::max_chain_variants;
+    const std::string last = "Many::V" + std::to_string(limit - 1);
+    const std::string at_limit = output(Derive::ToPrimitive, many_variants(limit));
+    EXPECT_EQ(count_of(at_limit, expected(last + " => " + last + " as i128")), 2U);
+    EXPECT_EQ(at_limit.find("to_i128"), std::string::npos);
+
+    // Past it the match is in `to_i128` alone, and every other method
+    // converts its result.
+    const std::uint32_t past = limit + 1;
+    const std::string methods = R"(
+        #[inline]
+        fn to_i64(&self) -> ::core::option::Option<i64> {
+            <Self as #P::ToPrimitive>::to_i128(self).and_then(|n| <i64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+        }
+        #[inline]
+        fn to_u64(&self) -> ::core::option::Option<u64> {
+            <Self as #P::ToPrimitive>::to_i128(self).and_then(|n| <u64 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+        }
+        #[inline]
+        fn to_i128(&self) -> ::core::option::Option<i128> {
+            ::core::option::Option::Some(match *self { #arms })
+        }
+        #[inline]
+        fn to_u128(&self) -> ::core::option::Option<u128> {
+            <Self as #P::ToPrimitive>::to_i128(self).and_then(|n| <u128 as ::core::convert::TryFrom<i128>>::try_from(n).ok())
+        }
+        #[inline]
+        fn to_f32(&self) -> ::core::option::Option<f32> {
+            <Self as #P::ToPrimitive>::to_i128(self).and_then(|n| <i128 as #P::ToPrimitive>::to_f32(&n))
+        }
+        #[inline]
+        fn to_f64(&self) -> ::core::option::Option<f64> {
+            <Self as #P::ToPrimitive>::to_i128(self).and_then(|n| <i128 as #P::ToPrimitive>::to_f64(&n))
+        }
+    )";
+    auto impl = [&](std::string_view header, std::string_view path, std::string_view cast) {
+        std::string code = std::string(header) + "{" + methods + "}";
+        for (std::size_t at = code.find("#P"); at != std::string::npos; at = code.find("#P"))
+            code.replace(at, 2, path);
+        code.replace(code.find("#arms"), 5, arms(past, cast, "i128"));
+        return code;
+    };
+    EXPECT_EQ(
+        output(Derive::ToPrimitive, many_variants(past)),
+        expected(wrapped(impl("impl _abaq_traits::ToPrimitive for Many", "_abaq_traits", "Many"))));
+
+    // A generic item's values are cast through its name with its arguments,
+    // not through `Self`, with its parameters and where clause in the header.
+    const std::string generic =
+        many_variants(past, "<'a, T: Copy, const N: usize, const B: bool = true> where T: 'a");
+    EXPECT_EQ(output(Derive::ToPrimitive, "#[abaq_traits = \"num\"] " + generic),
+              expected(impl("#[automatically_derived] impl<'a, T: Copy, const N: usize, const B: "
+                            "bool> num::ToPrimitive for Many<'a, T, N, B> where T: 'a",
+                            "num", "Many::<'a, T, N, B>")));
 }
 
 TEST(ToPrimitive, Messages) {

@@ -291,7 +291,7 @@ mod wide {
     // A type's own methods named like the trait's do not take the place of the
     // trait's in the generated code: every method that converts the variant's
     // value reaches it through the trait, whatever the type defines.
-    #[derive(Debug, Clone, Copy, ToPrimitive)]
+    #[derive(Debug, ToPrimitive)]
     #[repr(u128)]
     enum Shadowed {
         A = 1,

@@ -9,3 +9,14 @@ pub enum Mode<const N: usize> {
     Off,
     On = 4,
 }
+
+// Past the size where the conversions change form: several const
+// parameters, one with a default, and a where clause.
+//~ REPEAT variants 4100: V#,
+#[derive(abaq_derive::$derive)]
+pub enum Many<const N: usize, const C: char = 'x'>
+where
+    [u8; N]: Copy,
+{
+    $variants
+}
