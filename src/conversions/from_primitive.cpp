@@ -224,14 +224,21 @@ constexpr forwarding::ImplTable from_newtype_impls[] = {
     {forwarding::TraitHome::TraitCrate, "FromPrimitive", from_newtype_methods}};
 constexpr forwarding::DeriveTable from_newtype_table{Derive::FromPrimitive, from_newtype_impls};
 
+const forwarding::LexedDerive& from_lexed(const forwarding::DeriveTable& table, bool packed) {
+    static const forwarding::LexedTables plain({&from_newtype_table}, false);
+    if (!packed) return plain.of(table);
+    static const forwarding::LexedTables in_packed({&from_newtype_table}, true);
+    return in_packed.of(table);
+}
+
 }  // namespace
 
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants compares the number with its variants' values.
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    ImplContext context(item, host, forwarding::impls<from_newtype_table>());
+    ImplContext context(item, host, from_lexed(from_newtype_table, false).options());
     if (context.newtype()) {
-        forwarding::write(context, from_newtype_table, &forwarding::lexed<from_newtype_table>, out);
+        forwarding::write(context, from_newtype_table, &from_lexed, out);
         return;
     }
     const Repr repr = conversions::unit_enum_repr(item, "FromPrimitive");

@@ -157,14 +157,21 @@ constexpr forwarding::ImplTable to_newtype_impls[] = {
     {forwarding::TraitHome::TraitCrate, "ToPrimitive", to_newtype_methods}};
 constexpr forwarding::DeriveTable to_newtype_table{Derive::ToPrimitive, to_newtype_impls};
 
+const forwarding::LexedDerive& to_lexed(const forwarding::DeriveTable& table, bool packed) {
+    static const forwarding::LexedTables plain({&to_newtype_table}, false);
+    if (!packed) return plain.of(table);
+    static const forwarding::LexedTables in_packed({&to_newtype_table}, true);
+    return in_packed.of(table);
+}
+
 }  // namespace
 
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants maps each variant to its value.
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    ImplContext context(item, host, forwarding::impls<to_newtype_table>());
+    ImplContext context(item, host, to_lexed(to_newtype_table, false).options());
     if (context.newtype()) {
-        forwarding::write(context, to_newtype_table, &forwarding::lexed<to_newtype_table>, out);
+        forwarding::write(context, to_newtype_table, &to_lexed, out);
         return;
     }
     const Repr repr = conversions::unit_enum_repr(item, "ToPrimitive");

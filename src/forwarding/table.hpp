@@ -85,58 +85,57 @@ struct DeriveTable {
         : derive(derive_), impls(impls_), count(N) {}
 };
 
-// The most impls of one derive.
+// The most impls of one derive, and the most tables of one source.
 inline constexpr std::size_t max_impls = 5;
+inline constexpr std::size_t max_tables = 12;
 
-// What the table tells the derive's road: whether a method borrows the
-// field, and whether the newtype must be `Sized` (a core trait's method that
-// takes or gives it by value).
-ImplOptions impls_of(const DeriveTable& table);
-
-// A derive's impls lexed into templates, for plain items or packed ones.
+// A derive's impls lexed into templates, for plain items or packed ones,
+// and what the table tells the derive's checks (`ImplOptions`: whether a
+// method borrows the field, and whether the newtype must be `Sized`).
 class LexedDerive {
   public:
-    LexedDerive(const DeriveTable& table, bool packed);
+    // Lexes the templates of `table` into this record, made empty.
+    void lex(const DeriveTable& table, bool packed);
 
+    const DeriveTable* table() const noexcept { return table_; }
+    const ImplOptions& options() const noexcept { return options_; }
     const Template& impl(std::size_t i) const noexcept { return impls_[i]; }
     const Template& bound(std::size_t i) const noexcept { return bounds_[i]; }
 
   private:
+    const DeriveTable* table_ = nullptr;
+    ImplOptions options_;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): one per impl of the table
     Template impls_[max_impls];
     Template bounds_[max_impls];
     // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
 };
 
-// Writes the table's impls for the road's newtype, wrapped where the road
-// wraps. `lexed(packed)` gives the table's templates.
-void write(ImplContext& context, const DeriveTable& table, const LexedDerive& (*lexed)(bool packed),
-           Out& out, std::initializer_list<Arg> args = {});
+// The tables of one source, lexed together the first time one of them is
+// used (a function-local static: once per process, safe from any thread).
+class LexedTables {
+  public:
+    LexedTables(std::initializer_list<const DeriveTable*> tables, bool packed);
+    // The templates of `table`, which must be one of the set's.
+    const LexedDerive& of(const DeriveTable& table) const;
 
-// `impls_of(table)`, read from the signatures once.
-template <const DeriveTable& table>
-const ImplOptions& impls() {
-    static const ImplOptions of_table = impls_of(table);
-    return of_table;
-}
+  private:
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): one per table
+    LexedDerive lexed_[max_tables];
+    std::size_t count_ = 0;
+};
 
-// The templates of `table`, lexed on first use (one set for plain items, one
-// for packed ones).
-template <const DeriveTable& table>
-const LexedDerive& lexed(bool packed) {
-    if (packed) {
-        static const LexedDerive in_packed(table, true);
-        return in_packed;
-    }
-    static const LexedDerive plain(table, false);
-    return plain;
-}
+// Where a source's derives find their tables' templates, for plain items or
+// packed ones.
+using Lexed = const LexedDerive& (*)(const DeriveTable& table, bool packed);
 
-// A forwarding derive: its road's checks, then its impls.
-template <const DeriveTable& table>
-void derive(const Item& item, const Host& host, Out& out, std::initializer_list<Arg> args = {}) {
-    ImplContext context(item, host, impls<table>());
-    write(context, table, &lexed<table>, out, args);
-}
+// A forwarding derive: its checks, then its impls.
+void derive(const Item& item, const Host& host, const DeriveTable& table, Lexed lexed, Out& out,
+            std::initializer_list<Arg> args = {});
+
+// Writes the table's impls for the context's newtype, wrapped where the
+// context wraps (a derive whose checks ran already).
+void write(ImplContext& context, const DeriveTable& table, Lexed lexed, Out& out,
+           std::initializer_list<Arg> args = {});
 
 }  // namespace abaq::forwarding

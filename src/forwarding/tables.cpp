@@ -113,40 +113,54 @@ constexpr Str neg_methods[] = {"fn neg(self) -> Self"};
 constexpr ImplTable neg_impls[] = {{TraitHome::CoreOps, "Neg", neg_methods, output, field_output}};
 constexpr DeriveTable neg_table{Derive::Neg, neg_impls};
 
+// The templates of every table above, lexed together on first use.
+const forwarding::LexedDerive& lexed(const DeriveTable& table, bool packed) {
+    static const forwarding::LexedTables plain(
+        {&zero_table, &one_table, &abaq_table, &abaq_cast_table, &float_table, &signed_table,
+         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table},
+        false);
+    if (!packed) return plain.of(table);
+    static const forwarding::LexedTables in_packed(
+        {&zero_table, &one_table, &abaq_table, &abaq_cast_table, &float_table, &signed_table,
+         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table},
+        true);
+    return in_packed.of(table);
+}
+
 }  // namespace
 
 void zero(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<zero_table>(item, host, out);
+    forwarding::derive(item, host, zero_table, &lexed, out);
 }
 void one(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<one_table>(item, host, out);
+    forwarding::derive(item, host, one_table, &lexed, out);
 }
 void abaq(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<abaq_table>(item, host, out);
+    forwarding::derive(item, host, abaq_table, &lexed, out);
 }
 void abaq_cast(const Item& item, const Host& host, Out& out) {
     // The method's own type parameter must not be one of the item's.
     Text storage;
-    forwarding::derive<abaq_cast_table>(item, host, out,
-                                        {{"T", fresh_type_param(item, "T", storage)}});
+    forwarding::derive(item, host, abaq_cast_table, &lexed, out,
+                       {{"T", fresh_type_param(item, "T", storage)}});
 }
 void float_(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<float_table>(item, host, out);
+    forwarding::derive(item, host, float_table, &lexed, out);
 }
 void signed_(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<signed_table>(item, host, out);
+    forwarding::derive(item, host, signed_table, &lexed, out);
 }
 void unsigned_(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<unsigned_table>(item, host, out);
+    forwarding::derive(item, host, unsigned_table, &lexed, out);
 }
 void abaq_ops(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<abaq_ops_table>(item, host, out);
+    forwarding::derive(item, host, abaq_ops_table, &lexed, out);
 }
 void abaq_assign_ops(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<abaq_assign_ops_table>(item, host, out);
+    forwarding::derive(item, host, abaq_assign_ops_table, &lexed, out);
 }
 void neg(const Item& item, const Host& host, Out& out) {
-    forwarding::derive<neg_table>(item, host, out);
+    forwarding::derive(item, host, neg_table, &lexed, out);
 }
 
 }  // namespace abaq::derives
