@@ -203,42 +203,15 @@ void wide_form(const ImplContext& context, Str repr, Out& out) {
     conversions::write_impl(context, emit(methods), out);
 }
 
-// A newtype's form: each conversion forwarded to the field type.
-constexpr Str from_newtype_methods[] = {
-    "fn from_i64(n: i64) -> ::core::option::Option<Self>",
-    "fn from_u64(n: u64) -> ::core::option::Option<Self>",
-    "fn from_isize(n: isize) -> ::core::option::Option<Self>",
-    "fn from_i8(n: i8) -> ::core::option::Option<Self>",
-    "fn from_i16(n: i16) -> ::core::option::Option<Self>",
-    "fn from_i32(n: i32) -> ::core::option::Option<Self>",
-    "fn from_i128(n: i128) -> ::core::option::Option<Self>",
-    "fn from_usize(n: usize) -> ::core::option::Option<Self>",
-    "fn from_u8(n: u8) -> ::core::option::Option<Self>",
-    "fn from_u16(n: u16) -> ::core::option::Option<Self>",
-    "fn from_u32(n: u32) -> ::core::option::Option<Self>",
-    "fn from_u128(n: u128) -> ::core::option::Option<Self>",
-    "fn from_f32(n: f32) -> ::core::option::Option<Self>",
-    "fn from_f64(n: f64) -> ::core::option::Option<Self>",
-};
-constexpr forwarding::ImplTable from_newtype_impls[] = {
-    {forwarding::TraitHome::TraitCrate, "FromPrimitive", from_newtype_methods}};
-constexpr forwarding::DeriveTable from_newtype_table{Derive::FromPrimitive, from_newtype_impls};
-
-const forwarding::LexedDerive& from_lexed(const forwarding::DeriveTable& table, bool packed) {
-    static const forwarding::LexedTables plain({&from_newtype_table}, false);
-    if (!packed) return plain.of(table);
-    static const forwarding::LexedTables in_packed({&from_newtype_table}, true);
-    return in_packed.of(table);
-}
-
 }  // namespace
 
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants compares the number with its variants' values.
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    ImplContext context(item, host, from_lexed(from_newtype_table, false).options());
+    ImplContext context(item, host,
+                        forwarding::lexed(forwarding::from_primitive_newtype, false).options());
     if (context.newtype()) {
-        forwarding::write(context, from_newtype_table, &from_lexed, out);
+        forwarding::write(context, forwarding::from_primitive_newtype, out);
         return;
     }
     const Repr repr = conversions::unit_enum_repr(item, "FromPrimitive");

@@ -136,42 +136,15 @@ void to_enum_form_128(const ImplContext& context, Str repr, Out& out) {
     conversions::write_impl(context, emit(methods), out);
 }
 
-// A newtype's form: each conversion forwarded to the field type.
-constexpr Str to_newtype_methods[] = {
-    "fn to_i64(&self) -> ::core::option::Option<i64>",
-    "fn to_u64(&self) -> ::core::option::Option<u64>",
-    "fn to_isize(&self) -> ::core::option::Option<isize>",
-    "fn to_i8(&self) -> ::core::option::Option<i8>",
-    "fn to_i16(&self) -> ::core::option::Option<i16>",
-    "fn to_i32(&self) -> ::core::option::Option<i32>",
-    "fn to_i128(&self) -> ::core::option::Option<i128>",
-    "fn to_usize(&self) -> ::core::option::Option<usize>",
-    "fn to_u8(&self) -> ::core::option::Option<u8>",
-    "fn to_u16(&self) -> ::core::option::Option<u16>",
-    "fn to_u32(&self) -> ::core::option::Option<u32>",
-    "fn to_u128(&self) -> ::core::option::Option<u128>",
-    "fn to_f32(&self) -> ::core::option::Option<f32>",
-    "fn to_f64(&self) -> ::core::option::Option<f64>",
-};
-constexpr forwarding::ImplTable to_newtype_impls[] = {
-    {forwarding::TraitHome::TraitCrate, "ToPrimitive", to_newtype_methods}};
-constexpr forwarding::DeriveTable to_newtype_table{Derive::ToPrimitive, to_newtype_impls};
-
-const forwarding::LexedDerive& to_lexed(const forwarding::DeriveTable& table, bool packed) {
-    static const forwarding::LexedTables plain({&to_newtype_table}, false);
-    if (!packed) return plain.of(table);
-    static const forwarding::LexedTables in_packed({&to_newtype_table}, true);
-    return in_packed.of(table);
-}
-
 }  // namespace
 
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants maps each variant to its value.
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    ImplContext context(item, host, to_lexed(to_newtype_table, false).options());
+    ImplContext context(item, host,
+                        forwarding::lexed(forwarding::to_primitive_newtype, false).options());
     if (context.newtype()) {
-        forwarding::write(context, to_newtype_table, &to_lexed, out);
+        forwarding::write(context, forwarding::to_primitive_newtype, out);
         return;
     }
     const Repr repr = conversions::unit_enum_repr(item, "ToPrimitive");

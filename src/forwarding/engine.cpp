@@ -20,6 +20,13 @@ namespace {
     internal_error(static_cast<Text&&>(message));
 }
 
+// A text of a table.
+Str c_str(const char* text) noexcept {
+    std::size_t n = 0;
+    while (text[n] != '\0') ++n;
+    return Str(text, n);
+}
+
 bool is_blank(char c) noexcept {
     return c == ' ' || c == '\n';
 }
@@ -43,32 +50,28 @@ struct Signature {
     Str returns;  // after `->`, or empty
 };
 
-Signature read_signature(Str text) {
-    const Str fn("fn ");
-    if (!starts_with(text, fn)) bad_signature(text);
-    Signature s;
-    std::size_t i = fn.size();
-    const std::size_t name_begin = i;
-    while (i < text.size() && text[i] != '<' && text[i] != '(') ++i;
-    s.name = text.sub(name_begin, i - name_begin);
-    // The method's own generics, if any, are written as they stand.
+// The first `c` of `text` from `from` on that stands outside every bracket
+// opened after `from`, or the end.
+std::size_t find_outside(Str text, std::size_t from, char c) noexcept {
     int depth = 0;
-    while (i < text.size() && (text[i] != '(' || depth != 0)) {
-        if (text[i] == '<') ++depth;
-        if (text[i] == '>') --depth;
-        ++i;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char x = text[i];
+        if (depth == 0 && x == c) return i;
+        if (x == '(' || x == '<' || x == '[') ++depth;
+        if (x == ')' || x == '>' || x == ']') --depth;
     }
-    if (i == text.size() || s.name.empty()) bad_signature(text);
-    const std::size_t params_begin = ++i;
-    depth = 0;
-    while (i < text.size() && (text[i] != ')' || depth != 0)) {
-        if (text[i] == '(') ++depth;
-        if (text[i] == ')') --depth;
-        ++i;
-    }
-    if (i == text.size()) bad_signature(text);
-    s.params = text.sub(params_begin, i - params_begin);
-    const Str rest = trimmed(text.from(i + 1));
+    return text.size();
+}
+
+Signature read_signature(Str text) {
+    // `fn `, the name, its own generics (written as they stand), `(`.
+    const std::size_t open = find_outside(text, 3, '(');
+    std::size_t name_end = 3;
+    while (name_end < open && text[name_end] != '<') ++name_end;
+    const std::size_t close = find_outside(text, open + 1, ')');
+    if (!starts_with(text, "fn ") || name_end == 3 || close == text.size()) bad_signature(text);
+    Signature s{text.sub(3, name_end - 3), text.sub(open + 1, close - open - 1), Str()};
+    const Str rest = trimmed(text.from(close + 1));
     if (!rest.empty()) {
         if (!starts_with(rest, "->")) bad_signature(text);
         s.returns = trimmed(rest.from(2));
@@ -86,23 +89,14 @@ struct Param {
 // parts, moving `at` past it; false after the last. Commas inside brackets of
 // any kind do not split.
 bool next_param(Str params, std::size_t& at, Param& param) {
-    int depth = 0;
-    std::size_t i = at;
-    while (i < params.size() && (params[i] != ',' || depth != 0)) {
-        const char c = params[i++];
-        if (c == '(' || c == '<' || c == '[') ++depth;
-        if (c == ')' || c == '>' || c == ']') --depth;
-    }
+    const std::size_t i = find_outside(params, at, ',');
     const Str whole = trimmed(params.sub(at, i - at));
     at = i < params.size() ? i + 1 : i;
     if (whole.empty()) return false;
-    param = Param{whole, Str()};
-    for (std::size_t k = 0; k < whole.size(); ++k) {
-        if (whole[k] == ':') {
-            param = Param{trimmed(whole.sub(0, k)), trimmed(whole.from(k + 1))};
-            break;
-        }
-    }
+    const std::size_t colon = find_outside(whole, 0, ':');
+    param = colon == whole.size()
+                ? Param{whole, Str()}
+                : Param{trimmed(whole.sub(0, colon)), trimmed(whole.from(colon + 1))};
     return true;
 }
 
@@ -117,43 +111,43 @@ bool is_by_value(const Param& p) noexcept {
 // `#TraitCrate::Zero` or `::core::ops::Add`.
 void trait_path(Text& text, const ImplTable& impl) {
     text << (impl.home == TraitHome::TraitCrate ? Str("#TraitCrate::") : Str("::core::ops::"))
-         << impl.trait;
+         << c_str(impl.trait);
 }
 
 // How the forwarded call passes the newtype's own values: a receiver, or a
 // parameter of the newtype's type (its name between the two texts), in a
 // plain item and in a packed one, where a borrowed field is a copy's.
 struct OwnValue {
-    Str receiver;  // `&self`, or empty for a parameter
-    Str type;      // `&Self`, or empty for a receiver
-    Str plain[2];
-    Str packed[2];
+    const char* receiver;  // `&self`, or empty for a parameter
+    const char* type;      // `&Self`, or empty for a receiver
+    const char* plain[2];
+    const char* packed[2];
 };
 constexpr OwnValue own_values[] = {
-    {"self", {}, {"self.0", {}}, {"self.0", {}}},
-    {"&self", {}, {"&self.0", {}}, {"&{ self.0 }", {}}},
-    {"&mut self", {}, {"&mut self.0", {}}, {"&mut field", {}}},
-    {{}, "Self", {{}, ".0"}, {{}, ".0"}},
-    {{}, "&Self", {"&", ".0"}, {"&{ ", ".0 }"}},
+    {"self", "", {"self.0", ""}, {"self.0", ""}},
+    {"&self", "", {"&self.0", ""}, {"&{ self.0 }", ""}},
+    {"&mut self", "", {"&mut self.0", ""}, {"&mut field", ""}},
+    {"", "Self", {"", ".0"}, {"", ".0"}},
+    {"", "&Self", {"&", ".0"}, {"&{ ", ".0 }"}},
 };
 
 // How the method makes its result from the field type's answer, by its
 // return type (a prefix of it where `prefix` is set): the texts before and
 // after the forwarded call. Any other return type is the answer as it is.
 struct Result {
-    Str returns;
+    const char* returns;
     bool prefix;
-    Str before;
-    Str after;
+    const char* before;
+    const char* after;
 };
 constexpr Result results[] = {
     {"Self", false, "#Name(", ")"},
     {"(Self, Self)", false, "let (x, y) = ", "; (#Name(x), #Name(y))"},
-    {"::core::option::Option<Self>", true, {}, ".map(#Name)"},
-    {"::core::result::Result<Self,", true, {}, ".map(#Name)"},
+    {"::core::option::Option<Self>", true, "", ".map(#Name)"},
+    {"::core::result::Result<Self,", true, "", ".map(#Name)"},
 };
 // A `&mut self` method of a packed item works on a copy of the field.
-constexpr Result written_back{{}, false, "let mut field = self.0; ", "; self.0 = field;"};
+constexpr Result written_back{"", false, "let mut field = self.0; ", "; self.0 = field;"};
 
 // The body of `signature`'s method: the forwarded call, its arguments made
 // from the parameters, its result made by the return type.
@@ -169,25 +163,27 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed) {
         if (!first) call << ", ";
         const OwnValue* own = nullptr;
         for (const OwnValue& v : own_values) {
-            if (p.type.empty() ? v.receiver == p.name : v.type == p.type) own = &v;
+            if (p.type.empty() ? c_str(v.receiver) == p.name : c_str(v.type) == p.type) own = &v;
         }
         if (own == nullptr) {
             call << p.name;
             continue;
         }
-        const Str* around = packed ? own->packed : own->plain;
-        call << around[0] << (own->receiver.empty() ? p.name : Str()) << around[1];
-        writes_back = writes_back || (packed && own->receiver == Str("&mut self"));
+        const char* const* around = packed ? own->packed : own->plain;
+        const bool receiver = *own->receiver != '\0';
+        call << c_str(around[0]) << (receiver ? Str() : p.name) << c_str(around[1]);
+        writes_back = writes_back || (packed && own == &own_values[2]);
     }
     call << ')';
     const Result* result = writes_back ? &written_back : nullptr;
     for (const Result& r : results) {
+        const Str returns = c_str(r.returns);
         if (result == nullptr &&
-            (r.prefix ? starts_with(s.returns, r.returns) : s.returns == r.returns))
+            (r.prefix ? starts_with(s.returns, returns) : s.returns == returns))
             result = &r;
     }
     if (result != nullptr) {
-        text << result->before << call.str() << result->after;
+        text << c_str(result->before) << call.str() << c_str(result->after);
     } else {
         text << call.str();
     }
@@ -197,9 +193,9 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed) {
 void impl_text(Text& text, const ImplTable& impl, bool packed) {
     text << "#Attrs impl #Params ";
     trait_path(text, impl);
-    text << " for #Name #Args #Where { " << impl.declares;
+    text << " for #Name #Args #Where { " << c_str(impl.declares);
     for (std::size_t m = 0; m < impl.method_count; ++m) {
-        const Str signature = impl.methods[m];
+        const Str signature = c_str(impl.methods[m]);
         text << " #[inline] " << signature << " { ";
         body(text, impl, read_signature(signature), packed);
         text << " }";
@@ -211,18 +207,18 @@ void impl_text(Text& text, const ImplTable& impl, bool packed) {
 void bound_text(Text& text, const ImplTable& impl) {
     text << "#Inner: ";
     trait_path(text, impl);
-    text << impl.bound_args;
+    text << c_str(impl.bound_args);
 }
 
 // What the table tells the derive's checks: whether a method borrows the
 // field, and whether one of a core trait, which does not require `Sized`,
 // takes or gives the newtype by value.
 ImplOptions options_of(const DeriveTable& table) {
-    ImplOptions options{table.derive, table.impls[0].trait};
+    ImplOptions options{table.derive, c_str(table.impls[0].trait)};
     for (std::size_t i = 0; i < table.count; ++i) {
         const ImplTable& impl = table.impls[i];
         for (std::size_t m = 0; m < impl.method_count; ++m) {
-            const Signature s = read_signature(impl.methods[m]);
+            const Signature s = read_signature(c_str(impl.methods[m]));
             bool moves = s.returns == Str("Self");
             std::size_t at = 0;
             Param p;
@@ -264,13 +260,13 @@ const LexedDerive& LexedTables::of(const DeriveTable& table) const {
     internal_error(Text(Str("forwarding: a table without templates")));
 }
 
-void derive(const Item& item, const Host& host, const DeriveTable& table, Lexed lexed, Out& out,
+void derive(const Item& item, const Host& host, const DeriveTable& table, Out& out,
             std::initializer_list<Arg> args) {
     ImplContext context(item, host, lexed(table, false).options());
-    write(context, table, lexed, out, args);
+    write(context, table, out, args);
 }
 
-void write(ImplContext& context, const DeriveTable& table, Lexed lexed, Out& out,
+void write(ImplContext& context, const DeriveTable& table, Out& out,
            std::initializer_list<Arg> args) {
     const LexedDerive& impls = lexed(table, context.copies_field());
     for (std::size_t i = 0; i < table.count; ++i) {

@@ -1,7 +1,7 @@
 // A forwarding derive as data. The impls that such a derive writes for a
 // newtype are rows of a table, and one engine (engine.cpp) writes them:
 //
-//     constexpr Str zero_methods[] = {"fn zero() -> Self", "fn is_zero(&self) -> bool"};
+//     constexpr const char* zero_methods[] = {"fn zero() -> Self", "fn is_zero(&self) -> bool"};
 //     constexpr ImplTable zero_impls[] = {{TraitHome::TraitCrate, "Zero", zero_methods}};
 //
 // An `ImplTable` is one impl: its trait, where the trait's path comes from,
@@ -48,22 +48,23 @@ enum class TraitHome : std::uint8_t {
     CoreOps,     // the core library's operators: `::core::ops::Add`
 };
 
+// The texts are C strings: a table is read once, when it is lexed.
 struct ImplTable {
     TraitHome home = TraitHome::TraitCrate;
-    Str trait;  // `Zero`
+    const char* trait = "";  // `Zero`
     // The methods' signatures, in the trait's order: `fn zero() -> Self`.
-    const Str* methods = nullptr;
+    const char* const* methods = nullptr;
     std::size_t method_count = 0;
     // What the impl declares before its methods: `type Output = Self;`.
-    Str declares;
+    const char* declares = "";
     // What follows the trait in the field type's bound: `<Output = #Inner>`
     // makes it `#Inner: ::core::ops::Add<Output = #Inner>`.
-    Str bound_args;
+    const char* bound_args = "";
 
     constexpr ImplTable() = default;
     template <std::size_t N>
-    constexpr ImplTable(TraitHome home_, Str trait_, const Str (&methods_)[N], Str declares_ = {},
-                        Str bound_args_ = {}) noexcept
+    constexpr ImplTable(TraitHome home_, const char* trait_, const char* const (&methods_)[N],
+                        const char* declares_ = "", const char* bound_args_ = "") noexcept
         : home(home_),
           trait(trait_),
           methods(methods_),
@@ -71,7 +72,8 @@ struct ImplTable {
           declares(declares_),
           bound_args(bound_args_) {}
     // An impl without methods (a marker trait).
-    constexpr ImplTable(TraitHome home_, Str trait_) noexcept : home(home_), trait(trait_) {}
+    constexpr ImplTable(TraitHome home_, const char* trait_) noexcept
+        : home(home_), trait(trait_) {}
 };
 
 // A derive's impls, in the order it writes them.
@@ -111,8 +113,7 @@ class LexedDerive {
     // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
 };
 
-// The tables of one source, lexed together the first time one of them is
-// used (a function-local static: once per process, safe from any thread).
+// A set of tables, lexed together (see `lexed`).
 class LexedTables {
   public:
     LexedTables(std::initializer_list<const DeriveTable*> tables, bool packed);
@@ -125,17 +126,23 @@ class LexedTables {
     std::size_t count_ = 0;
 };
 
-// Where a source's derives find their tables' templates, for plain items or
-// packed ones.
-using Lexed = const LexedDerive& (*)(const DeriveTable& table, bool packed);
+// The templates of `table`, one of tables.cpp's, for plain items or packed
+// ones. Every table is lexed the first time one of them is used (a
+// function-local static: once per process, safe from any thread).
+const LexedDerive& lexed(const DeriveTable& table, bool packed);
+
+// The newtype forms of the two conversions (tables.cpp), whose enum forms
+// are code (conversions/).
+extern const DeriveTable from_primitive_newtype;
+extern const DeriveTable to_primitive_newtype;
 
 // A forwarding derive: its checks, then its impls.
-void derive(const Item& item, const Host& host, const DeriveTable& table, Lexed lexed, Out& out,
+void derive(const Item& item, const Host& host, const DeriveTable& table, Out& out,
             std::initializer_list<Arg> args = {});
 
 // Writes the table's impls for the context's newtype, wrapped where the
 // context wraps (a derive whose checks ran already).
-void write(ImplContext& context, const DeriveTable& table, Lexed lexed, Out& out,
+void write(ImplContext& context, const DeriveTable& table, Out& out,
            std::initializer_list<Arg> args = {});
 
 }  // namespace abaq::forwarding

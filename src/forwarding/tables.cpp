@@ -3,22 +3,18 @@
 // method to the field type.
 #include "forwarding/table.hpp"
 
-namespace abaq::derives {
+namespace abaq::forwarding {
 namespace {
 
-using forwarding::DeriveTable;
-using forwarding::ImplTable;
-using forwarding::TraitHome;
-
-constexpr Str zero_methods[] = {"fn zero() -> Self", "fn is_zero(&self) -> bool"};
+constexpr const char* zero_methods[] = {"fn zero() -> Self", "fn is_zero(&self) -> bool"};
 constexpr ImplTable zero_impls[] = {{TraitHome::TraitCrate, "Zero", zero_methods}};
 constexpr DeriveTable zero_table{Derive::Zero, zero_impls};
 
-constexpr Str one_methods[] = {"fn one() -> Self", "fn is_one(&self) -> bool"};
+constexpr const char* one_methods[] = {"fn one() -> Self", "fn is_one(&self) -> bool"};
 constexpr ImplTable one_impls[] = {{TraitHome::TraitCrate, "One", one_methods}};
 constexpr DeriveTable one_table{Derive::One, one_impls};
 
-constexpr Str abaq_methods[] = {
+constexpr const char* abaq_methods[] = {
     "fn from_str_radix(s: &str, radix: u32)"
     " -> ::core::result::Result<Self, Self::FromStrRadixErr>",
 };
@@ -29,14 +25,14 @@ constexpr ImplTable abaq_impls[] = {
 constexpr DeriveTable abaq_table{Derive::Abaq, abaq_impls};
 
 // `#T`: a type parameter that the item does not name.
-constexpr Str abaq_cast_methods[] = {
+constexpr const char* abaq_cast_methods[] = {
     "fn from<#T: #TraitCrate::ToPrimitive>(n: #T) -> ::core::option::Option<Self>",
 };
 constexpr ImplTable abaq_cast_impls[] = {{TraitHome::TraitCrate, "AbaqCast", abaq_cast_methods}};
 constexpr DeriveTable abaq_cast_table{Derive::AbaqCast, abaq_cast_impls};
 
 // clang-format off
-constexpr Str float_methods[] = {
+constexpr const char* float_methods[] = {
     "fn nan() -> Self", "fn infinity() -> Self", "fn neg_infinity() -> Self",
     "fn neg_zero() -> Self", "fn min_value() -> Self", "fn min_positive_value() -> Self",
     "fn max_value() -> Self",
@@ -68,7 +64,7 @@ static_assert(sizeof float_methods / sizeof float_methods[0] == 57);
 constexpr ImplTable float_impls[] = {{TraitHome::TraitCrate, "Float", float_methods}};
 constexpr DeriveTable float_table{Derive::Float, float_impls};
 
-constexpr Str signed_methods[] = {
+constexpr const char* signed_methods[] = {
     "fn abs(&self) -> Self",         "fn abs_sub(&self, other: &Self) -> Self",
     "fn signum(&self) -> Self",      "fn is_positive(&self) -> bool",
     "fn is_negative(&self) -> bool",
@@ -81,13 +77,13 @@ constexpr ImplTable unsigned_impls[] = {{TraitHome::TraitCrate, "Unsigned"}};
 constexpr DeriveTable unsigned_table{Derive::Unsigned, unsigned_impls};
 
 // The operators, each with the field's type as its output.
-constexpr Str add[] = {"fn add(self, other: Self) -> Self"};
-constexpr Str sub[] = {"fn sub(self, other: Self) -> Self"};
-constexpr Str mul[] = {"fn mul(self, other: Self) -> Self"};
-constexpr Str div[] = {"fn div(self, other: Self) -> Self"};
-constexpr Str rem[] = {"fn rem(self, other: Self) -> Self"};
-constexpr Str output = "type Output = Self;";
-constexpr Str field_output = "<Output = #Inner>";
+constexpr const char* add[] = {"fn add(self, other: Self) -> Self"};
+constexpr const char* sub[] = {"fn sub(self, other: Self) -> Self"};
+constexpr const char* mul[] = {"fn mul(self, other: Self) -> Self"};
+constexpr const char* div[] = {"fn div(self, other: Self) -> Self"};
+constexpr const char* rem[] = {"fn rem(self, other: Self) -> Self"};
+constexpr const char* output = "type Output = Self;";
+constexpr const char* field_output = "<Output = #Inner>";
 constexpr ImplTable abaq_ops_impls[] = {
     {TraitHome::CoreOps, "Add", add, output, field_output},
     {TraitHome::CoreOps, "Sub", sub, output, field_output},
@@ -97,11 +93,11 @@ constexpr ImplTable abaq_ops_impls[] = {
 };
 constexpr DeriveTable abaq_ops_table{Derive::AbaqOps, abaq_ops_impls};
 
-constexpr Str add_assign[] = {"fn add_assign(&mut self, other: Self)"};
-constexpr Str sub_assign[] = {"fn sub_assign(&mut self, other: Self)"};
-constexpr Str mul_assign[] = {"fn mul_assign(&mut self, other: Self)"};
-constexpr Str div_assign[] = {"fn div_assign(&mut self, other: Self)"};
-constexpr Str rem_assign[] = {"fn rem_assign(&mut self, other: Self)"};
+constexpr const char* add_assign[] = {"fn add_assign(&mut self, other: Self)"};
+constexpr const char* sub_assign[] = {"fn sub_assign(&mut self, other: Self)"};
+constexpr const char* mul_assign[] = {"fn mul_assign(&mut self, other: Self)"};
+constexpr const char* div_assign[] = {"fn div_assign(&mut self, other: Self)"};
+constexpr const char* rem_assign[] = {"fn rem_assign(&mut self, other: Self)"};
 constexpr ImplTable abaq_assign_ops_impls[] = {
     {TraitHome::CoreOps, "AddAssign", add_assign}, {TraitHome::CoreOps, "SubAssign", sub_assign},
     {TraitHome::CoreOps, "MulAssign", mul_assign}, {TraitHome::CoreOps, "DivAssign", div_assign},
@@ -109,58 +105,105 @@ constexpr ImplTable abaq_assign_ops_impls[] = {
 };
 constexpr DeriveTable abaq_assign_ops_table{Derive::AbaqAssignOps, abaq_assign_ops_impls};
 
-constexpr Str neg_methods[] = {"fn neg(self) -> Self"};
+constexpr const char* neg_methods[] = {"fn neg(self) -> Self"};
 constexpr ImplTable neg_impls[] = {{TraitHome::CoreOps, "Neg", neg_methods, output, field_output}};
 constexpr DeriveTable neg_table{Derive::Neg, neg_impls};
 
-// The templates of every table above, lexed together on first use.
-const forwarding::LexedDerive& lexed(const DeriveTable& table, bool packed) {
-    static const forwarding::LexedTables plain(
+// The conversions' newtype forms: every conversion forwarded to the field.
+constexpr const char* from_newtype_methods[] = {
+    "fn from_i64(n: i64) -> ::core::option::Option<Self>",
+    "fn from_u64(n: u64) -> ::core::option::Option<Self>",
+    "fn from_isize(n: isize) -> ::core::option::Option<Self>",
+    "fn from_i8(n: i8) -> ::core::option::Option<Self>",
+    "fn from_i16(n: i16) -> ::core::option::Option<Self>",
+    "fn from_i32(n: i32) -> ::core::option::Option<Self>",
+    "fn from_i128(n: i128) -> ::core::option::Option<Self>",
+    "fn from_usize(n: usize) -> ::core::option::Option<Self>",
+    "fn from_u8(n: u8) -> ::core::option::Option<Self>",
+    "fn from_u16(n: u16) -> ::core::option::Option<Self>",
+    "fn from_u32(n: u32) -> ::core::option::Option<Self>",
+    "fn from_u128(n: u128) -> ::core::option::Option<Self>",
+    "fn from_f32(n: f32) -> ::core::option::Option<Self>",
+    "fn from_f64(n: f64) -> ::core::option::Option<Self>",
+};
+constexpr ImplTable from_newtype_impls[] = {
+    {TraitHome::TraitCrate, "FromPrimitive", from_newtype_methods}};
+constexpr const char* to_newtype_methods[] = {
+    "fn to_i64(&self) -> ::core::option::Option<i64>",
+    "fn to_u64(&self) -> ::core::option::Option<u64>",
+    "fn to_isize(&self) -> ::core::option::Option<isize>",
+    "fn to_i8(&self) -> ::core::option::Option<i8>",
+    "fn to_i16(&self) -> ::core::option::Option<i16>",
+    "fn to_i32(&self) -> ::core::option::Option<i32>",
+    "fn to_i128(&self) -> ::core::option::Option<i128>",
+    "fn to_usize(&self) -> ::core::option::Option<usize>",
+    "fn to_u8(&self) -> ::core::option::Option<u8>",
+    "fn to_u16(&self) -> ::core::option::Option<u16>",
+    "fn to_u32(&self) -> ::core::option::Option<u32>",
+    "fn to_u128(&self) -> ::core::option::Option<u128>",
+    "fn to_f32(&self) -> ::core::option::Option<f32>",
+    "fn to_f64(&self) -> ::core::option::Option<f64>",
+};
+constexpr ImplTable to_newtype_impls[] = {
+    {TraitHome::TraitCrate, "ToPrimitive", to_newtype_methods}};
+
+}  // namespace
+
+const DeriveTable from_primitive_newtype{Derive::FromPrimitive, from_newtype_impls};
+const DeriveTable to_primitive_newtype{Derive::ToPrimitive, to_newtype_impls};
+
+// Every table above, lexed together on first use.
+const LexedDerive& lexed(const DeriveTable& table, bool packed) {
+    static const LexedTables plain(
         {&zero_table, &one_table, &abaq_table, &abaq_cast_table, &float_table, &signed_table,
-         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table},
+         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table,
+         &from_primitive_newtype, &to_primitive_newtype},
         false);
     if (!packed) return plain.of(table);
-    static const forwarding::LexedTables in_packed(
+    static const LexedTables in_packed(
         {&zero_table, &one_table, &abaq_table, &abaq_cast_table, &float_table, &signed_table,
-         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table},
+         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table,
+         &from_primitive_newtype, &to_primitive_newtype},
         true);
     return in_packed.of(table);
 }
 
-}  // namespace
+}  // namespace abaq::forwarding
+
+namespace abaq::derives {
 
 void zero(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, zero_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::zero_table, out);
 }
 void one(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, one_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::one_table, out);
 }
 void abaq(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, abaq_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::abaq_table, out);
 }
 void abaq_cast(const Item& item, const Host& host, Out& out) {
     // The method's own type parameter must not be one of the item's.
     Text storage;
-    forwarding::derive(item, host, abaq_cast_table, &lexed, out,
+    forwarding::derive(item, host, forwarding::abaq_cast_table, out,
                        {{"T", fresh_type_param(item, "T", storage)}});
 }
 void float_(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, float_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::float_table, out);
 }
 void signed_(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, signed_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::signed_table, out);
 }
 void unsigned_(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, unsigned_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::unsigned_table, out);
 }
 void abaq_ops(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, abaq_ops_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::abaq_ops_table, out);
 }
 void abaq_assign_ops(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, abaq_assign_ops_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::abaq_assign_ops_table, out);
 }
 void neg(const Item& item, const Host& host, Out& out) {
-    forwarding::derive(item, host, neg_table, &lexed, out);
+    forwarding::derive(item, host, forwarding::neg_table, out);
 }
 
 }  // namespace abaq::derives
