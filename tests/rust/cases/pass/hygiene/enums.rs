@@ -1,4 +1,5 @@
 //~ EDITIONS 2018 2021 2024
+//~ EACH derive: @PathThenShape | @PathOnly
 #![deny(warnings)]
 #![allow(dead_code, non_camel_case_types)]
 
@@ -7,6 +8,9 @@
 // alias, and functions and a type named like the generated parameters. The
 // generated code reaches the core library through `::core` and the traits
 // through its own alias, so none of these names gets in its way.
+//
+// Here: data-less enums, each derive that takes them on its own, also through
+// the trait crate's own alias.
 
 pub mod core {
     pub mod option {
@@ -58,61 +62,30 @@ pub fn y() {}
 pub fn field() {}
 pub struct T;
 
-#[derive(abaq_derive::FromPrimitive, abaq_derive::ToPrimitive)]
+#[derive(abaq_derive::$derive)]
 pub enum Color {
     Red,
     Blue,
     Green = 42,
 }
 
-#[derive(
-    abaq_derive::FromPrimitive,
-    abaq_derive::ToPrimitive,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqCast,
-    abaq_derive::Zero,
-    abaq_derive::One,
-    abaq_derive::Abaq,
-    abaq_derive::Float,
-    abaq_derive::Signed,
-    abaq_derive::AbaqAssignOps,
-    abaq_derive::Neg,
-)]
-pub struct Real(f64);
+#[derive(abaq_derive::$derive)]
+pub enum Generic<const N: usize>
+where
+    u8: ::core::marker::Copy,
+{
+    Low = -1,
+    High = 1,
+}
 
-#[derive(
-    abaq_derive::Unsigned,
-    abaq_derive::Zero,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqAssignOps,
-)]
-pub struct Natural(u32);
+extern crate abaq_traits as numbers;
 
-// A packed newtype: its assigning operators work on a copy of the field, in
-// a local that the function `field` above does not disturb.
-#[derive(Clone, Copy, abaq_derive::AbaqAssignOps, abaq_derive::Neg)]
-#[repr(packed)]
-pub struct Packed(f64);
-
-// A generic newtype: its bounds name the traits through the alias and the
-// operators through `::core`, and `AbaqCast`'s method parameter is `T0`.
-pub struct T0;
-
-#[derive(
-    abaq_derive::FromPrimitive,
-    abaq_derive::ToPrimitive,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqCast,
-    abaq_derive::Zero,
-    abaq_derive::One,
-    abaq_derive::Abaq,
-    abaq_derive::Float,
-    abaq_derive::Signed,
-    abaq_derive::AbaqAssignOps,
-    abaq_derive::Neg,
-    abaq_derive::Unsigned,
-)]
-pub struct Wrap<T>(T);
+#[derive(abaq_derive::$derive)]
+#[abaq_traits = "numbers"]
+pub enum Named {
+    A = 1,
+    B,
+}
 
 // The same names brought in by glob imports, next to the derives and the
 // traits imported under their common names.
@@ -135,16 +108,11 @@ pub mod globbed {
     use self::shadows::*;
     use abaq_derive::*;
 
-    #[derive(FromPrimitive, ToPrimitive, Unsigned)]
+    #[derive($derive)]
     pub enum Level {
         Low = -1,
         High = 1,
     }
-
-    #[derive(
-        FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg,
-    )]
-    pub struct Ratio(f32);
 
     pub fn uses() -> Option<Result> {
         let _ = map;
@@ -154,23 +122,3 @@ pub mod globbed {
         }
     }
 }
-
-// The crate's own alias, named by the helper attribute, under the same shadows.
-extern crate abaq_traits as numbers;
-
-#[derive(
-    abaq_derive::FromPrimitive,
-    abaq_derive::ToPrimitive,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqCast,
-    abaq_derive::Zero,
-    abaq_derive::One,
-    abaq_derive::Abaq,
-    abaq_derive::Float,
-    abaq_derive::Signed,
-    abaq_derive::AbaqAssignOps,
-    abaq_derive::Neg,
-    abaq_derive::Unsigned,
-)]
-#[abaq_traits = "numbers"]
-pub struct Named(f64);
