@@ -1,5 +1,6 @@
 //~ EDITIONS 2018 2021 2024
 //~ EACH derive: @PathThenShape | @PathOnly
+//~ REPEAT variants 4097: V#,
 #![deny(warnings)]
 #![allow(dead_code, non_camel_case_types)]
 
@@ -76,6 +77,18 @@ where
 {
     Low = -1,
     High = 1,
+}
+
+// Past the size where the comparisons are a match over constants, and for a
+// generic enum a scan of its values.
+#[derive(abaq_derive::$derive)]
+pub enum Huge {
+    $variants
+}
+
+#[derive(abaq_derive::$derive)]
+pub enum HugeGeneric<const N: usize> {
+    $variants
 }
 
 extern crate abaq_traits as numbers;
