@@ -1,5 +1,5 @@
 //~ EDITIONS 2018 2021 2024
-//~ EACH crate_attribute: | #![no_std] | #![no_implicit_prelude]
+//~ EACH crate_attribute: | #![no_std] #![no_implicit_prelude]
 //~ EACH derive: @all
 #![deny(warnings)]
 $crate_attribute
@@ -10,7 +10,9 @@ $crate_attribute
 // that name a parameter inside or none at all, and the shapes that only the
 // derives of any item take. Each item is used below at parameters that meet
 // the derive's bound, so an impl whose header is wrong, or whose bound asks
-// too much, fails here.
+// too much, fails here. Each case compiles twice: as an ordinary crate, and
+// without the standard library and the prelude, where the impls' paths must
+// hold without either (and so hold without one of them).
 //
 // Here: newtypes, each derive on its own (`helper_attribute.rs`: through the
 // path of the helper attribute, `enums.rs`: data-less enums, `any_item.rs`:
