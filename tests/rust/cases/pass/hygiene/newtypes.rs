@@ -65,8 +65,8 @@ pub struct T;
 #[derive(abaq_derive::$derive)]
 pub struct Real(f64);
 
-// A packed newtype: its assigning operators work on a copy of the field, in
-// a local that the function `field` above does not disturb.
+// A packed newtype: the derives read its field through a copy, the assigning
+// operators in a local that the function `field` above does not disturb.
 #[derive(Clone, Copy, abaq_derive::$derive)]
 #[repr(packed)]
 pub struct Packed(f64);
