@@ -168,15 +168,18 @@ package_copy() {
     local name=$1 build_edit=${2:-}
     local dir=$BENCH_WORK/pkg/$name
     mkdir -p "$dir"
-    rm -rf "$dir/src"
+    rm -rf "$dir/src" "$dir/docs"
     cp -r "$REPO/src" "$dir/src"
+    cp -r "$REPO/docs" "$dir/docs"
     cp "$REPO/build.rs" "$dir/build.rs"
     [ -n "$build_edit" ] && sed -i "$build_edit" "$dir/build.rs"
-    # The package alone: its own workspace, no members.
+    # The package alone: its own workspace, no members, and no dev-dependency
+    # (the doctests' trait library, by a path that is not there).
     python3 - "$REPO/Cargo.toml" "$dir/Cargo.toml" <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
 text = re.sub(r"(?ms)^\[workspace\].*?(?=^\[|\Z)", "", text)
+text = re.sub(r"(?ms)^\[dev-dependencies\].*?(?=^\[|\Z)", "", text)
 open(sys.argv[2], "w").write(text.rstrip() + "\n\n[workspace]\n")
 PY
     echo "$dir/Cargo.toml"

@@ -31,24 +31,26 @@ source "$(dirname "$0")/common.sh"
 need_common
 
 RUNS=${BENCH_RUNS:-5}
-# One workload per derive, in the order of the derive list, then the rest.
-DEFAULT_WORKLOADS="$(sed -n 's/^ *ABAQ_DERIVE(\([A-Za-z]*\),.*/newtypes_\1/p' "$REPO/src/derive_list.hpp" | tr '\n' ' ')
-enums64_FromPrimitive enums64_ToPrimitive newtypes_f64_all newtypes_u32_all enums64_both
-enum10k_both items1k_both"
-WORKLOADS=${*:-$DEFAULT_WORKLOADS}
 OUT=$BENCH_WORK/expansion
 mkdir -p "$OUT"
-
-# The number of derive $1: its line in the expander's --list, which lists the
-# derives in the order of the derive list.
-derive_number() {
-    "$EXPAND" --list | awk -v d="$1" '$1 == d { print NR; found = 1 } END { exit !found }' ||
-        die "unknown derive $1"
-}
 
 BENCH_PROBE=${BENCH_PROBE:-1}
 machine_info
 EXPAND=$(abaq_expand)
+# The derives in the order of the derive list, as gen.py reads them from the
+# expander (it stops on a list it cannot read): a derive's number is its place.
+DERIVES=$(python3 "$BENCH_DIR/gen.py" --derives "$EXPAND") || die "cannot read the derives"
+# One workload per derive, in that order, then the rest.
+DEFAULT_WORKLOADS="newtypes_${DERIVES//$'\n'/ newtypes_}
+enums64_FromPrimitive enums64_ToPrimitive newtypes_f64_all newtypes_u32_all enums64_both
+enum10k_both items1k_both"
+WORKLOADS=${*:-$DEFAULT_WORKLOADS}
+
+# The number of derive $1.
+derive_number() {
+    awk -v d="$1" '$1 == d { print NR; found = 1 } END { exit !found }' <<<"$DERIVES" ||
+        die "unknown derive $1"
+}
 OPT=$(core_opt_level)
 DRIVER=$(core_driver "$OPT")
 log "building the derive crate and the trait library"
@@ -93,6 +95,7 @@ if [ "$BENCH_PROBE" != 0 ]; then
 import re, sys
 text = open(sys.argv[1]).read()
 text = re.sub(r"(?ms)^\[workspace\].*?(?=^\[|\Z)", "", text)
+text = re.sub(r"(?ms)^\[dev-dependencies\].*?(?=^\[|\Z)", "", text)
 text = re.sub(r'(?m)^name = "abaq-derive"$', 'name = "abaq-derive-base"', text)
 open(sys.argv[1], "w").write(text.rstrip() + "\n\n[workspace]\n")
 PY

@@ -15,7 +15,13 @@ carrying the same derives. For one workload this writes:
   meta.json  item count, derives, invocation count
 
   gen.py WORKLOAD OUTDIR ABAQ_EXPAND [COUNT]
-  gen.py --list
+  gen.py --list ABAQ_EXPAND       the workloads
+  gen.py --derives ABAQ_EXPAND    the derives, one a line, in the derive
+                                  list's order (a derive's number is its line)
+
+The derives are read from the expander: `abaq-expand --list` prints a line
+per derive, the name, two or more spaces, the description
+(src/derive_list.hpp).
 """
 
 import json
@@ -27,23 +33,24 @@ import sys
 PLACEHOLDER = "AbaqBenchName"
 
 
-
-def derive_list():
-    """The derives' names in the order of the derive list (src/derive_list.hpp)."""
-    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src", "derive_list.hpp")
-    with open(path) as f:
-        names = re.findall(r"^\s*ABAQ_DERIVE\((\w+),", f.read(), re.MULTILINE)
+def derive_list(abaq_expand):
+    """The derives' names in the order of the derive list, from `abaq-expand --list`."""
+    r = subprocess.run([abaq_expand, "--list"], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                       check=False)
+    if r.returncode != 0:
+        sys.exit("gen.py: %s --list failed: %s" % (abaq_expand, r.stderr.decode()))
+    names = []
+    for line in r.stdout.decode().splitlines():
+        m = re.fullmatch(r"([A-Za-z_][A-Za-z0-9_]*) {2,}\S.*", line)
+        if not m:
+            sys.exit("gen.py: a line of abaq-expand --list is not a name, two or more spaces "
+                     "and a description: %r" % line)
+        if m.group(1) in names:
+            sys.exit("gen.py: abaq-expand --list lists %s twice" % m.group(1))
+        names.append(m.group(1))
     if not names:
-        sys.exit("gen.py: no ABAQ_DERIVE rows in " + path)
+        sys.exit("gen.py: abaq-expand --list lists no derive")
     return names
-
-
-ALL_DERIVES = derive_list()
-# Every derive a newtype of the field type takes: all but those whose trait
-# the field type lacks. A new derive joins both; one a field type lacks fails
-# the workload's compile until it is named here.
-F64_DERIVES = [d for d in ALL_DERIVES if d not in ("Unsigned",)]
-U32_DERIVES = [d for d in ALL_DERIVES if d not in ("Float", "Signed", "Neg")]
 
 
 def enum(variants, prefix="V"):
@@ -61,32 +68,39 @@ def big_type(tokens):
     return "(" + ", ".join(["u8"] * n) + ",)"
 
 
-# name: (item template, derives, default count)
-WORKLOADS = {
-    # (a) newtypes deriving every derive their inner type allows
-    "newtypes_f64_all": (newtype("f64"), F64_DERIVES, 2000),
-    "newtypes_u32_all": (newtype("u32"), U32_DERIVES, 2000),
-    # (b) enums of 64 variants with both conversions
-    "enums64_both": (enum(64), ["FromPrimitive", "ToPrimitive"], 300),
-    # (c) one enum of 10,000 variants with both conversions; 1,000 small items
-    "enum10k_both": (enum(10000), ["FromPrimitive", "ToPrimitive"], 1),
-    "items1k_both": (enum(8), ["FromPrimitive", "ToPrimitive"], 1000),
-    # scaling
-    "enum1k_both": (enum(1000), ["FromPrimitive", "ToPrimitive"], 1),
-    "enum100k_both": (enum(100000), ["FromPrimitive", "ToPrimitive"], 1),
-    "bigtype10k_all": (newtype(big_type(10000)), F64_DERIVES, 1),
-}
-# One derive per workload: 2,000 newtypes (Unsigned on u32, the rest on f64)
-# and the two conversions on the 64-variant enums as well.
-for _d in ALL_DERIVES:
-    WORKLOADS["newtypes_" + _d] = (newtype("u32" if _d == "Unsigned" else "f64"), [_d], 2000)
-for _d in ["FromPrimitive", "ToPrimitive"]:
-    WORKLOADS["enums64_" + _d] = (enum(64), [_d], 300)
-for _n in (1000, 10000, 100000):
-    for _d in ["FromPrimitive", "ToPrimitive"]:
-        WORKLOADS["enum%dk_%s" % (_n // 1000, _d)] = (enum(_n), [_d], 1)
-WORKLOADS["bigtype10k_Zero"] = (newtype(big_type(10000)), ["Zero"], 1)
-WORKLOADS["bigtype10k_Float"] = (newtype(big_type(10000)), ["Float"], 1)
+def workloads(all_derives):
+    """Every workload: name -> (item template, derives, default count)."""
+    # Every derive a newtype of the field type takes: all but those whose trait
+    # the field type lacks. A new derive joins both; one a field type lacks
+    # fails the workload's compile until it is named here.
+    f64_derives = [d for d in all_derives if d not in ("Unsigned",)]
+    u32_derives = [d for d in all_derives if d not in ("Float", "Signed", "Neg")]
+    out = {
+        # (a) newtypes deriving every derive their inner type allows
+        "newtypes_f64_all": (newtype("f64"), f64_derives, 2000),
+        "newtypes_u32_all": (newtype("u32"), u32_derives, 2000),
+        # (b) enums of 64 variants with both conversions
+        "enums64_both": (enum(64), ["FromPrimitive", "ToPrimitive"], 300),
+        # (c) one enum of 10,000 variants with both conversions; 1,000 small items
+        "enum10k_both": (enum(10000), ["FromPrimitive", "ToPrimitive"], 1),
+        "items1k_both": (enum(8), ["FromPrimitive", "ToPrimitive"], 1000),
+        # scaling
+        "enum1k_both": (enum(1000), ["FromPrimitive", "ToPrimitive"], 1),
+        "enum100k_both": (enum(100000), ["FromPrimitive", "ToPrimitive"], 1),
+        "bigtype10k_all": (newtype(big_type(10000)), f64_derives, 1),
+    }
+    # One derive per workload: 2,000 newtypes (Unsigned on u32, the rest on
+    # f64) and the two conversions on the 64-variant enums as well.
+    for d in all_derives:
+        out["newtypes_" + d] = (newtype("u32" if d == "Unsigned" else "f64"), [d], 2000)
+    for d in ["FromPrimitive", "ToPrimitive"]:
+        out["enums64_" + d] = (enum(64), [d], 300)
+    for n in (1000, 10000, 100000):
+        for d in ["FromPrimitive", "ToPrimitive"]:
+            out["enum%dk_%s" % (n // 1000, d)] = (enum(n), [d], 1)
+    out["bigtype10k_Zero"] = (newtype(big_type(10000)), ["Zero"], 1)
+    out["bigtype10k_Float"] = (newtype(big_type(10000)), ["Float"], 1)
+    return out
 
 
 def expand(abaq_expand, item, derives):
@@ -149,7 +163,10 @@ def write(path, text):
 
 
 def generate(workload, outdir, abaq_expand, count=None):
-    template, derives, default_count = WORKLOADS[workload]
+    known = workloads(derive_list(abaq_expand))
+    if workload not in known:
+        sys.exit("gen.py: unknown workload %s (gen.py --list ABAQ_EXPAND)" % workload)
+    template, derives, default_count = known[workload]
     count = default_count if count is None else count
     os.makedirs(os.path.join(outdir, "floor"), exist_ok=True)
     prefix = "B" if workload.startswith("bigtype") else workload[0].upper()
@@ -208,8 +225,11 @@ def generate(workload, outdir, abaq_expand, count=None):
 
 
 def main():
-    if len(sys.argv) == 2 and sys.argv[1] == "--list":
-        print("\n".join(sorted(WORKLOADS)))
+    if len(sys.argv) == 3 and sys.argv[1] == "--list":
+        print("\n".join(sorted(workloads(derive_list(sys.argv[2])))))
+        return
+    if len(sys.argv) == 3 and sys.argv[1] == "--derives":
+        print("\n".join(derive_list(sys.argv[2])))
         return
     if len(sys.argv) not in (4, 5):
         sys.exit(__doc__)

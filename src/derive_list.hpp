@@ -1,7 +1,7 @@
 // The derive list: every derive once, in the fixed order of the derive table.
 // Everything that names the derives comes from it: the Derive numbers and
 // derive_count (entry.hpp), the derive table (entry.cpp) and the expander's
-// --list (tools/abaq_expand.cpp); the adapter's derive numbers (src/shared.rs)
+// --list (tools/abaq_expand.cpp); the adapter's derive numbers (src/lib.rs)
 // are tested against it.
 //
 // A derive's number is its place in the list, counted from 1. The numbers are
@@ -20,6 +20,21 @@
 // undefines ABAQ_DERIVE. One that reads only the first fields ends its
 // parameters with `...`, so that a field added to every row (after the
 // description) concerns only the users that read it.
+//
+// Outside C++ the list is read as text by one reader, src/derive_list.rs (the
+// Rust tests: the adapter's unit tests and tests/rust/tests/compile.rs), which
+// holds it to this grammar and fails on any text outside it:
+//   list         a line `#define ABAQ_DERIVE_LIST \`, then rows, each line
+//                ending in `\` but the list's last
+//   row          ABAQ_DERIVE ( name , generator , description , road )
+//   name, generator, road
+//                identifiers (letters, digits, `_`); road one of RoadKind's
+//   description  one or more string literals without escapes, which the
+//                compiler joins
+// Between the tokens: spaces and tabs, and a line's end after its `\`; no
+// comment. The shell and Python tools read the derives from the built
+// expander instead: `abaq-expand --list` prints a line per derive in the list's
+// order, the name, two or more spaces, the description.
 #pragma once
 
 // clang-format off

@@ -1,35 +1,20 @@
-//! What the adapter shares with the core by value: the derive numbers and the
-//! wording of an internal error. The core writes them down too, in the derive
-//! list (`derive_list.hpp`: a derive's number is its place there, from 1) and
-//! in `frame/messages.hpp`; the tests below read those files and fail when the
-//! two sides part.
+//! What the adapter shares with the core by value: the derive numbers (in
+//! the list of `lib.rs`) and the wording of an internal error. The core
+//! writes them down too, in the derive list (`derive_list.hpp`: a derive's
+//! number is its place there, from 1) and in `frame/messages.hpp`; the tests
+//! below read those files and fail when the two sides part.
 
-/// Defines the derive numbers, and for the tests the list of them with the
-/// derives' names.
-macro_rules! derive_numbers {
-    ($($constant:ident = $number:literal: $derive:ident,)*) => {
-        $(pub(crate) const $constant: u32 = $number;)*
-
-        /// Every derive: its name, the constant of its number, the number.
-        #[cfg(test)]
-        const DERIVES: &[(&str, &str, u32)] =
-            &[$((stringify!($derive), stringify!($constant), $constant)),*];
-    };
-}
-
-derive_numbers! {
-    FROM_PRIMITIVE = 1: FromPrimitive,
-    TO_PRIMITIVE = 2: ToPrimitive,
-    ABAQ_OPS = 3: AbaqOps,
-    ABAQ_CAST = 4: AbaqCast,
-    ZERO = 5: Zero,
-    ONE = 6: One,
-    ABAQ = 7: Abaq,
-    FLOAT = 8: Float,
-    SIGNED = 9: Signed,
-    UNSIGNED = 10: Unsigned,
-    ABAQ_ASSIGN_OPS = 11: AbaqAssignOps,
-    NEG = 12: Neg,
+/// A derive of the list of `lib.rs`, for the tests.
+#[cfg(test)]
+pub(crate) struct Derive {
+    /// The derive as the compiler names it.
+    pub(crate) name: &'static str,
+    /// Its entry function, which also names its page, `docs/<entry>.md`.
+    pub(crate) entry: &'static str,
+    /// Its number, passed to the core.
+    pub(crate) number: u32,
+    /// The helper attributes it declares.
+    pub(crate) helpers: &'static [&'static str],
 }
 
 /// How the message of a fault of abaq-derive itself begins.
@@ -43,57 +28,150 @@ pub(crate) fn internal_error(what: &str) -> String {
 #[cfg(test)]
 mod tests {
     use super::*;
+    use crate::derive_list::{self, Row};
+    use crate::DERIVES;
 
-    /// The names of the derive list's rows, in order.
-    fn core_list() -> Vec<&'static str> {
-        let text = include_str!("derive_list.hpp");
-        let list = &text[text
-            .find("#define ABAQ_DERIVE_LIST")
-            .expect("the list's macro")..];
-        list.split("ABAQ_DERIVE(")
-            .skip(1)
-            .map(|row| row.split(',').next().unwrap_or_default().trim())
-            .collect()
+    fn core_list() -> Vec<Row> {
+        derive_list::rows(include_str!("derive_list.hpp"))
+            .unwrap_or_else(|e| panic!("src/derive_list.hpp: {}", e))
     }
 
+    /// Each derive of `lib.rs` has the number of its place in the core's
+    /// list, its entry and page are named after it, and it declares the helper
+    /// attribute exactly when its road reads the trait crate's path.
     #[test]
-    fn derive_numbers_are_places_in_the_core_list() {
+    fn derives_follow_the_core_list() {
         let list = core_list();
-        assert_eq!(list.len(), DERIVES.len(), "core list {:?}", list);
-        for (place, (&in_core, &(name, _, number))) in list.iter().zip(DERIVES).enumerate() {
-            assert_eq!(in_core, name, "derive number {}", place + 1);
-            assert_eq!(number as usize, place + 1, "{}", name);
+        let names: Vec<&str> = DERIVES.iter().map(|d| d.name).collect();
+        let in_core: Vec<&str> = list.iter().map(|row| row.name.as_str()).collect();
+        assert_eq!(
+            names, in_core,
+            "the derives of lib.rs and of the core's list"
+        );
+        for (place, (derive, row)) in DERIVES.iter().zip(&list).enumerate() {
+            assert_eq!(
+                derive.number as usize,
+                place + 1,
+                "number of {}",
+                derive.name
+            );
+            assert_eq!(
+                derive.entry,
+                snake_case(derive.name),
+                "entry of {}",
+                derive.name
+            );
+            let helpers: &[&str] = if row.in_set("path") == Some(true) {
+                &["abaq_traits"]
+            } else {
+                &[]
+            };
+            assert_eq!(
+                derive.helpers, helpers,
+                "helper attributes of {}",
+                derive.name
+            );
         }
     }
 
-    /// Every `#[proc_macro_derive(Name ...)]` of lib.rs passes the number of
-    /// `Name`, by its constant.
-    #[test]
-    fn each_derive_passes_its_own_number() {
-        let lib = include_str!("lib.rs");
-        let mut derives = Vec::new();
-        let mut pending: Option<&str> = None;
-        for line in lib.lines().map(str::trim) {
-            if let Some(rest) = line.strip_prefix("#[proc_macro_derive(") {
-                assert!(pending.is_none(), "{:?} passes no number", pending);
-                pending = rest.split([',', ')']).next();
-            } else if let Some(rest) = line.strip_prefix("bridge::expand(shared::") {
-                let name = pending.take().expect("bridge::expand outside a derive");
-                let constant = rest.split(',').next().unwrap_or_default();
-                let passed = DERIVES.iter().find(|&&(_, c, _)| c == constant);
-                assert_eq!(
-                    passed.map(|&(n, _, _)| n),
-                    Some(name),
-                    "{} passes {}",
-                    name,
-                    constant
-                );
-                derives.push(name);
+    /// `FromPrimitive` as `from_primitive`.
+    fn snake_case(name: &str) -> String {
+        let mut out = String::new();
+        for (i, c) in name.char_indices() {
+            if c.is_ascii_uppercase() && i > 0 {
+                out.push('_');
             }
+            out.push(c.to_ascii_lowercase());
         }
-        assert!(pending.is_none(), "{:?} passes no number", pending);
-        let all: Vec<&str> = DERIVES.iter().map(|&(name, _, _)| name).collect();
-        assert_eq!(derives, all);
+        out
+    }
+
+    /// The reader's grammar: rows it takes, texts it refuses (with where).
+    #[test]
+    fn derive_list_reader() {
+        let list = |rows: &str| {
+            format!(
+                "// a list\n#define ABAQ_DERIVE_LIST \\\n{}\n#undef X\n",
+                rows
+            )
+        };
+        let row = |name: &str, road: &str| {
+            format!(
+                "    ABAQ_DERIVE({}, {}_, \"an (impl), a \"  \\\n \"text\", {})",
+                name, name, road
+            )
+        };
+        let two = list(&format!(
+            "{} \\\n{}",
+            row("Zero", "ShapeThenPath"),
+            row("Neg", "ShapeOnly")
+        ));
+        let rows = derive_list::rows(&two).expect("two rows");
+        assert_eq!(rows.len(), 2);
+        assert_eq!(
+            (rows[0].name.as_str(), rows[0].road.as_str()),
+            ("Zero", "ShapeThenPath")
+        );
+        assert_eq!(
+            (rows[1].name.as_str(), rows[1].in_set("path")),
+            ("Neg", Some(false))
+        );
+        assert_eq!(rows[1].in_set("every"), None);
+
+        let faults = [
+            ("", "no line `#define ABAQ_DERIVE_LIST"),
+            (
+                "#define ABAQ_DERIVE_LIST\n",
+                "line 1: `#define ABAQ_DERIVE_LIST` then",
+            ),
+            ("#define ABAQ_DERIVE_LIST \\\n", "last line ends in"),
+            (
+                "#define ABAQ_DERIVE_LIST \\\n\n",
+                "line 1: the list has no row",
+            ),
+            (
+                &list(&row("Zero", "Sideways")),
+                "line 3: road `Sideways` of Zero",
+            ),
+            (
+                &list(&row("Zero", "PathOnly").replace(", Zero_", "")),
+                "line 3: the generator expected, found `\"an (impl), a \"`",
+            ),
+            (
+                &list(&row("Zero", "PathOnly").replace(" \"text\",", " text,")),
+                "line 4: `,` after the description expected, found `text`",
+            ),
+            (
+                &list(&row("Zero", "PathOnly").replace("a \"", "a \\\"\"")),
+                "line 3: a string literal unclosed or with an escape",
+            ),
+            (
+                &list(&format!("{} \\\nABAQ_DERIVE(", row("Zero", "PathOnly"))),
+                "the derive's name expected, found the list's end",
+            ),
+            (
+                &list(&format!(
+                    "{} \\\n{}",
+                    row("Zero", "PathOnly"),
+                    row("Zero", "PathOnly")
+                )),
+                "line 5: Zero listed twice",
+            ),
+            (
+                &list(&format!("{} /* one */", row("Zero", "PathOnly"))),
+                "line 4: `/` is no token",
+            ),
+            (
+                &list(&row("Zero", "PathOnly").replace("ABAQ_DERIVE", "ABAQ_DERIVES")),
+                "line 3: `ABAQ_DERIVE` expected",
+            ),
+        ];
+        for (text, fault) in faults.iter() {
+            let error = derive_list::rows(text)
+                .err()
+                .unwrap_or_else(|| panic!("taken: {:?}", text));
+            assert!(error.contains(fault), "{:?}: {}", text, error);
+        }
     }
 
     #[test]

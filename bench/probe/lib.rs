@@ -11,6 +11,7 @@
 extern crate proc_macro;
 
 mod bridge;
+mod shared;
 
 use proc_macro::TokenStream;
 

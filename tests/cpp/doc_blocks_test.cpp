@@ -1,7 +1,11 @@
-// The `# Generated code` blocks of the derive pages in src/lib.rs against
-// what the generators write: a page that shows code the derive no longer
-// produces (a renamed method, another path, another argument) fails here.
-// Tokens are compared by their texts; spans and spacing do not count.
+// The `# Generated code` blocks of the derive pages against what the
+// generators write: a page that shows code the derive no longer produces (a
+// renamed method, another path, another argument) fails here. Tokens are
+// compared by their texts; spans and spacing do not count.
+//
+// A derive's page is docs/<entry>.md, which src/lib.rs includes as the doc
+// of its entry function: the derive's name in snake case (`FromPrimitive`,
+// `from_primitive`), as the adapter's tests hold the entries to.
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
@@ -29,8 +33,8 @@ struct DocBlock {
 };
 
 struct DerivePage {
-    std::string name;  // as in `#[proc_macro_derive(NAME`
-    std::size_t line = 0;
+    std::string name;  // the derive's
+    std::string path;  // of its page, relative to the source tree
     std::vector<DocBlock> blocks;
 };
 
@@ -49,9 +53,8 @@ bool hidden_line(std::string_view line) {
     return line == "#" || starts_with(line, "# ");
 }
 
-// The blocks under `# Generated code` in one doc comment (lines without `///`).
-std::vector<DocBlock> generated_code_blocks(const std::vector<std::string>& doc,
-                                            std::size_t first_line) {
+// The blocks under `# Generated code` in one page.
+std::vector<DocBlock> generated_code_blocks(const std::vector<std::string>& doc) {
     std::vector<DocBlock> blocks;
     bool in_section = false, in_code = false;
     DocBlock* block = nullptr;  // the open block, when it is kept
@@ -71,7 +74,7 @@ std::vector<DocBlock> generated_code_blocks(const std::vector<std::string>& doc,
         } else if (starts_with(trim_start(line), "```")) {
             in_code = true;
             if (in_section) {
-                block = &blocks.emplace_back(DocBlock{first_line + i, prose, {}, {}});
+                block = &blocks.emplace_back(DocBlock{i + 1, prose, {}, {}});
                 prose.clear();
             }
         } else if (starts_with(line, "# ")) {
@@ -83,29 +86,29 @@ std::vector<DocBlock> generated_code_blocks(const std::vector<std::string>& doc,
     return blocks;
 }
 
+// `FromPrimitive` as `from_primitive`.
+std::string snake_case(std::string_view name) {
+    std::string out;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        bool upper = c >= 'A' && c <= 'Z';
+        if (upper && i > 0) out += '_';
+        out += upper ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    return out;
+}
+
+// The page of each derive, in the derive list's order.
 std::vector<DerivePage> derive_pages() {
-    std::ifstream file(ABAQ_SOURCE_DIR "/src/lib.rs");
-    EXPECT_TRUE(file.good()) << "cannot read " << ABAQ_SOURCE_DIR "/src/lib.rs";
     std::vector<DerivePage> pages;
-    std::vector<std::string> doc;
-    std::size_t doc_start = 0, number = 0;
-    for (std::string text; std::getline(file, text);) {
-        ++number;
-        std::string_view line = trim_start(text);
-        if (starts_with(line, "///")) {
-            if (doc.empty()) doc_start = number;
-            line.remove_prefix(3);
-            if (starts_with(line, " ")) line.remove_prefix(1);
-            doc.emplace_back(line);
-            continue;
-        }
-        constexpr std::string_view marker = "#[proc_macro_derive(";
-        if (starts_with(line, marker)) {
-            line.remove_prefix(marker.size());
-            std::string name(line.substr(0, line.find_first_of(",)")));
-            pages.push_back({name, number, generated_code_blocks(doc, doc_start)});
-        }
-        doc.clear();
+    for (std::uint32_t n = 1; n <= derive_count; ++n) {
+        std::string name(derive_name(n));
+        std::string path = "docs/" + snake_case(name) + ".md";
+        std::ifstream file(ABAQ_SOURCE_DIR "/" + path);
+        EXPECT_TRUE(file.good()) << "no page for " << name << ": cannot read " << path;
+        std::vector<std::string> doc;
+        for (std::string line; std::getline(file, line);) doc.push_back(line);
+        pages.push_back({name, path, generated_code_blocks(doc)});
     }
     return pages;
 }
@@ -189,8 +192,21 @@ bool is_subsequence(const std::vector<TokenStream>& shown, const std::vector<Tok
     return true;
 }
 
+// `const _: () = { … };`, the anonymous constant around a derive's impls.
+bool is_wrapper(const TokenStream& item) {
+    return item.size() == 7 && item[0].is_ident("const") && item[1].is_ident("_") &&
+           item[2].is_punct(':') && item[3].is_group(Delimiter::Parenthesis) &&
+           item[3].inner.empty() && item[4].is_punct('=') && item[5].is_group(Delimiter::Brace) &&
+           item[6].is_punct(';');
+}
+
+bool abridged_from(const TokenStream& shown, const TokenStream& output);
+
+// An anonymous constant is an extract of another when its items are, by the
+// same rule: so the impls inside may be abridged.
 bool extract_of(const TokenStream& shown, const TokenStream& item) {
     if (same(shown, item)) return true;
+    if (is_wrapper(shown) && is_wrapper(item)) return abridged_from(shown[5].inner, item[5].inner);
     if (!is_impl(shown) || !is_impl(item)) return false;
     if (!same(TokenStream(shown.begin(), shown.end() - 1),
               TokenStream(item.begin(), item.end() - 1)))
@@ -214,6 +230,8 @@ std::string first_misfit(const TokenStream& shown, const TokenStream& output) {
             j = k + 1;
             continue;
         }
+        for (k = j; is_wrapper(s) && k < of.size(); ++k)
+            if (is_wrapper(of[k])) return first_misfit(s[5].inner, of[k][5].inner);
         TokenStream header(s.begin(), s.end() - (s.empty() ? 0 : 1));
         for (k = j; is_impl(s) && k < of.size(); ++k) {
             if (!is_impl(of[k]) || !same(header, TokenStream(of[k].begin(), of[k].end() - 1)))
@@ -257,60 +275,53 @@ struct Case {
     std::string_view derive;
     std::string_view item;
     std::string_view abridged;  // empty: the block is the derive's whole output
-    bool traits = true;         // the item carries `#[abaq_traits = "traits"]`
 };
 
 constexpr std::string_view color = "enum Color { Red, Blue, Green = 42, }";
 constexpr std::string_view meters = "struct Meters(f64);";
-// The last block of each page: the impl of a generic newtype, mostly its
-// header alone, the members being those of the block for the plain newtype.
 constexpr std::string_view generic = "struct Meters<T>(T);";
-constexpr std::string_view header = "the header, the members as for the plain newtype";
+constexpr std::string_view packed = "#[repr(packed)] struct Meters<T>(T);";
+constexpr std::string_view conversions = "14 conversions of one shape, 2 shown";
+// The operator traits are named through `::core::ops`, without the anonymous
+// constant; the other derives' impls are shown inside it.
+constexpr std::string_view operators = "5 impls of one shape, 1 shown";
 
 constexpr Case cases[] = {
     {"FromPrimitive", color, {}},
-    {"FromPrimitive", meters, "14 conversions of one shape, 2 shown"},
-    {"FromPrimitive", generic, header},
+    {"FromPrimitive", meters, conversions},
+    {"FromPrimitive", generic, conversions},
     {"ToPrimitive", color, {}},
-    {"ToPrimitive", meters, "14 conversions of one shape, 2 shown"},
-    {"ToPrimitive", generic, header},
-    // The operator traits are named through `::core::ops`; the derive takes
-    // no helper attribute.
-    {"AbaqOps", meters, "5 impls of one shape, 1 shown", false},
-    {"AbaqOps", generic, "5 impls of one shape, 1 shown", false},
+    {"ToPrimitive", meters, conversions},
+    {"ToPrimitive", generic, conversions},
+    {"AbaqOps", meters, operators},
+    {"AbaqOps", generic, operators},
     {"AbaqCast", meters, {}},
     {"AbaqCast", generic, {}},
     {"Zero", meters, {}},
-    {"Zero", generic, header},
-    {"Zero", "#[repr(packed)] struct Meters<T>(T);", {}},
+    {"Zero", generic, {}},
+    {"Zero", packed, {}},
     {"One", meters, {}},
-    {"One", generic, header},
+    {"One", generic, {}},
     {"Abaq", "struct Mask(u32);", {}},
-    {"Abaq", "struct Mask<T>(T);", header},
+    {"Abaq", "struct Mask<T>(T);", {}},
     {"Float", meters, "57 methods, 1 of each of 5 shapes shown"},
-    {"Float", generic, header},
+    {"Float", generic, "the header, the members as for the plain newtype"},
     {"Signed", meters, {}},
-    {"Signed", generic, header},
+    {"Signed", generic, {}},
     {"Unsigned", "struct Count(u32);", {}},
     {"Unsigned", "struct Count<T>(T);", {}},
-    {"AbaqAssignOps", meters, "5 impls of one shape, 1 shown", false},
-    {"AbaqAssignOps", generic, "5 impls of one shape, 1 shown", false},
-    {"AbaqAssignOps", "#[repr(packed)] struct Meters<T>(T);", "5 impls of one shape, 1 shown",
-     false},
-    {"Neg", meters, {}, false},
-    {"Neg", generic, {}, false},
+    {"AbaqAssignOps", meters, operators},
+    {"AbaqAssignOps", generic, operators},
+    {"AbaqAssignOps", packed, operators},
+    {"Neg", meters, {}},
+    {"Neg", generic, {}},
 };
-
-std::string derive_input(const Case& c) {
-    return c.traits ? "#[abaq_traits = \"traits\"] " + std::string(c.item) : std::string(c.item);
-}
 
 TEST(DocBlocks, EveryDerivePageShowsGeneratedCode) {
     std::vector<DerivePage> pages = derive_pages();
     std::map<std::string, std::size_t> documented;
     for (const DerivePage& page : pages) {
-        SCOPED_TRACE("src/lib.rs:" + std::to_string(page.line) + " " + page.name);
-        EXPECT_NE(derive_number(page.name), 0U) << "a page for a derive the core does not know";
+        SCOPED_TRACE(page.path);
         EXPECT_FALSE(page.blocks.empty()) << "no code block under `# Generated code`";
         documented[page.name] = page.blocks.size();
     }
@@ -318,7 +329,6 @@ TEST(DocBlocks, EveryDerivePageShowsGeneratedCode) {
     for (const Case& c : cases) ++listed[std::string(c.derive)];
     for (std::uint32_t n = 1; n <= derive_count; ++n) {
         std::string name(derive_name(n));
-        EXPECT_TRUE(documented.count(name)) << "no page for " << name;
         EXPECT_NE(listed[name], 0U) << "no case for " << name << " in the table of blocks";
         EXPECT_EQ(documented[name], listed[name])
             << "blocks of " << name << " on its page and here";
@@ -326,15 +336,15 @@ TEST(DocBlocks, EveryDerivePageShowsGeneratedCode) {
 }
 
 TEST(DocBlocks, BlocksMatchTheGenerators) {
-    std::map<std::string, std::vector<DocBlock>> blocks;
-    for (DerivePage& page : derive_pages()) blocks[page.name] = std::move(page.blocks);
+    std::map<std::string, DerivePage> pages;
+    for (DerivePage& page : derive_pages()) pages[page.name] = std::move(page);
     std::map<std::string, std::size_t> next;
     for (const Case& c : cases) {
-        std::vector<DocBlock>& page = blocks[std::string(c.derive)];
+        const DerivePage& page = pages[std::string(c.derive)];
         std::size_t index = next[std::string(c.derive)]++;
-        ASSERT_LT(index, page.size()) << c.derive << " has fewer blocks than listed";
-        const DocBlock& doc = page[index];
-        SCOPED_TRACE("src/lib.rs:" + std::to_string(doc.line) + " " + std::string(c.derive) +
+        ASSERT_LT(index, page.blocks.size()) << c.derive << " has fewer blocks than listed";
+        const DocBlock& doc = page.blocks[index];
+        SCOPED_TRACE(page.path + ":" + std::to_string(doc.line) + " " + std::string(c.derive) +
                      " block " + std::to_string(index + 1));
 
         // The table's item is the one the block's hidden lines declare, and
@@ -348,7 +358,7 @@ TEST(DocBlocks, BlocksMatchTheGenerators) {
 
         std::uint32_t number = derive_number(c.derive);
         ASSERT_NE(number, 0U);
-        Expansion e = test::run(static_cast<Derive>(number), derive_input(c));
+        Expansion e = test::run(static_cast<Derive>(number), std::string(c.item));
         ASSERT_FALSE(e.aborted) << e.message;
         TokenStream shown = lexed(doc.shown);
         ASSERT_FALSE(shown.empty()) << "the block shows no code";
@@ -397,6 +407,34 @@ TEST(DocBlocks, ExtractRule) {
     };
     Expansion e =
         test::run(Derive::FromPrimitive, "#[abaq_traits = \"traits\"] struct Meters(f64);");
+    ASSERT_FALSE(e.aborted) << e.message;
+    for (const Extract& x : extracts) {
+        SCOPED_TRACE(x.code);
+        EXPECT_EQ(abridged_from(lexed(x.code), e.tokens), x.valid);
+    }
+}
+
+// The rule inside the anonymous constant, on the output for the default path.
+TEST(DocBlocks, ExtractRuleInsideTheConstant) {
+    const std::string open = "const _: () = { extern crate abaq_traits as _abaq_traits;";
+    const std::string impl = "impl _abaq_traits::FromPrimitive for Meters {";
+    const std::string member =
+        "#[inline] fn from_u8(n: u8) -> ::core::option::Option<Self> {"
+        "    <f64 as _abaq_traits::FromPrimitive>::from_u8(n).map(Meters) }";
+    struct Extract {
+        std::string code;
+        bool valid;
+    };
+    const Extract extracts[] = {
+        {open + impl + member + "} };", true},
+        {open + impl + "} };", true},
+        {impl + member + "}", false},  // the impl without its constant
+        {"const _: () = { extern crate abaq_traits as t;" + impl + "} };", false},
+        {"const X: () = {" + open.substr(15) + impl + "} };", false},
+        {open + impl + member + member + "} };", false},
+        {open + impl + "}" + impl + "} };", false},
+    };
+    Expansion e = test::run(Derive::FromPrimitive, "struct Meters(f64);");
     ASSERT_FALSE(e.aborted) << e.message;
     for (const Extract& x : extracts) {
         SCOPED_TRACE(x.code);

@@ -4,8 +4,6 @@
 set -uo pipefail
 
 EXPAND=${1:?usage: abaq_expand_test.sh PATH/TO/abaq-expand}
-# The derives, in order: the first field of each row of the derive list.
-DERIVE_LIST=$(cd "$(dirname "$0")/../../src" && pwd)/derive_list.hpp
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 cd "$WORK" || exit 1
@@ -44,10 +42,24 @@ done
 
 run '' --list
 expect_status 0 "--list"
-names=$(cut -d' ' -f1 out | tr '\n' ' ')
-listed=$(sed -n 's/^ *ABAQ_DERIVE(\([A-Za-z]*\),.*/\1/p' "$DERIVE_LIST" | tr '\n' ' ')
-[ -n "$listed" ] || fail "no ABAQ_DERIVE rows read from $DERIVE_LIST"
-[ "$names" = "$listed" ] || fail "--list: names or their order: $names" "derive list: $listed"
+# The form the bench scripts read (src/derive_list.hpp): a line per derive,
+# in the derive list's order, the name, two or more spaces, the description.
+# Each name listed is a derive the expander runs.
+if [ ! -s out ]; then
+    fail "--list: no derive"
+else
+    misfits=$(grep -Ev '^[A-Za-z_][A-Za-z0-9_]* {2,}[^ ]' out)
+    [ -z "$misfits" ] || fail "--list: lines not a name, two or more spaces and a description" "$misfits"
+    names=$(cut -d' ' -f1 out)
+    [ "$(sort -u <<<"$names" | wc -l)" = "$(wc -l <out)" ] || fail "--list: a name listed twice"
+    cp out list.out
+    for name in $names; do
+        run 'struct M(f64);' --no-format "$name"
+        expect_status 0 "--list names $name"
+        grep -q "for M\b" out || fail "$name, listed: no impl for the item"
+    done
+    cp list.out out
+fi
 [ "$(grep -c 'newtypes\|any struct' out)" = "$(wc -l <out)" ] ||
     fail "--list: a derive without its item shapes"
 

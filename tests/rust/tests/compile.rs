@@ -42,6 +42,10 @@
 //! as the machine has threads, whichever test starts them. No compiler and no
 //! program may end with a signal.
 
+#[path = "../../../src/derive_list.rs"]
+mod derive_list;
+
+use derive_list::{Row, ROADS};
 use std::collections::BTreeMap;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -293,78 +297,18 @@ struct Case {
     panic_abort: bool,
 }
 
-/// The roads of the core's derive list, by the checks before a derive's
-/// generator: whether it reads the trait crate's path, whether it requires a
-/// newtype.
-const ROADS: [&str; 4] = ["PathThenShape", "ShapeThenPath", "ShapeOnly", "PathOnly"];
-
-/// One row of the core's derive list.
-struct DeriveRow {
-    name: String,
-    road: String,
-}
-
-/// The rows of the derive list, `src/derive_list.hpp`, in order: the first
-/// field of each `ABAQ_DERIVE(...)` row and its last, the road.
-fn derive_list() -> Vec<DeriveRow> {
+/// The rows of the derive list, `src/derive_list.hpp`, in order.
+fn derive_list() -> Vec<Row> {
     let path = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../src/derive_list.hpp");
     let text = fs::read_to_string(&path).unwrap_or_else(|e| panic!("{}: {}", path.display(), e));
-    let list = &text[text
-        .find("#define ABAQ_DERIVE_LIST")
-        .expect("the derive list's macro")..];
-    let rows: Vec<DeriveRow> = list
-        .split("ABAQ_DERIVE(")
-        .skip(1)
-        .map(|row| {
-            let row = &row[..row.rfind(')').expect("a row's closing parenthesis")];
-            let name = continued_field(row.split(',').next());
-            let road = continued_field(row.rsplit(',').next());
-            assert!(
-                ROADS.contains(&road),
-                "{}: road `{}` of {}: not one of {:?}",
-                path.display(),
-                road,
-                name,
-                ROADS
-            );
-            DeriveRow {
-                name: name.to_owned(),
-                road: road.to_owned(),
-            }
-        })
-        .collect();
-    assert!(!rows.is_empty(), "{}: no ABAQ_DERIVE rows", path.display());
-    rows
-}
-
-/// A field of a row of the list, without the lines' continuation backslashes.
-fn continued_field(field: Option<&str>) -> &str {
-    field
-        .unwrap_or_default()
-        .trim_matches(|c: char| c == '\\' || c.is_whitespace())
-}
-
-/// Whether a derive of road `road` is in the named set `set` of an
-/// `EACH derive: @set` line; `None` for a name that is no set.
-fn in_derive_set(set: &str, road: &str) -> Option<bool> {
-    Some(match set {
-        "all" => true,
-        // Reads the trait crate's path (the helper attribute).
-        "path" => road != "ShapeOnly",
-        // Checks the item's shape.
-        "shape" => road != "PathOnly",
-        // Takes newtypes only.
-        "newtype" => road == "ShapeOnly" || road == "ShapeThenPath",
-        _ if ROADS.contains(&set) => road == set,
-        _ => return None,
-    })
+    derive_list::rows(&text).unwrap_or_else(|e| panic!("{}: {}", path.display(), e))
 }
 
 /// The values of an `EACH derive:` line: a named set `@set` stands for its
 /// derives in the list's order. A line that names most derives one by one
 /// is refused, as a derive added to the list later would be missing from it
 /// unseen.
-fn derive_values(values: &[String], rows: &[DeriveRow]) -> Result<Vec<String>, String> {
+fn derive_values(values: &[String], rows: &[Row]) -> Result<Vec<String>, String> {
     let named = values.iter().filter(|v| !v.starts_with('@')).count();
     if named * 2 > rows.len() {
         return Err(format!(
@@ -382,7 +326,8 @@ fn derive_values(values: &[String], rows: &[DeriveRow]) -> Result<Vec<String>, S
             Some(set) => {
                 let mut found = false;
                 for row in rows {
-                    let wanted = in_derive_set(set, &row.road)
+                    let wanted = row
+                        .in_set(set)
                         .ok_or_else(|| format!("unknown set of derives `@{}`", set))?;
                     if wanted {
                         out.push(row.name.clone());
@@ -401,7 +346,7 @@ fn derive_values(values: &[String], rows: &[DeriveRow]) -> Result<Vec<String>, S
 /// A source whose `#[derive(...)]` lists put most of the derives on one item
 /// must name each derive of the list in one of them: a derive added to the
 /// list and not to such a source is reported, not left untried.
-fn derive_lists_miss(text: &str, rows: &[DeriveRow]) -> Option<String> {
+fn derive_lists_miss(text: &str, rows: &[Row]) -> Option<String> {
     let mut named = vec![false; rows.len()];
     let mut most = false;
     let mut rest = text;
