@@ -331,9 +331,10 @@ if [ "$SWEEP" = 1 ]; then
             cc_name=$(basename "$cc")
             name=sweep_${cc_name//+/x}${opt}_k$k
             m=$(package_copy "$name" "s/^const CORE_OPT_LEVEL: &str = .*/const CORE_OPT_LEVEL: \&str = \"$opt\";/; s/^const MAX_UNITY_FILES: usize = .*/const MAX_UNITY_FILES: usize = $k;/; s/unit_count(var_or_empty(\"NUM_JOBS\"))/MAX_UNITY_FILES/")
-            grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "$(dirname "$m")/build.rs" || die "cannot set the level in build.rs"
-            grep -q "MAX_UNITY_FILES: usize = $k;" "$(dirname "$m")/build.rs" || die "cannot set the unity files in build.rs"
-            grep -q "write_unity_files(out_dir, sources, MAX_UNITY_FILES)" "$(dirname "$m")/build.rs" ||
+            script=("$(dirname "$m")/build.rs" "$(dirname "$m")"/build_script/*.rs)
+            grep -q "CORE_OPT_LEVEL: &str = \"$opt\"" "${script[@]}" || die "cannot set the level in build.rs"
+            grep -q "MAX_UNITY_FILES: usize = $k;" "${script[@]}" || die "cannot set the unity files in build.rs"
+            grep -q "write_unity_files(out_dir, &sources, MAX_UNITY_FILES)" "${script[@]}" ||
                 die "cannot fix the number of unity files in build.rs"
             dep="abaq-derive = { path = \"$(dirname "$m")\" }"
             user_crate "user_$name" "$dep"
@@ -381,5 +382,5 @@ fi
 
 echo
 echo "$RUNS clean builds per crate and profile, medians; build script, core and adapter as in the tree"
-echo "(core at $(core_opt_level) unoptimised, $(grep -oE 'MAX_UNITY_FILES: usize = [0-9]+' "$REPO/build.rs" | grep -oE '[0-9]+$') unity files at most)"
+echo "(core at $(core_opt_level) unoptimised, $(grep -ohE 'MAX_UNITY_FILES: usize = [0-9]+' "$REPO/build.rs" "$REPO"/build_script/*.rs | grep -oE '[0-9]+$') unity files at most)"
 python3 "$BENCH_DIR/report.py" clean "$RAW" "$TIMINGS" "$SWEEP_RAW"

@@ -162,17 +162,19 @@ print("%.1f %.1f %s %s" % (times.get("parse_crate", 0) * 1e3, times.get("expand_
 PY
 }
 
-# A copy of the derive package under $BENCH_WORK/pkg/$1, its build.rs edited
-# by the sed script $2 when given; prints its manifest path.
+# A copy of the derive package under $BENCH_WORK/pkg/$1, its build script
+# (build.rs and the files of build_script/) edited by the sed script $2 when
+# given; prints its manifest path.
 package_copy() {
     local name=$1 build_edit=${2:-}
     local dir=$BENCH_WORK/pkg/$name
     mkdir -p "$dir"
-    rm -rf "$dir/src" "$dir/docs"
+    rm -rf "$dir/src" "$dir/docs" "$dir/build_script"
     cp -r "$REPO/src" "$dir/src"
     cp -r "$REPO/docs" "$dir/docs"
     cp "$REPO/build.rs" "$dir/build.rs"
-    [ -n "$build_edit" ] && sed -i "$build_edit" "$dir/build.rs"
+    cp -r "$REPO/build_script" "$dir/build_script"
+    [ -n "$build_edit" ] && sed -i "$build_edit" "$dir/build.rs" "$dir"/build_script/*.rs
     # The package alone: its own workspace, no members, and no dev-dependency
     # (the doctests' trait library, by a path that is not there).
     python3 - "$REPO/Cargo.toml" "$dir/Cargo.toml" <<'PY'
@@ -187,5 +189,6 @@ PY
 
 # The optimisation level build.rs compiles the core at.
 core_opt_level() {
-    grep -oE 'CORE_OPT_LEVEL: &str = "[^"]+"' "$REPO/build.rs" | head -1 | sed -E 's/.*"(.*)"/\1/'
+    grep -ohE 'CORE_OPT_LEVEL: &str = "[^"]+"' "$REPO/build.rs" "$REPO"/build_script/*.rs | head -1 |
+        sed -E 's/.*"(.*)"/\1/'
 }

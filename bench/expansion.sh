@@ -88,7 +88,9 @@ if [ "$BENCH_PROBE" != 0 ]; then
         b=$BENCH_WORK/pkg/probe_base
         rm -rf "$b"
         mkdir -p "$b"
-        git -C "$REPO" archive "$BENCH_PROBE_BASE" src build.rs Cargo.toml | tar -x -C "$b"
+        # shellcheck disable=SC2046 # the paths are words
+        git -C "$REPO" archive "$BENCH_PROBE_BASE" $(git -C "$REPO" ls-tree --name-only "$BENCH_PROBE_BASE" \
+            src build.rs build_script Cargo.toml) | tar -x -C "$b"
         git -C "$REPO" show "$BENCH_PROBE_BASE:bench/probe/probe_fn.rs" >>"$(bridge_module "$b")"
         cp "$BENCH_DIR/probe/lib.rs" "$b/src/lib.rs"
         python3 - "$b/Cargo.toml" <<'PY'

@@ -54,6 +54,8 @@ run-clang-tidy -quiet -j "$jobs" -p build/debug "${tidy_files[@]}" 2>&1 |
 step "Rust formatting (cargo fmt) and lints (cargo clippy)"
 if cargo fmt --version >/dev/null 2>&1; then
     cargo fmt --all --check
+    # build.rs includes these (`include!`), which cargo fmt does not follow.
+    rustfmt --edition 2021 --check build_script/*.rs
 else
     echo "cargo fmt is not installed: formatting not checked"
 fi

@@ -1,38 +1,20 @@
-// FromPrimitive: the newtype and enum forms token for token, the messages and
-// the order in which they win, and which tokens keep the spans of the input.
+// FromPrimitive: the newtype and enum forms token for token. The messages and the
+// spans, which it shares with the other conversion, are in conversions_test.cpp.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversions/primitives.hpp"
-#include "frame/messages.hpp"
 #include "support.hpp"
 
 namespace abaq {
 namespace {
 
-using test::abort_message;
 using test::expected;
 using test::output;
 
 std::string wrapped(std::string_view body) {
     return test::wrapper_code(body);
-}
-
-// The tokens of `tokens` that are not created at the call site, depth-first,
-// as the span rendering shows them (`Color@2` from input tree 2, `num^5`
-// created with the span of input tree 5).
-std::vector<std::string> spanned(const TokenStream& tokens) {
-    std::vector<std::string> out;
-    for (const TokenTree& tree : tokens) {
-        if (tree.from_input || tree.span != call_site) {
-            out.push_back(render_spans(TokenStream{tree}));
-        } else if (tree.is_group()) {
-            std::vector<std::string> inner = spanned(tree.inner);
-            out.insert(out.end(), inner.begin(), inner.end());
-        }
-    }
-    return out;
 }
 
 TEST(FromPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
@@ -423,61 +405,6 @@ TEST(FromPrimitive, PastTheChainLimitTheComparisonsAreFlat) {
     EXPECT_NE(several.find(expected("fn from_u128(n: u128) -> ::core::option::Option<Self> {" +
                                     scan(past, "Many::<'a, T, N, B>", "u128") + "}")),
               std::string::npos);
-}
-
-TEST(FromPrimitive, Messages) {
-    struct Case {
-        std::string_view source;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        // Neither a newtype nor an enum.
-        {"struct S(u8, u16);", messages::neither("FromPrimitive", "S")},
-        {"struct S();", messages::neither("FromPrimitive", "S")},
-        {"struct S;", messages::neither("FromPrimitive", "S")},
-        {"struct S {}", messages::neither("FromPrimitive", "S")},
-        {"struct S { a: u8, b: u8 }", messages::neither("FromPrimitive", "S")},
-        {"union U { a: u8 }", messages::neither("FromPrimitive", "U")},
-        // The first variant with fields, in declaration order; `V()` and `V {}` count.
-        {"enum E { A, B(u8) }", messages::not_unitary("FromPrimitive", "E", "B")},
-        {"enum E { A(), B {} }", messages::not_unitary("FromPrimitive", "E", "A")},
-        {"enum E { A, B { x: u8 }, C(u8) }", messages::not_unitary("FromPrimitive", "E", "B")},
-        // Identifiers as Rust writes them.
-        {"enum r#type { r#fn(u8) }", messages::not_unitary("FromPrimitive", "r#type", "r#fn")},
-        // Newtype recognition speaks before the shape check.
-        {"struct S { a: u8 }", std::string(messages::named_field_newtype)},
-        // The helper attribute is read first, whatever the shape.
-        {"#[abaq_traits] struct S(u8, u8);", std::string(messages::attribute_not_a_str)},
-        {"#[abaq_traits = 5] struct S { a: u8 }", std::string(messages::attribute_not_a_str)},
-        {"#[abaq_traits(num)] enum E { A(u8) }", std::string(messages::attribute_not_a_str)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        EXPECT_EQ(abort_message(Derive::FromPrimitive, c.source), c.message);
-    }
-}
-
-TEST(FromPrimitive, OnlyNameVariantAndInnerKeepInputSpans) {
-    // Input trees: `#`=1 `[…]`=2 `abaq_traits`=3 `=`=4 `"num"`=5 `enum`=6 `E`=7 `{…}`=8 `A`=9.
-    // The path identifier takes the literal's span; everything else is created
-    // at the call site.
-    const std::vector<std::string> one_method = {"E@7", "A@9", "E@7", "A@9"};
-    std::vector<std::string> expected_enum = {"num^5", "E@7"};
-    for (int method = 0; method < 2; ++method) {
-        expected_enum.insert(expected_enum.end(), one_method.begin(), one_method.end());
-    }
-    const char* source = R"(#[abaq_traits = "num"] enum E { A })";
-    EXPECT_EQ(spanned(test::run(Derive::FromPrimitive, source).tokens), expected_enum);
-
-    // `struct`=1 `S`=2 `(…)`=3 `Vec`=4 `<`=5 `u8`=6 `>`=7 `;`=8; the wrapper and
-    // the default path are all call-site tokens.
-    const std::vector<std::string> forward = {"Vec@4", "<@5", "u8@6", ">@7", "S@2"};
-    std::vector<std::string> expected_newtype = {"S@2"};
-    for (int method = 0; method < 14; ++method) {
-        expected_newtype.insert(expected_newtype.end(), forward.begin(), forward.end());
-    }
-    EXPECT_EQ(spanned(test::run(Derive::FromPrimitive, "struct S(Vec<u8>);").tokens),
-              expected_newtype);
 }
 
 }  // namespace

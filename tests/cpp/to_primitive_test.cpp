@@ -1,38 +1,20 @@
-// ToPrimitive: the newtype and enum forms token for token, the messages and
-// the order in which they win, and which tokens keep the spans of the input.
+// ToPrimitive: the newtype and enum forms token for token. The messages and the
+// spans, which it shares with the other conversion, are in conversions_test.cpp.
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "conversions/primitives.hpp"
-#include "frame/messages.hpp"
 #include "support.hpp"
 
 namespace abaq {
 namespace {
 
-using test::abort_message;
 using test::expected;
 using test::output;
 
 std::string wrapped(std::string_view body) {
     return test::wrapper_code(body);
-}
-
-// The tokens of `tokens` that are not created at the call site, depth-first,
-// as the span rendering shows them (`Color@2` from input tree 2, `num^5`
-// created with the span of input tree 5).
-std::vector<std::string> spanned(const TokenStream& tokens) {
-    std::vector<std::string> out;
-    for (const TokenTree& tree : tokens) {
-        if (tree.from_input || tree.span != call_site) {
-            out.push_back(render_spans(TokenStream{tree}));
-        } else if (tree.is_group()) {
-            std::vector<std::string> inner = spanned(tree.inner);
-            out.insert(out.end(), inner.begin(), inner.end());
-        }
-    }
-    return out;
 }
 
 TEST(ToPrimitive, NewtypeForwardsTheFourteenConversionsInOrder) {
@@ -361,61 +343,6 @@ TEST(ToPrimitive, PastTheChainLimitTheMatchIsWrittenOnce) {
               expected(impl("#[automatically_derived] impl<'a, T: Copy, const N: usize, const B: "
                             "bool> num::ToPrimitive for Many<'a, T, N, B> where T: 'a",
                             "num", "Many::<'a, T, N, B>")));
-}
-
-TEST(ToPrimitive, Messages) {
-    struct Case {
-        std::string_view source;
-        std::string message;
-    };
-    const std::vector<Case> cases = {
-        // Neither a newtype nor an enum.
-        {"struct S(u8, u16);", messages::neither("ToPrimitive", "S")},
-        {"struct S();", messages::neither("ToPrimitive", "S")},
-        {"struct S;", messages::neither("ToPrimitive", "S")},
-        {"struct S {}", messages::neither("ToPrimitive", "S")},
-        {"struct S { a: u8, b: u8 }", messages::neither("ToPrimitive", "S")},
-        {"union U { a: u8 }", messages::neither("ToPrimitive", "U")},
-        // The first variant with fields, in declaration order; `V()` and `V {}` count.
-        {"enum E { A, B(u8) }", messages::not_unitary("ToPrimitive", "E", "B")},
-        {"enum E { A(), B {} }", messages::not_unitary("ToPrimitive", "E", "A")},
-        {"enum E { A, B { x: u8 }, C(u8) }", messages::not_unitary("ToPrimitive", "E", "B")},
-        // Identifiers as Rust writes them.
-        {"enum r#type { r#fn(u8) }", messages::not_unitary("ToPrimitive", "r#type", "r#fn")},
-        // Newtype recognition speaks before the shape check.
-        {"struct S { a: u8 }", std::string(messages::named_field_newtype)},
-        // The helper attribute is read first, whatever the shape.
-        {"#[abaq_traits] struct S(u8, u8);", std::string(messages::attribute_not_a_str)},
-        {"#[abaq_traits = 5] struct S { a: u8 }", std::string(messages::attribute_not_a_str)},
-        {"#[abaq_traits(num)] enum E { A(u8) }", std::string(messages::attribute_not_a_str)},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        EXPECT_EQ(abort_message(Derive::ToPrimitive, c.source), c.message);
-    }
-}
-
-TEST(ToPrimitive, OnlyNameVariantAndInnerKeepInputSpans) {
-    // Input trees: `#`=1 `[…]`=2 `abaq_traits`=3 `=`=4 `"num"`=5 `enum`=6 `E`=7 `{…}`=8 `A`=9.
-    // The path identifier takes the literal's span; everything else is created
-    // at the call site.
-    const std::vector<std::string> one_method = {"E@7", "A@9", "E@7", "A@9"};
-    std::vector<std::string> expected_enum = {"num^5", "E@7"};
-    for (int method = 0; method < 2; ++method) {
-        expected_enum.insert(expected_enum.end(), one_method.begin(), one_method.end());
-    }
-    const char* source = R"(#[abaq_traits = "num"] enum E { A })";
-    EXPECT_EQ(spanned(test::run(Derive::ToPrimitive, source).tokens), expected_enum);
-
-    // `struct`=1 `S`=2 `(…)`=3 `Vec`=4 `<`=5 `u8`=6 `>`=7 `;`=8; the wrapper, the
-    // default path and the `0` of `self.0` are all call-site tokens.
-    const std::vector<std::string> forward = {"Vec@4", "<@5", "u8@6", ">@7"};
-    std::vector<std::string> expected_newtype = {"S@2"};
-    for (int method = 0; method < 14; ++method) {
-        expected_newtype.insert(expected_newtype.end(), forward.begin(), forward.end());
-    }
-    EXPECT_EQ(spanned(test::run(Derive::ToPrimitive, "struct S(Vec<u8>);").tokens),
-              expected_newtype);
 }
 
 }  // namespace

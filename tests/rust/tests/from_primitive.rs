@@ -258,84 +258,12 @@ fn newtype_wraps_what_the_inner_type_builds() {
 #[cfg(abaq_repr128)]
 mod wide {
     use super::*;
+    use abaq_derive_tests::wide::{probes as wide_probes, WideI, WideU, WIDE_I, WIDE_U};
 
     // 128-bit representations: every conversion of a number gives the variant
     // whose value `TryFrom` finds for it, `None` where the representation cannot
     // hold the number or no variant has it; a float is truncated toward zero
     // first, as the primitive's own conversion does.
-
-    #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive)]
-    #[repr(u128)]
-    enum WideU {
-        Zero = 0,
-        One = 1,
-        I64Max = i64::MAX as u128,
-        I64MaxNext = 1 << 63,
-        U64Max = u64::MAX as u128,
-        U64MaxNext = 1 << 64,
-        I128Max = i128::MAX as u128,
-        I128MaxNext = 1 << 127,
-        Max = u128::MAX,
-    }
-
-    const WIDE_U: [WideU; 9] = [
-        WideU::Zero,
-        WideU::One,
-        WideU::I64Max,
-        WideU::I64MaxNext,
-        WideU::U64Max,
-        WideU::U64MaxNext,
-        WideU::I128Max,
-        WideU::I128MaxNext,
-        WideU::Max,
-    ];
-
-    #[derive(Debug, Clone, Copy, PartialEq, FromPrimitive)]
-    #[repr(i128)]
-    enum WideI {
-        Min = i128::MIN,
-        I64MinPrev = i64::MIN as i128 - 1,
-        I64Min = i64::MIN as i128,
-        MinusOne = -1,
-        Zero = 0,
-        One = 1,
-        I64Max = i64::MAX as i128,
-        U64Max = u64::MAX as i128,
-        U64MaxNext = u64::MAX as i128 + 1,
-        Max = i128::MAX,
-    }
-
-    const WIDE_I: [WideI; 10] = [
-        WideI::Min,
-        WideI::I64MinPrev,
-        WideI::I64Min,
-        WideI::MinusOne,
-        WideI::Zero,
-        WideI::One,
-        WideI::I64Max,
-        WideI::U64Max,
-        WideI::U64MaxNext,
-        WideI::Max,
-    ];
-
-    // The numbers tried: every variant's value and its neighbours, as the two
-    // 128-bit types (a number that only one of them holds is tried as that one).
-    fn wide_probes() -> (Vec<i128>, Vec<u128>) {
-        let mut signed: Vec<i128> = vec![2, -2, i8::MIN as i128, u8::MAX as i128 + 1];
-        let mut unsigned: Vec<u128> = vec![2, u32::MAX as u128 + 1];
-        let values = WIDE_U
-            .iter()
-            .map(|&e| e as u128)
-            .chain(WIDE_I.iter().map(|&e| e as i128 as u128));
-        for v in values {
-            for d in [0u128, 1, u128::MAX] {
-                let p = v.wrapping_add(d);
-                unsigned.push(p);
-                signed.push(p as i128);
-            }
-        }
-        (signed, unsigned)
-    }
 
     // Every integer method of `$t` on the number `$p`, of which `$find` gives
     // the variant, through each parameter type that holds it.

@@ -191,39 +191,11 @@ fn newtype_keeps_the_inner_none() {
 #[cfg(abaq_repr128)]
 mod wide {
     use super::*;
+    use abaq_derive_tests::wide::{WideI, WideU, WIDE_I, WIDE_U};
 
     // 128-bit representations: every conversion gives what `TryFrom` gives on the
     // variant's value, and the floats the nearest float (`None` where that is
     // infinite), as the primitive's own conversions do.
-
-    #[derive(Debug, Clone, Copy, ToPrimitive)]
-    #[repr(u128)]
-    enum WideU {
-        Zero = 0,
-        One = 1,
-        I64Max = i64::MAX as u128,
-        I64MaxNext = 1 << 63,
-        U64Max = u64::MAX as u128,
-        U64MaxNext = 1 << 64,
-        I128Max = i128::MAX as u128,
-        I128MaxNext = 1 << 127,
-        Max = u128::MAX,
-    }
-
-    #[derive(Debug, Clone, Copy, ToPrimitive)]
-    #[repr(i128)]
-    enum WideI {
-        Min = i128::MIN,
-        I64MinPrev = i64::MIN as i128 - 1,
-        I64Min = i64::MIN as i128,
-        MinusOne = -1,
-        Zero = 0,
-        One = 1,
-        I64Max = i64::MAX as i128,
-        U64Max = u64::MAX as i128,
-        U64MaxNext = u64::MAX as i128 + 1,
-        Max = i128::MAX,
-    }
 
     // Every method of the trait on `$e` against its value `$v`.
     macro_rules! check_wide {
@@ -250,33 +222,10 @@ mod wide {
 
     #[test]
     fn wide_enums_give_every_value_that_the_target_holds() {
-        use WideU as U;
-        for &e in &[
-            U::Zero,
-            U::One,
-            U::I64Max,
-            U::I64MaxNext,
-            U::U64Max,
-            U::U64MaxNext,
-            U::I128Max,
-            U::I128MaxNext,
-            U::Max,
-        ] {
+        for &e in &WIDE_U {
             check_wide!(e, e as u128);
         }
-        use WideI as I;
-        for &e in &[
-            I::Min,
-            I::I64MinPrev,
-            I::I64Min,
-            I::MinusOne,
-            I::Zero,
-            I::One,
-            I::I64Max,
-            I::U64Max,
-            I::U64MaxNext,
-            I::Max,
-        ] {
+        for &e in &WIDE_I {
             check_wide!(e, e as i128);
         }
         // The values that wrapped or went missing before, spelled out.

@@ -1,4 +1,5 @@
 //~ EDITIONS 2018 2021 2024
+//~ EACH derive: @all
 #![deny(warnings)]
 #![allow(dead_code, non_camel_case_types)]
 
@@ -7,6 +8,9 @@
 // alias, and functions and a type named like the generated parameters. The
 // generated code reaches the core library through `::core` and the traits
 // through its own alias, so none of these names gets in its way.
+//
+// Here: newtypes, each derive on its own (`helper_attribute.rs`: through the
+// trait crate's path of the helper attribute, `enums.rs`: data-less enums).
 
 pub mod core {
     pub mod option {
@@ -58,39 +62,12 @@ pub fn y() {}
 pub fn field() {}
 pub struct T;
 
-#[derive(abaq_derive::FromPrimitive, abaq_derive::ToPrimitive)]
-pub enum Color {
-    Red,
-    Blue,
-    Green = 42,
-}
-
-#[derive(
-    abaq_derive::FromPrimitive,
-    abaq_derive::ToPrimitive,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqCast,
-    abaq_derive::Zero,
-    abaq_derive::One,
-    abaq_derive::Abaq,
-    abaq_derive::Float,
-    abaq_derive::Signed,
-    abaq_derive::AbaqAssignOps,
-    abaq_derive::Neg,
-)]
+#[derive(abaq_derive::$derive)]
 pub struct Real(f64);
 
-#[derive(
-    abaq_derive::Unsigned,
-    abaq_derive::Zero,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqAssignOps,
-)]
-pub struct Natural(u32);
-
-// A packed newtype: its assigning operators work on a copy of the field, in
-// a local that the function `field` above does not disturb.
-#[derive(Clone, Copy, abaq_derive::AbaqAssignOps, abaq_derive::Neg)]
+// A packed newtype: the derives read its field through a copy, the assigning
+// operators in a local that the function `field` above does not disturb.
+#[derive(Clone, Copy, abaq_derive::$derive)]
 #[repr(packed)]
 pub struct Packed(f64);
 
@@ -98,20 +75,7 @@ pub struct Packed(f64);
 // operators through `::core`, and `AbaqCast`'s method parameter is `T0`.
 pub struct T0;
 
-#[derive(
-    abaq_derive::FromPrimitive,
-    abaq_derive::ToPrimitive,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqCast,
-    abaq_derive::Zero,
-    abaq_derive::One,
-    abaq_derive::Abaq,
-    abaq_derive::Float,
-    abaq_derive::Signed,
-    abaq_derive::AbaqAssignOps,
-    abaq_derive::Neg,
-    abaq_derive::Unsigned,
-)]
+#[derive(abaq_derive::$derive)]
 pub struct Wrap<T>(T);
 
 // The same names brought in by glob imports, next to the derives and the
@@ -135,42 +99,14 @@ pub mod globbed {
     use self::shadows::*;
     use abaq_derive::*;
 
-    #[derive(FromPrimitive, ToPrimitive, Unsigned)]
-    pub enum Level {
-        Low = -1,
-        High = 1,
-    }
-
-    #[derive(
-        FromPrimitive, ToPrimitive, AbaqOps, AbaqCast, Zero, One, Abaq, Float, Signed, AbaqAssignOps, Neg,
-    )]
+    #[derive($derive)]
     pub struct Ratio(f32);
 
     pub fn uses() -> Option<Result> {
         let _ = map;
-        match Some(Level::High) {
+        match Some(Ratio(1.0)) {
             Some(_) => None,
             None => Some(Result),
         }
     }
 }
-
-// The crate's own alias, named by the helper attribute, under the same shadows.
-extern crate abaq_traits as numbers;
-
-#[derive(
-    abaq_derive::FromPrimitive,
-    abaq_derive::ToPrimitive,
-    abaq_derive::AbaqOps,
-    abaq_derive::AbaqCast,
-    abaq_derive::Zero,
-    abaq_derive::One,
-    abaq_derive::Abaq,
-    abaq_derive::Float,
-    abaq_derive::Signed,
-    abaq_derive::AbaqAssignOps,
-    abaq_derive::Neg,
-    abaq_derive::Unsigned,
-)]
-#[abaq_traits = "numbers"]
-pub struct Named(f64);

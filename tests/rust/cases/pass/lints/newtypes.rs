@@ -1,9 +1,13 @@
 //~ EDITIONS 2018 2021 2024
+//~ EACH derive: @all
 //! A crate that turns on the allow-by-default lints that real projects
 //! deny. Generated impls of generic items are marked as such, so that what
 //! the compiler would blame on their form (a lifetime named once in
 //! `impl<'a, T> … for Borrowed<'a, T>`) is not blamed on the user; the
 //! others are written so that none of these lints has anything to say.
+//!
+//! Here: newtypes, each derive on its own (`enums.rs`: data-less enums,
+//! `any_item.rs`: the items that only the derives of any item take).
 #![deny(warnings)]
 #![deny(
     single_use_lifetimes,
@@ -25,50 +29,18 @@
     variant_size_differences
 )]
 
-use abaq_derive::{
-    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
-    Unsigned, Zero,
-};
+use abaq_derive::$derive;
 
-/// A borrowing item: its lifetime stands once in each impl's header.
-#[derive(Debug, Unsigned)]
-pub struct Borrowed<'a, T>(pub &'a T, pub u8);
-
-/// A generic newtype with every derive.
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    FromPrimitive,
-    ToPrimitive,
-    AbaqOps,
-    AbaqCast,
-    Zero,
-    One,
-    Abaq,
-    Float,
-    Signed,
-    Unsigned,
-    AbaqAssignOps,
-    Neg,
-)]
+/// A generic newtype.
+#[derive(Debug, Clone, Copy, $derive)]
 pub struct Wrap<T>(pub T);
 
-/// A packed generic newtype with every derive.
-#[derive(
-    FromPrimitive,
-    ToPrimitive,
-    AbaqOps,
-    AbaqCast,
-    Zero,
-    One,
-    Abaq,
-    Float,
-    Signed,
-    Unsigned,
-    AbaqAssignOps,
-    Neg,
-)]
+/// A borrowing newtype: its lifetime stands in the header and the bound.
+#[derive(Debug, $derive)]
+pub struct Borrowed<'a, T>(pub &'a T);
+
+/// A packed generic newtype.
+#[derive($derive)]
 #[repr(C, packed)]
 pub struct Unalign<T: Copy>(pub T);
 
@@ -88,38 +60,11 @@ impl<T: Copy + core::fmt::Debug> core::fmt::Debug for Unalign<T> {
 }
 
 /// A packed newtype that borrows.
-#[derive(Debug, Clone, Copy, ToPrimitive, Unsigned)]
+#[derive(Debug, Clone, Copy, $derive)]
 #[repr(packed)]
 pub struct Pointer<'a>(pub &'a u32);
 
 /// A newtype without generics.
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    FromPrimitive,
-    ToPrimitive,
-    AbaqOps,
-    AbaqCast,
-    Zero,
-    One,
-    Abaq,
-    Float,
-    Signed,
-    AbaqAssignOps,
-    Neg,
-)]
+#[derive(Debug, Clone, Copy, $derive)]
 #[repr(packed(2))]
 pub struct Meters(pub f64);
-
-/// An enum with a where clause, which makes its impls generic.
-#[derive(Debug, Clone, Copy, FromPrimitive, ToPrimitive, Unsigned)]
-pub enum Level
-where
-    u8: Copy,
-{
-    /// Low.
-    Low,
-    /// High.
-    High = 7,
-}

@@ -1,10 +1,13 @@
 //~ EDITIONS 2018 2021 2024
+//~ EACH derive: @PathThenShape | @PathOnly
 //~ REPEAT variants 5000: V#,
 //! A crate that forbids the lints that a lint attribute of generated code
 //! could name: an `allow` of any of them in the output would be refused
 //! (E0453, or `forbidden_lint_groups` for a group). The generated code sets no
 //! lint level, and none of these lints fires on it. The standard derives are
 //! left out: some compilers' own derives allow `unused_qualifications`.
+//!
+//! Here: data-less enums, each derive that takes them on its own.
 #![forbid(
     warnings,
     unused,
@@ -24,68 +27,10 @@
 )]
 #![deny(missing_docs)]
 
-use abaq_derive::{
-    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
-    Unsigned, Zero,
-};
-
-/// A newtype with every derive.
-#[derive(
-    FromPrimitive,
-    ToPrimitive,
-    AbaqOps,
-    AbaqCast,
-    Zero,
-    One,
-    Abaq,
-    Float,
-    Signed,
-    Unsigned,
-    AbaqAssignOps,
-    Neg,
-)]
-pub struct Real(pub f64);
-
-/// A generic packed newtype with every derive.
-#[derive(
-    FromPrimitive,
-    ToPrimitive,
-    AbaqOps,
-    AbaqCast,
-    Zero,
-    One,
-    Abaq,
-    Float,
-    Signed,
-    Unsigned,
-    AbaqAssignOps,
-    Neg,
-)]
-#[repr(C, packed)]
-pub struct Unalign<T: Copy>(pub T);
-
-/// Through a path of the crate's own.
-#[derive(
-    FromPrimitive,
-    ToPrimitive,
-    AbaqOps,
-    AbaqCast,
-    Zero,
-    One,
-    Abaq,
-    Float,
-    Signed,
-    Unsigned,
-    AbaqAssignOps,
-    Neg,
-)]
-#[abaq_traits = "numbers"]
-pub struct Named(pub f32);
-
-extern crate abaq_traits as numbers;
+use abaq_derive::$derive;
 
 /// Unit-only enums: implicit and explicit values, a representation, none.
-#[derive(FromPrimitive, ToPrimitive, Unsigned)]
+#[derive($derive)]
 pub enum Color {
     /// Red.
     Red,
@@ -96,7 +41,7 @@ pub enum Color {
 }
 
 /// A small representation.
-#[derive(FromPrimitive, ToPrimitive)]
+#[derive($derive)]
 #[repr(u8)]
 pub enum Small {
     /// One.
@@ -106,18 +51,28 @@ pub enum Small {
 }
 
 /// No variants.
-#[derive(FromPrimitive, ToPrimitive)]
+#[derive($derive)]
 pub enum Empty {}
 
+/// Through a path of the crate's own.
+#[derive($derive)]
+#[abaq_traits = "numbers"]
+pub enum Named {
+    /// A.
+    A = 1,
+}
+
+extern crate abaq_traits as numbers;
+
 /// Past the size where the comparisons are a match over constants.
-#[derive(FromPrimitive, ToPrimitive)]
+#[derive($derive)]
 #[allow(missing_docs)]
 pub enum Huge {
     $variants
 }
 
 /// The same for a generic enum.
-#[derive(FromPrimitive, ToPrimitive)]
+#[derive($derive)]
 #[allow(missing_docs)]
 pub enum HugeGeneric<const N: usize> {
     $variants

@@ -1,0 +1,205 @@
+// Included by build.rs, whose top comment maps its files. Running the tools:
+// the unity files compiled all at once, each compiler held by one call of
+// `compile` (`Running`), then the objects archived (`create_archive`); both
+// run a list of words as a `Run`. A tool's output reaches cargo as warnings
+// when it succeeds, on stderr when it fails.
+
+/// Compiles the unity files left in `units`, all at once: starts the
+/// compiler on the next one, compiles the others the same way, then waits for
+/// the one it started, so that every running compiler is held by one call
+/// (see `Running`). Adds the object files to `objects`, in order; returns
+/// whether every compile succeeded.
+fn compile(
+    compiler: &List,
+    cl: bool,
+    object_suffix: &str,
+    mut units: Items,
+    objects: &mut ListBuilder,
+) -> bool {
+    let unit = match units.next() {
+        Some(unit) => unit,
+        None => return true,
+    };
+    let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
+    let mut words = ListBuilder::new();
+    words.append(compiler);
+    if cl {
+        words.push("/c");
+        words.push(unit);
+        words.push(cat(&["/Fo", object]));
+    } else {
+        words.push("-c");
+        words.push(unit);
+        words.push("-o");
+        words.push(object);
+    }
+    let mut run = Run::new(&words.keep());
+    // The build script's stdout carries instructions to cargo, so nothing
+    // the compiler prints may reach it directly.
+    run.command.stdout(Stdio::piped()).stderr(Stdio::piped());
+    let line = run.line;
+    let running = match run.command.spawn() {
+        Ok(child) => Running {
+            child: ManuallyDrop::new(child),
+            line,
+            unit,
+        },
+        Err(e) => {
+            let program = compiler.items().next().unwrap_or_default();
+            if e.kind() != ErrorKind::NotFound {
+                fail(
+                    &[
+                        "cannot run the C++ compiler `",
+                        line,
+                        "` (set CXX to choose another): ",
+                    ],
+                    &e,
+                );
+            }
+            report(&["cannot run the C++ compiler `", program, "`: "], &e);
+            eprintln!("{}", NEED_A_COMPILER);
+            process::exit(1);
+        }
+    };
+    objects.push(object);
+    let others_succeeded = compile(compiler, cl, object_suffix, units, objects);
+    running.finish() && others_succeeded
+}
+
+/// A compiler running on one unity file. `compile` holds each one in its own
+/// call while it starts the next, so that no collection of children is
+/// needed, and `finish` takes it over: like a `Run`, it is never dropped.
+struct Running {
+    child: ManuallyDrop<Child>,
+    /// The command line, for messages.
+    line: Kept,
+    /// The unity file it compiles.
+    unit: Kept,
+}
+
+impl Running {
+    /// Waits for the compiler; shows its warnings if it succeeded, its output
+    /// and status if not. Returns whether it succeeded.
+    fn finish(self) -> bool {
+        let line = self.line;
+        let output = match ManuallyDrop::into_inner(self.child).wait_with_output() {
+            Ok(output) => output,
+            Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
+        };
+        if output.status.success() {
+            // Warnings of a successful compile are shown, not fatal. `cl`
+            // prints them on stdout, after the name of the file it compiles.
+            warn(&output.stdout, file_name(self.unit));
+            warn(&output.stderr, file_name(self.unit));
+            true
+        } else {
+            report_output(&output);
+            report(&["`", line, "` failed: "], &output.status);
+            false
+        }
+    }
+}
+
+/// What the build needs when it finds no compiler, and how to get one.
+const NEED_A_COMPILER: &str = "\
+abaq-derive compiles a small C++17 core, with g++ 10 or newer or clang 12 or newer
+(for MSVC targets `cl` of Visual Studio 2017 15.3 or newer, or clang-cl). To install one:
+  Debian, Ubuntu:  apt-get install g++
+  Fedora:          dnf install gcc-c++
+  Alpine:          apk add g++
+  macOS:           xcode-select --install
+  Windows, MSVC:   the Visual Studio Build Tools with \"Desktop development with C++\";
+                   build from a Developer Command Prompt, which puts `cl` on PATH
+  Windows, GNU:    MSYS2's mingw-w64-x86_64-gcc (pacman -S mingw-w64-x86_64-gcc)
+or set CXX to the compiler to run (for instance CXX=clang++).";
+
+/// Passes every non-blank line of a successful compile's output to cargo as
+/// a warning, but for `cl`'s echo of the unit's name.
+fn warn(output: &[u8], unit_name: &str) {
+    let text = String::from_utf8_lossy(output);
+    let mut at = 0;
+    while let Some(line) = next_line(&text, &mut at) {
+        if line != unit_name {
+            cargo("warning=", line);
+        }
+    }
+}
+
+fn create_archive(archiver: &List, archive: Kept, objects: &List) {
+    // `ar r` keeps members that are no longer listed, so start afresh.
+    if Path::new(archive).exists() {
+        if let Err(e) = fs::remove_file(archive) {
+            fail(&["cannot remove ", archive, ": "], &e);
+        }
+    }
+    let mut words = ListBuilder::new();
+    words.append(archiver);
+    let (create, output_to) = if names_tool(archiver, "lib", "llvm-lib") {
+        ("/nologo", "/OUT:")
+    } else {
+        ("crs", "")
+    };
+    words.push(create);
+    words.push(cat(&[output_to, archive]));
+    words.append(objects);
+    let mut run = Run::new(&words.keep());
+    let line = run.line;
+    let output = match run.command.output() {
+        Ok(output) => output,
+        Err(e) => fail(
+            &[
+                "cannot run the archiver `",
+                line,
+                "` (set AR to choose another): ",
+            ],
+            &e,
+        ),
+    };
+    if !output.status.success() {
+        report_output(&output);
+        fail(
+            &["archiving the C++ core failed: `", line, "`: "],
+            &output.status,
+        );
+    }
+}
+
+/// Sends a failed tool's output to the build script's stderr, which cargo
+/// shows when the build fails.
+fn report_output(output: &Output) {
+    eprint!(
+        "{}{}",
+        String::from_utf8_lossy(&output.stdout),
+        String::from_utf8_lossy(&output.stderr)
+    );
+}
+
+/// A command that runs a list of words (program, then arguments) with no
+/// input, and its command line for messages. Commands are never dropped:
+/// they hold only memory, and the drop code of `Command` would be the largest
+/// part of the script's compiled code.
+struct Run {
+    command: ManuallyDrop<Command>,
+    /// The words joined by spaces.
+    line: Kept,
+}
+
+impl Run {
+    /// The command that runs the list `words`.
+    fn new(words: &List) -> Run {
+        let mut items = words.items();
+        let program = items.next().unwrap_or_default();
+        let mut command = ManuallyDrop::new(Command::new(program));
+        let mut line = Text::new(program);
+        while let Some(word) = items.next() {
+            command.arg(word);
+            line.push(" ");
+            line.push(word);
+        }
+        command.stdin(Stdio::null());
+        Run {
+            command,
+            line: line.keep(),
+        }
+    }
+}

@@ -1,0 +1,105 @@
+//~ EDITIONS 2018 2021 2024
+//~ EACH derive: @path
+#![deny(warnings)]
+#![allow(dead_code, non_camel_case_types)]
+
+// A crate that defines, and imports by globs, the names that the generated code
+// uses: the core library's items and module, the traits, the trait library's
+// alias, and functions and a type named like the generated parameters. The
+// generated code reaches the core library through `::core` and the traits
+// through its own alias, so none of these names gets in its way.
+//
+// Here: newtypes through the trait crate's own alias, named by the helper
+// attribute, each derive that reads it on its own.
+
+pub mod core {
+    pub mod option {
+        pub enum Option<T> {
+            Some(T),
+            None,
+        }
+    }
+    pub mod result {}
+    pub mod ops {}
+    pub mod num {}
+    pub mod convert {}
+}
+
+pub enum Option<T> {
+    Some(T),
+    None,
+}
+pub enum Result<T, E> {
+    Ok(T),
+    Err(E),
+}
+pub struct Some;
+pub struct None;
+pub struct Ok;
+pub struct Err;
+pub struct FpCategory;
+
+pub trait FromPrimitive {}
+pub trait ToPrimitive {}
+pub trait AbaqOps {}
+pub trait AbaqCast {}
+pub trait Zero {}
+pub trait One {}
+pub trait Abaq {}
+pub trait Float {}
+pub trait Signed {}
+pub trait Unsigned {}
+pub trait Add {}
+pub trait AddAssign {}
+pub trait Neg {}
+pub trait TryFrom {}
+
+pub mod abaq_traits {}
+pub mod _abaq_traits {}
+pub fn n() {}
+pub fn x() {}
+pub fn y() {}
+pub fn field() {}
+pub struct T;
+
+extern crate abaq_traits as numbers;
+
+#[derive(abaq_derive::$derive)]
+#[abaq_traits = "numbers"]
+pub struct Named(f64);
+
+#[derive(abaq_derive::$derive)]
+#[abaq_traits = "numbers"]
+pub struct NamedWrap<T>(T);
+
+pub mod globbed {
+    pub mod shadows {
+        pub enum Option<T> {
+            Some(T),
+            None,
+        }
+        pub use self::Option::*;
+        pub struct Result;
+        pub trait Zero {}
+        pub trait Float {}
+        pub trait Neg {}
+        pub fn map() {}
+        pub mod core {}
+        pub mod _abaq_traits {}
+    }
+
+    use self::shadows::*;
+    use abaq_derive::*;
+
+    #[derive($derive)]
+    #[abaq_traits = "numbers"]
+    pub struct Ratio(f32);
+
+    pub fn uses() -> Option<Result> {
+        let _ = map;
+        match Some(Ratio(1.0)) {
+            Some(_) => None,
+            None => Some(Result),
+        }
+    }
+}
