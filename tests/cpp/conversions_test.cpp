@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "frame/messages.hpp"
-#include "road.hpp"
+#include "impl_context.hpp"
 #include "support.hpp"
 
 namespace abaq {
@@ -112,10 +112,11 @@ std::string row_name(const testing::TestParamInfo<Row>& info) {
 
 INSTANTIATE_TEST_SUITE_P(Derives, Conversions, testing::ValuesIn(rows), row_name);
 
-// Every derive on the conversions' road has its row.
+// Every derive whose checks are the conversions' has its row.
 TEST(ConversionsTable, HasARowForEveryConversion) {
-    test::expect_every_derive_in(rows, "the conversions table",
-                                 [](Derive d) { return road_of(d) == RoadKind::PathThenShape; });
+    test::expect_every_derive_in(rows, "the conversions table", [](Derive d) {
+        return check_order_of(d) == CheckOrder::PathThenShape;
+    });
 }
 
 }  // namespace
