@@ -8,12 +8,12 @@
 // part of the C boundary (abaq_derive_expand takes them), so the order never
 // changes and a new derive goes at the end.
 //
-// One row per derive: ABAQ_DERIVE(name, generator, description, road)
+// One row per derive: ABAQ_DERIVE(name, generator, description, checks)
 //   name         the derive as the compiler names it; also its Derive enumerator
 //   generator    its function in namespace abaq::derives (entry.hpp)
 //   description  what it generates and for which items (abaq-expand --list)
-//   road         its checks before the generator, in their order: a CheckOrder
-//                (road.hpp), which decides the message an item with two
+//   checks       its checks before the generator, in their order: a CheckOrder
+//                (impl_context.hpp), which decides the message an item with two
 //                faults gets
 //
 // A user of the list defines ABAQ_DERIVE, expands ABAQ_DERIVE_LIST and
@@ -26,9 +26,9 @@
 // holds it to this grammar and fails on any text outside it:
 //   list         a line `#define ABAQ_DERIVE_LIST \`, then rows, each line
 //                ending in `\` but the list's last
-//   row          ABAQ_DERIVE ( name , generator , description , road )
-//   name, generator, road
-//                identifiers (letters, digits, `_`); road one of RoadKind's
+//   row          ABAQ_DERIVE ( name , generator , description , checks )
+//   name, generator, checks
+//                identifiers (letters, digits, `_`); checks one of CheckOrder's
 //   description  one or more string literals without escapes, which the
 //                compiler joins
 // Between the tokens: spaces and tabs, and a line's end after its `\`; no

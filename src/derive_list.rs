@@ -4,34 +4,34 @@
 //! (`tests/rust/tests/compile.rs`, through `#[path]`). A text that breaks the
 //! grammar is an error, not a shorter list.
 
-/// The roads of the list (`RoadKind` in `road.hpp`): the checks before a
+/// The orders of checks of the list (`CheckOrder` in `impl_context.hpp`): the checks before a
 /// derive's generator, which say whether it reads the trait crate's path
 /// and whether it takes newtypes only.
-pub const ROADS: [&str; 4] = ["PathThenShape", "ShapeThenPath", "ShapeOnly", "PathOnly"];
+pub const CHECK_ORDERS: [&str; 4] = ["PathThenShape", "ShapeThenPath", "ShapeOnly", "PathOnly"];
 
 /// One row of the derive list, `ABAQ_DERIVE(name, generator, description,
-/// road)`: the fields the readers use.
+/// checks)`: the fields the readers use.
 #[derive(Debug, Clone, PartialEq)]
 pub struct Row {
     /// The derive as the compiler names it.
     pub name: String,
-    /// One of `ROADS`.
-    pub road: String,
+    /// One of `CHECK_ORDERS`.
+    pub checks: String,
 }
 
 impl Row {
     /// Whether the derive is in the named set of derives: `all`, `path`
     /// (reads the trait crate's path, the helper attribute), `shape` (checks
-    /// the item's shape), `newtype` (takes newtypes only) or a road's name;
+    /// the item's shape), `newtype` (takes newtypes only) or a check order's name;
     /// `None` for a name that is no set.
     pub fn in_set(&self, set: &str) -> Option<bool> {
-        let road = self.road.as_str();
+        let checks = self.checks.as_str();
         Some(match set {
             "all" => true,
-            "path" => road != "ShapeOnly",
-            "shape" => road != "PathOnly",
-            "newtype" => road == "ShapeOnly" || road == "ShapeThenPath",
-            _ if ROADS.contains(&set) => road == set,
+            "path" => checks != "ShapeOnly",
+            "shape" => checks != "PathOnly",
+            "newtype" => checks == "ShapeOnly" || checks == "ShapeThenPath",
+            _ if CHECK_ORDERS.contains(&set) => checks == set,
             _ => return None,
         })
     }
@@ -84,12 +84,12 @@ pub fn rows(text: &str) -> Result<Vec<Row>, String> {
             list.next += 1;
         }
         list.take(Kind::Comma, "`,` after the description")?;
-        let road = list.take(Kind::Ident, "the road")?;
-        list.take(Kind::Close, "`)` after the road")?;
-        if !ROADS.contains(&road) {
+        let checks = list.take(Kind::Ident, "the checks")?;
+        list.take(Kind::Close, "`)` after the checks")?;
+        if !CHECK_ORDERS.contains(&checks) {
             return Err(fault(format!(
-                "road `{}` of {}: not one of {:?}",
-                road, name, ROADS
+                "checks `{}` of {}: not one of {:?}",
+                checks, name, CHECK_ORDERS
             )));
         }
         if rows.iter().any(|row: &Row| row.name == name) {
@@ -97,7 +97,7 @@ pub fn rows(text: &str) -> Result<Vec<Row>, String> {
         }
         rows.push(Row {
             name: name.to_owned(),
-            road: road.to_owned(),
+            checks: checks.to_owned(),
         });
     }
     if rows.is_empty() {

@@ -40,7 +40,7 @@ Str derive_name(std::uint32_t n) noexcept;
 // Number of the derive called `name`, or 0.
 std::uint32_t derive_number(Str name) noexcept;
 
-// The derives. Each takes the parsed item, runs the rest of its road
+// The derives. Each takes the parsed item, runs its checks
 // (trait-crate path, newtype recognition, generation, wrapper) and writes the
 // generated code to `out`; each may abort. Keyword clashes get a trailing
 // underscore.

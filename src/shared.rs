@@ -38,7 +38,7 @@ mod tests {
 
     /// Each derive of `lib.rs` has the number of its place in the core's
     /// list, its entry and page are named after it, and it declares the helper
-    /// attribute exactly when its road reads the trait crate's path.
+    /// attribute exactly when its checks read the trait crate's path.
     #[test]
     fn derives_follow_the_core_list() {
         let list = core_list();
@@ -109,7 +109,7 @@ mod tests {
         let rows = derive_list::rows(&two).expect("two rows");
         assert_eq!(rows.len(), 2);
         assert_eq!(
-            (rows[0].name.as_str(), rows[0].road.as_str()),
+            (rows[0].name.as_str(), rows[0].checks.as_str()),
             ("Zero", "ShapeThenPath")
         );
         assert_eq!(
@@ -131,7 +131,7 @@ mod tests {
             ),
             (
                 &list(&row("Zero", "Sideways")),
-                "line 3: road `Sideways` of Zero",
+                "line 3: checks `Sideways` of Zero",
             ),
             (
                 &list(&row("Zero", "PathOnly").replace(", Zero_", "")),

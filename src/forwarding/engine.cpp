@@ -1,6 +1,6 @@
 // The engine of the forwarding derives: each impl of a table (table.hpp)
 // written as a template's text once, then expanded for every item with the
-// road's shared arguments. A method's text is its signature and the body
+// impl context's shared arguments. A method's text is its signature and the body
 // that forwards it:
 //
 //     #[inline]

@@ -24,7 +24,7 @@
 // field through a copy where a method borrows it (`&{ self.0 }`), and a
 // `&mut self` method works on a copy that it writes back. The impl's header
 // (generics, the field type's bound `#Inner: Trait`, the wrapper) is the
-// derive's road's (road.hpp).
+// impl context's (impl_context.hpp).
 //
 // The texts are Rust as templates take it (quote.hpp), lexed once per
 // process: `#TraitCrate`, `#Inner` and `#Name` stand for the trait-crate path, the

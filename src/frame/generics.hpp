@@ -28,7 +28,7 @@ class ImplGenerics {
     ~ImplGenerics() = default;
 
     // The parts of an impl's header, `#Attrs impl #Params … for #Name #Args
-    // #Where`, which the road binds for its templates. `#Attrs`:
+    // #Where`, which the impl context binds for its templates. `#Attrs`:
     // `#[automatically_derived]` for a generic item; nothing otherwise.
     Value attrs() const noexcept { return Value::writer(&write_attrs, this); }
 

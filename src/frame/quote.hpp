@@ -86,7 +86,7 @@ struct Arg {
 
 // The arguments that every template of a derive may name without passing
 // them: the impl's header, the trait-crate path, the item's name, the field
-// type and its reads. The derive's road (road.hpp) binds them once and keeps
+// type and its reads. The derive's impl context (impl_context.hpp) binds them once and keeps
 // them for as long as they are used. Their names are fixed, so a template
 // finds the place of each one it names when it is lexed, and an expansion
 // takes it by index; the others are left alone.
@@ -106,7 +106,7 @@ constexpr std::size_t shared_count = 8;
 constexpr Str shared_names[shared_count] = {"TraitCrate", "Name",   "Inner", "Trait",
                                             "Attrs",      "Params", "Args",  "Where"};
 
-// One shared argument: its value, where its owner has one (a road without a
+// One shared argument: its value, where its owner has one (a context without a
 // trait-crate path has no `#TraitCrate`, and no template may name it).
 struct SharedArg {
     bool given = false;

@@ -45,7 +45,7 @@
 #[path = "../../../src/derive_list.rs"]
 mod derive_list;
 
-use derive_list::{Row, ROADS};
+use derive_list::{Row, CHECK_ORDERS};
 use std::collections::BTreeMap;
 use std::fs;
 use std::path::{Path, PathBuf};
@@ -316,7 +316,7 @@ fn derive_values(values: &[String], rows: &[Row]) -> Result<Vec<String>, String>
              (@all, @path, @shape, @newtype or a road: {})",
             named,
             rows.len(),
-            ROADS.join(", ")
+            CHECK_ORDERS.join(", ")
         ));
     }
     let mut out = Vec::new();
@@ -859,7 +859,7 @@ fn derive_lists_follow_the_derive_list() {
     let names: Vec<String> = rows.iter().map(|row| row.name.clone()).collect();
     let set = |set: &str| derive_values(&[format!("@{}", set)], &rows);
     assert_eq!(set("all").unwrap(), names);
-    let mut by_road: Vec<String> = ROADS
+    let mut by_road: Vec<String> = CHECK_ORDERS
         .iter()
         .flat_map(|road| set(road).unwrap_or_default())
         .collect();
