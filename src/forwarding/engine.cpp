@@ -234,10 +234,8 @@ ImplOptions options_of(const DeriveTable& table) {
 
 }  // namespace
 
-void LexedDerive::lex(const DeriveTable& table, bool packed) {
+LexedDerive::LexedDerive(const DeriveTable& table, bool packed) : options_(options_of(table)) {
     if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
-    table_ = &table;
-    options_ = options_of(table);
     Text text;
     for (std::size_t i = 0; i < table.count; ++i) {
         text.clear();
@@ -249,14 +247,7 @@ void LexedDerive::lex(const DeriveTable& table, bool packed) {
     }
 }
 
-LexedTables::LexedTables(std::initializer_list<const DeriveTable*> tables, bool packed) {
-    if (tables.size() > max_tables) internal_error(Text(Str("forwarding: too many tables")));
-    for (const DeriveTable* table : tables) lexed_[count_++].lex(*table, packed);
-}
-
-const LexedDerive& LexedTables::of(const DeriveTable& table) const {
-    for (std::size_t i = 0; i < count_; ++i)
-        if (lexed_[i].table() == &table) return lexed_[i];
+void unknown_table() {
     internal_error(Text(Str("forwarding: a table without templates")));
 }
 

@@ -87,25 +87,21 @@ struct DeriveTable {
         : derive(derive_), impls(impls_), count(N) {}
 };
 
-// The most impls of one derive, and the most tables of one source.
+// The most impls of one derive.
 inline constexpr std::size_t max_impls = 5;
-inline constexpr std::size_t max_tables = 12;
 
 // A derive's impls lexed into templates, for plain items or packed ones,
 // and what the table tells the derive's checks (`ImplOptions`: whether a
 // method borrows the field, and whether the newtype must be `Sized`).
 class LexedDerive {
   public:
-    // Lexes the templates of `table` into this record, made empty.
-    void lex(const DeriveTable& table, bool packed);
+    LexedDerive(const DeriveTable& table, bool packed);
 
-    const DeriveTable* table() const noexcept { return table_; }
     const ImplOptions& options() const noexcept { return options_; }
     const Template& impl(std::size_t i) const noexcept { return impls_[i]; }
     const Template& bound(std::size_t i) const noexcept { return bounds_[i]; }
 
   private:
-    const DeriveTable* table_ = nullptr;
     ImplOptions options_;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): one per impl of the table
     Template impls_[max_impls];
@@ -113,22 +109,11 @@ class LexedDerive {
     // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
 };
 
-// A set of tables, lexed together (see `lexed`).
-class LexedTables {
-  public:
-    LexedTables(std::initializer_list<const DeriveTable*> tables, bool packed);
-    // The templates of `table`, which must be one of the set's.
-    const LexedDerive& of(const DeriveTable& table) const;
-
-  private:
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): one per table
-    LexedDerive lexed_[max_tables];
-    std::size_t count_ = 0;
-};
+// A table that `lexed` does not know: a fault of the core.
+[[noreturn]] void unknown_table();
 
 // The templates of `table`, one of tables.cpp's, for plain items or packed
-// ones. Every table is lexed the first time one of them is used (a
-// function-local static: once per process, safe from any thread).
+// ones.
 const LexedDerive& lexed(const DeriveTable& table, bool packed);
 
 // The newtype forms of the two conversions (tables.cpp), whose enum forms

@@ -152,20 +152,35 @@ constexpr ImplTable to_newtype_impls[] = {
 const DeriveTable from_primitive_newtype{Derive::FromPrimitive, from_newtype_impls};
 const DeriveTable to_primitive_newtype{Derive::ToPrimitive, to_newtype_impls};
 
-// Every table above, lexed together on first use.
+// Each table's templates, lexed the first time an item needs them (a
+// function-local static: once per process, safe from any thread), so that
+// an invocation pays only for the derives it runs.
 const LexedDerive& lexed(const DeriveTable& table, bool packed) {
-    static const LexedTables plain(
-        {&zero_table, &one_table, &abaq_table, &abaq_cast_table, &float_table, &signed_table,
-         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table,
-         &from_primitive_newtype, &to_primitive_newtype},
-        false);
-    if (!packed) return plain.of(table);
-    static const LexedTables in_packed(
-        {&zero_table, &one_table, &abaq_table, &abaq_cast_table, &float_table, &signed_table,
-         &unsigned_table, &abaq_ops_table, &abaq_assign_ops_table, &neg_table,
-         &from_primitive_newtype, &to_primitive_newtype},
-        true);
-    return in_packed.of(table);
+// NOLINTBEGIN(cppcoreguidelines-macro-usage): one case per table
+#define ABAQ_LEXED(t)                                    \
+    if (&table == &(t)) {                                \
+        if (packed) {                                    \
+            static const LexedDerive in_packed(t, true); \
+            return in_packed;                            \
+        }                                                \
+        static const LexedDerive plain(t, false);        \
+        return plain;                                    \
+    }
+    ABAQ_LEXED(zero_table)
+    ABAQ_LEXED(one_table)
+    ABAQ_LEXED(abaq_table)
+    ABAQ_LEXED(abaq_cast_table)
+    ABAQ_LEXED(float_table)
+    ABAQ_LEXED(signed_table)
+    ABAQ_LEXED(unsigned_table)
+    ABAQ_LEXED(abaq_ops_table)
+    ABAQ_LEXED(abaq_assign_ops_table)
+    ABAQ_LEXED(neg_table)
+    ABAQ_LEXED(from_primitive_newtype)
+    ABAQ_LEXED(to_primitive_newtype)
+#undef ABAQ_LEXED
+    // NOLINTEND(cppcoreguidelines-macro-usage)
+    unknown_table();
 }
 
 }  // namespace abaq::forwarding
