@@ -234,8 +234,9 @@ ImplOptions options_of(const DeriveTable& table) {
 
 }  // namespace
 
-LexedDerive::LexedDerive(const DeriveTable& table, bool packed) : options_(options_of(table)) {
+void LexedDerive::lex(const DeriveTable& table, bool packed) {
     if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
+    options_ = options_of(table);
     Text text;
     for (std::size_t i = 0; i < table.count; ++i) {
         text.clear();
@@ -245,6 +246,20 @@ LexedDerive::LexedDerive(const DeriveTable& table, bool packed) : options_(optio
         bound_text(text, table.impls[i]);
         bounds_[i].lex(text.str());
     }
+}
+
+LexedSet::LexedSet(std::initializer_list<const DeriveTable*> tables) {
+    if (tables.size() > most) internal_error(Text(Str("forwarding: too many tables")));
+    for (const DeriveTable* table : tables) {
+        tables_[count_] = table;
+        lexed_[count_++].lex(*table, true);
+    }
+}
+
+const LexedDerive& LexedSet::of(const DeriveTable& table) const {
+    for (std::size_t i = 0; i < count_; ++i)
+        if (tables_[i] == &table) return lexed_[i];
+    unknown_table();
 }
 
 void unknown_table() {

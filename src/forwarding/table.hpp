@@ -95,7 +95,10 @@ inline constexpr std::size_t max_impls = 5;
 // method borrows the field, and whether the newtype must be `Sized`).
 class LexedDerive {
   public:
-    LexedDerive(const DeriveTable& table, bool packed);
+    LexedDerive(const DeriveTable& table, bool packed) { lex(table, packed); }
+    LexedDerive() = default;
+    // Lexes the templates of `table` into this record, made empty.
+    void lex(const DeriveTable& table, bool packed);
 
     const ImplOptions& options() const noexcept { return options_; }
     const Template& impl(std::size_t i) const noexcept { return impls_[i]; }
@@ -111,6 +114,22 @@ class LexedDerive {
 
 // A table that `lexed` does not know: a fault of the core.
 [[noreturn]] void unknown_table();
+
+// The templates of a set of tables for packed items, lexed together.
+class LexedSet {
+  public:
+    explicit LexedSet(std::initializer_list<const DeriveTable*> tables);
+    // The templates of `table`, which must be one of the set's.
+    const LexedDerive& of(const DeriveTable& table) const;
+
+  private:
+    static constexpr std::size_t most = 12;
+    // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): one per table
+    const DeriveTable* tables_[most] = {};
+    LexedDerive lexed_[most];
+    // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
+    std::size_t count_ = 0;
+};
 
 // The templates of `table`, one of tables.cpp's, for plain items or packed
 // ones.

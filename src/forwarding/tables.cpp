@@ -152,19 +152,24 @@ constexpr ImplTable to_newtype_impls[] = {
 const DeriveTable from_primitive_newtype{Derive::FromPrimitive, from_newtype_impls};
 const DeriveTable to_primitive_newtype{Derive::ToPrimitive, to_newtype_impls};
 
-// Each table's templates, lexed the first time an item needs them (a
-// function-local static: once per process, safe from any thread), so that
-// an invocation pays only for the derives it runs.
+// Each table's templates for plain items, lexed the first time an item
+// needs them (a function-local static: once per process, safe from any
+// thread), so that an invocation pays only for the derives it runs; those
+// for packed items, which are rare, lexed all together the first time one
+// is needed.
 const LexedDerive& lexed(const DeriveTable& table, bool packed) {
+    if (packed) {
+        static const LexedSet in_packed({&zero_table, &one_table, &abaq_table, &abaq_cast_table,
+                                         &float_table, &signed_table, &unsigned_table,
+                                         &abaq_ops_table, &abaq_assign_ops_table, &neg_table,
+                                         &from_primitive_newtype, &to_primitive_newtype});
+        return in_packed.of(table);
+    }
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): one case per table
-#define ABAQ_LEXED(t)                                    \
-    if (&table == &(t)) {                                \
-        if (packed) {                                    \
-            static const LexedDerive in_packed(t, true); \
-            return in_packed;                            \
-        }                                                \
-        static const LexedDerive plain(t, false);        \
-        return plain;                                    \
+#define ABAQ_LEXED(t)                             \
+    if (&table == &(t)) {                         \
+        static const LexedDerive plain(t, false); \
+        return plain;                             \
     }
     ABAQ_LEXED(zero_table)
     ABAQ_LEXED(one_table)
