@@ -325,8 +325,7 @@ TEST(ToPrimitive, PastTheChainLimitTheMatchIsWrittenOnce) {
     )";
     auto impl = [&](std::string_view header, std::string_view path, std::string_view cast) {
         std::string code = std::string(header) + "{" + methods + "}";
-        for (std::size_t at = code.find("#P"); at != std::string::npos;
-             at = code.find("#P"))
+        for (std::size_t at = code.find("#P"); at != std::string::npos; at = code.find("#P"))
             code.replace(at, 2, path);
         code.replace(code.find("#arms"), 5, arms(past, cast, "i128"));
         return code;
