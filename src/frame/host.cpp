@@ -1,5 +1,7 @@
 #include "frame/host.hpp"
 
+#include "frame/messages.hpp"
+
 namespace abaq {
 
 bool Host::make_ident(Str text, SpanId span, Str& reason) const {
@@ -10,7 +12,7 @@ bool Host::make_ident(Str text, SpanId span, Str& reason) const {
     const char* chars = text.ptr != nullptr ? text.ptr : "";
     if (host_->make_ident(host_->context, chars, text.len, span, &message, &message_len) != 0)
         return true;
-    reason = message == nullptr ? Str("invalid identifier") : Str(message, message_len);
+    reason = message == nullptr ? messages::host_refused_identifier : Str(message, message_len);
     return false;
 }
 

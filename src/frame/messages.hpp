@@ -31,6 +31,10 @@ inline Text not_unitary(Str derive, Str name, Str variant) {
 
 // What the text host says of a text that is not an identifier (the compiler's
 // own host gives its own wording).
+// What the core says of a value that the host refused as an identifier
+// without giving a reason of its own.
+inline constexpr Str host_refused_identifier = "invalid identifier";
+
 inline Text invalid_identifier(Str text) {
     Text m;
     m << "`\"";

@@ -37,8 +37,9 @@
 //   IDENT _abaq_traits (0), PUNCT : JOINT (0), PUNCT : ALONE (0),
 //   IDENT Zero (0), PUNCT > ALONE (0), ..., CLOSE (0)
 //
-// Templates (quote.hpp) are lexed once into static arrays of records with
-// placeholder slots and expand straight into an `Out`.
+// Templates (quote.hpp) are lexed once, on first use, into runs of records
+// (an `Out` of their own) between placeholders, and expand straight into an
+// `Out`.
 #pragma once
 
 #include <cstddef>
