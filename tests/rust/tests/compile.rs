@@ -26,6 +26,9 @@
 //!   `$name` in the code, each `#` in a copy replaced by the copy's number
 //!   (`//~ REPEAT variants 3: V#,` writes `V0, V1, V2,`): a large item without
 //!   a large file.
+//! - `//~ INCLUDE file` stands for the text of `file`, beside the case (a
+//!   `.inc` file, which is no case itself): what the cases of one property
+//!   share, written once.
 //! - `//~ EDITIONS 2018 2021 2024` compiles the case in each edition (2021
 //!   when absent). An edition that the compiler does not know is skipped.
 //! - `//~ ALSO -C panic=abort` compiles the case a second time with
@@ -384,13 +387,29 @@ fn derive_lists_miss(text: &str, rows: &[Row]) -> Option<String> {
 /// Reads a case file and expands it into its compilations for `toolchain`;
 /// for the one built with `-C panic=abort`, only if the file asks for it.
 fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Vec<Case>, String> {
-    let text = fs::read_to_string(file).map_err(|e| format!("{}: {}", file.display(), e))?;
+    let source = fs::read_to_string(file).map_err(|e| format!("{}: {}", file.display(), e))?;
     let name = file
         .strip_prefix(env!("CARGO_MANIFEST_DIR"))
         .unwrap_or(file)
         .display()
         .to_string();
     let fault = |what: &str| format!("{}: {}", name, what);
+    // `//~ INCLUDE file` lines stand for the file's text, read once.
+    let mut text = String::with_capacity(source.len());
+    for line in source.lines() {
+        match line.strip_prefix("//~ INCLUDE ") {
+            Some(included) => {
+                let path = file.with_file_name(included.trim());
+                let part = fs::read_to_string(&path)
+                    .map_err(|e| fault(&format!("INCLUDE {}: {}", path.display(), e)))?;
+                text.push_str(&part);
+            }
+            None => {
+                text.push_str(line);
+                text.push('\n');
+            }
+        }
+    }
     let rows = derive_list();
     if let Some(missing) = derive_lists_miss(&text, &rows) {
         return Err(fault(&missing));

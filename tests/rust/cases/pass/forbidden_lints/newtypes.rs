@@ -8,23 +8,7 @@
 //!
 //! Here: newtypes, each derive on its own (`helper_attribute.rs`: through a
 //! path of the crate's own, `enums.rs`: data-less enums).
-#![forbid(
-    warnings,
-    unused,
-    rust_2018_idioms,
-    nonstandard_style,
-    future_incompatible,
-    unused_qualifications,
-    non_upper_case_globals,
-    trivial_numeric_casts,
-    trivial_casts,
-    unused_extern_crates,
-    unused_results,
-    unreachable_pub,
-    clippy::all,
-    clippy::pedantic,
-    clippy::nursery
-)]
+//~ INCLUDE forbidden.inc
 #![deny(missing_docs)]
 
 use abaq_derive::$derive;

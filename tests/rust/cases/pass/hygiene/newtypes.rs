@@ -12,55 +12,7 @@
 // Here: newtypes, each derive on its own (`helper_attribute.rs`: through the
 // trait crate's path of the helper attribute, `enums.rs`: data-less enums).
 
-pub mod core {
-    pub mod option {
-        pub enum Option<T> {
-            Some(T),
-            None,
-        }
-    }
-    pub mod result {}
-    pub mod ops {}
-    pub mod num {}
-    pub mod convert {}
-}
-
-pub enum Option<T> {
-    Some(T),
-    None,
-}
-pub enum Result<T, E> {
-    Ok(T),
-    Err(E),
-}
-pub struct Some;
-pub struct None;
-pub struct Ok;
-pub struct Err;
-pub struct FpCategory;
-
-pub trait FromPrimitive {}
-pub trait ToPrimitive {}
-pub trait AbaqOps {}
-pub trait AbaqCast {}
-pub trait Zero {}
-pub trait One {}
-pub trait Abaq {}
-pub trait Float {}
-pub trait Signed {}
-pub trait Unsigned {}
-pub trait Add {}
-pub trait AddAssign {}
-pub trait Neg {}
-pub trait TryFrom {}
-
-pub mod abaq_traits {}
-pub mod _abaq_traits {}
-pub fn n() {}
-pub fn x() {}
-pub fn y() {}
-pub fn field() {}
-pub struct T;
+//~ INCLUDE shadows.inc
 
 #[derive(abaq_derive::$derive)]
 pub struct Real(f64);

@@ -9,25 +9,7 @@
 //! Here: newtypes, each derive on its own (`enums.rs`: data-less enums,
 //! `any_item.rs`: the items that only the derives of any item take).
 #![deny(warnings)]
-#![deny(
-    single_use_lifetimes,
-    unused_qualifications,
-    unreachable_pub,
-    missing_docs,
-    missing_debug_implementations,
-    trivial_casts,
-    trivial_numeric_casts,
-    unused_results,
-    unused_lifetimes,
-    unused_extern_crates,
-    unused_import_braces,
-    elided_lifetimes_in_paths,
-    explicit_outlives_requirements,
-    macro_use_extern_crate,
-    meta_variable_misuse,
-    noop_method_call,
-    variant_size_differences
-)]
+//~ INCLUDE lints.inc
 
 use abaq_derive::$derive;
 
