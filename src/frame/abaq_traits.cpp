@@ -46,7 +46,7 @@ void quoted(Text& out, const Tape& tape, Range part) {
 // attributes or its type), or elsewhere inside the item.
 void describe_part(Text& out, const Item& item, std::uint32_t k) {
     const Tape& tape = *item.tape;
-    auto in = [k](Index run) { return k >= run.begin && k < run.end; };
+    auto in = [k](Run run) { return k >= run.begin && k < run.end; };
     const std::uint32_t pound = item.attributes[k].pound;
     auto field_holds = [&](const Field& f) {
         return in(f.attrs) || (pound >= f.ty.begin && pound < f.ty.end);

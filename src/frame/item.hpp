@@ -5,7 +5,7 @@
 // accepts is consumed) and kept as ranges.
 //
 // Attributes, fields, variants and generic parameters of the whole item live
-// in four arrays of the `Item`; an owner names its run of them by an `Index`
+// in four arrays of the `Item`; an owner names its run of them by a `Run`
 // range, and a `View` of that run is how the derives walk it:
 //
 //     for (const Variant& v : item.variants_of(item.data)) …
@@ -20,7 +20,7 @@
 namespace abaq {
 
 // A run of elements of one of the item's arrays.
-struct Index {
+struct Run {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     std::uint32_t size() const noexcept { return end - begin; }
@@ -46,7 +46,7 @@ inline constexpr bool checked_views = false;
 template <class T>
 class View {
   public:
-    View(const Buf<T>& all, Index run) : size_(run.size()) {
+    View(const Buf<T>& all, Run run) : size_(run.size()) {
         if constexpr (checked_views)
             if (run.begin > run.end || run.end > all.size())
                 view_out_of_bounds(run.end, static_cast<std::uint32_t>(all.size()));
@@ -96,7 +96,7 @@ struct Attribute {
 };
 
 struct Field {
-    Index attrs;
+    Run attrs;
     Range vis;
     std::uint32_t ident = no_token;  // named fields only
     Range ty;                        // the type as written
@@ -105,12 +105,12 @@ struct Field {
 struct Fields {
     enum class Kind : std::uint8_t { Named, Unnamed, Unit };
     Kind kind = Kind::Unit;
-    Index fields;
+    Run fields;
     std::uint32_t size() const noexcept { return fields.size(); }
 };
 
 struct Variant {
-    Index attrs;
+    Run attrs;
     Range vis;
     std::uint32_t ident = 0;
     Fields fields;
@@ -121,8 +121,8 @@ struct Variant {
 struct Data {
     enum class Kind : std::uint8_t { Struct, Enum, Union };
     Kind kind = Kind::Struct;
-    Fields fields;   // struct (any kind) and union (named)
-    Index variants;  // enum
+    Fields fields;  // struct (any kind) and union (named)
+    Run variants;   // enum
 };
 
 // One generic parameter of the item: `'a: 'b`, `T: Copy = f64`,
@@ -130,21 +130,21 @@ struct Data {
 struct GenericParam {
     enum class Kind : std::uint8_t { Lifetime, Type, Const };
     Kind kind = Kind::Type;
-    Index attrs;
+    Run attrs;
     Range name;  // `'a` (two tokens), `T`, `N`
     Range decl;  // the parameter without its attributes and its default
 };
 
 struct Generics {
     Range params;  // between `<` and `>`, without them
-    Index list;    // the parameters, one by one
+    Run list;      // the parameters, one by one
     bool has_where = false;
     Range where_clause;  // after `where`, without it
 };
 
 struct Item {
     const Tape* tape = nullptr;
-    Index attrs;
+    Run attrs;
     Range vis;
     std::uint32_t keyword = 0;  // `struct`, `enum` or `union`
     std::uint32_t ident = 0;

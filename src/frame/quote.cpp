@@ -29,16 +29,17 @@ bool is_template_punct(char c) noexcept {
 
 }  // namespace
 
-void Template::end_run(int slot) {
-    Run run;
-    run.first = runs_.empty() ? 0 : runs_.back().first + runs_.back().count;
-    run.count = static_cast<std::uint32_t>(lexed_.size()) - run.first;
+void Template::end_segment(int slot) {
+    Segment segment;
+    segment.first = segments_.empty() ? 0 : segments_.back().first + segments_.back().count;
+    segment.count = static_cast<std::uint32_t>(lexed_.size()) - segment.first;
     const auto text_size = static_cast<std::uint32_t>(lexed_.text().size());
-    run.text_begin = run.count == 0 ? text_size : lexed_.records()[run.first].text_offset;
-    run.text_len = text_size - run.text_begin;
-    run.slot = slot;
-    lexed_.rebase(run.first, run.text_begin);
-    runs_.push(run);
+    segment.text_begin =
+        segment.count == 0 ? text_size : lexed_.records()[segment.first].text_offset;
+    segment.text_len = text_size - segment.text_begin;
+    segment.slot = slot;
+    lexed_.rebase(segment.first, segment.text_begin);
+    segments_.push(segment);
 }
 
 void Template::lex(Str text) {
@@ -78,7 +79,7 @@ void Template::lex(Str text) {
                 names_ << name;
                 name_at_[slots_++] = Range{begin, static_cast<std::uint32_t>(names_.size())};
             }
-            end_run(slot);
+            end_segment(slot);
             ++placeholders_;
         } else if (c == '(' || c == '[' || c == '{') {
             const std::uint8_t d = c == '('   ? ABAQ_PARENTHESIS
@@ -119,7 +120,7 @@ void Template::lex(Str text) {
         message << "template does not lex: " << problem.str();
         internal_error(static_cast<Text&&>(message));
     }
-    end_run(no_slot);
+    end_segment(no_slot);
 }
 
 // NOLINTBEGIN(cppcoreguidelines-pro-type-union-access): the tag says which member is set
@@ -165,9 +166,10 @@ void Template::expand(Out& out, const SharedArgs* shared, std::initializer_list<
     out.reserve_more(lexed_.size() + placeholders_, lexed_.text().size());
     const abaq_record* records = lexed_.records().data();
     const char* text = lexed_.text().data();
-    for (const Run& run : runs_) {
-        out.append(records + run.first, run.count, text + run.text_begin, run.text_len);
-        if (run.slot != no_slot) values[run.slot]->write(out);
+    for (const Segment& segment : segments_) {
+        out.append(records + segment.first, segment.count, text + segment.text_begin,
+                   segment.text_len);
+        if (segment.slot != no_slot) values[segment.slot]->write(out);
     }
 }
 

@@ -157,28 +157,28 @@ class Template {
     static constexpr int max_slots = 12;
 
   private:
-    // The template as runs of ready output records, each run followed by a
+    // The template as segments of ready output records, each followed by a
     // placeholder (or by nothing, at the end), all in one `Out`: expanding a
-    // run copies its records and their text at once and moves the text
+    // segment copies its records and their text at once and moves the text
     // offsets.
-    struct Run {
-        std::uint32_t first = 0;  // index of the run's first record
+    struct Segment {
+        std::uint32_t first = 0;  // index of the segment's first record
         std::uint32_t count = 0;
         std::uint32_t text_begin = 0;
         std::uint32_t text_len = 0;
-        int slot = no_slot;  // the placeholder after the run
+        int slot = no_slot;  // the placeholder after the segment
     };
     static constexpr int no_slot = -1;
 
     void expand(Out& out, const SharedArgs* shared, std::initializer_list<Arg> args) const;
-    void end_run(int slot);
+    void end_segment(int slot);
     // The placeholder name of `slot`, in `names_`.
     Str name(int slot) const noexcept {
         return names_.str().sub(name_at_[slot].begin, name_at_[slot].end - name_at_[slot].begin);
     }
 
     Out lexed_;  // the runs' records, one after the other, and their text
-    Buf<Run> runs_;
+    Buf<Segment> segments_;
     Text names_;  // the placeholders' names, one after the other
     std::size_t placeholders_ = 0;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): fixed tables, by slot

@@ -82,7 +82,7 @@ class Tape {
         const abaq_record& r = records_[i];
         return r.text_len == 0 ? Str() : Str(text_ + r.text_offset, r.text_len);
     }
-    // Index past tree `i`.
+    // Run past tree `i`.
     std::uint32_t after(std::uint32_t i) const noexcept { return after_[i]; }
     // The contents of group `i` (an OPEN record).
     Range inner(std::uint32_t i) const noexcept { return Range{i + 1, after_[i] - 1}; }

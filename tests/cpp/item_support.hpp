@@ -55,7 +55,7 @@ struct Parsed {
     std::string message() const {
         return std::string(error.message.str().data(), error.message.size());
     }
-    const Attribute& attr(Index owner, std::uint32_t k) const {
+    const Attribute& attr(Run owner, std::uint32_t k) const {
         return View<Attribute>(item.attributes, owner)[k];
     }
     const Field& field(const Fields& fields, std::uint32_t k) const {
@@ -98,7 +98,7 @@ inline std::unique_ptr<Parsed> parse(std::string_view source) {
 
 namespace detail {
 
-inline void dump_attrs(std::string& out, const Parsed& p, Index attrs) {
+inline void dump_attrs(std::string& out, const Parsed& p, Run attrs) {
     for (const Attribute& attr : View<Attribute>(p.item.attributes, attrs)) {
         out += "#[";
         out += to_source(p.trees(attr.path));

@@ -96,7 +96,7 @@ TEST(ItemView, MisuseIsAnInternalErrorInCheckedBuilds) {
     reversed.variants.end = 1;
     EXPECT_NE(test::internal_error_of([&] { (void)item.variants_of(reversed); }), "");
     Fields none;
-    none.fields = Index{0, 1};
+    none.fields = abaq::Run{0, 1};
     EXPECT_EQ(test::internal_error_of([&] { (void)item.fields_of(none); }),
               "item view used out of bounds: 1 of 0");
 }

@@ -115,11 +115,11 @@ TEST(Newtype, RequireNewtype) {
 // the entry reports, rather than ending the process.
 TEST(Newtype, ABadRunIsAnInternalError) {
     auto fields = test::parse("struct S(f64);");
-    fields->item.data.fields.fields = Index{6, 7};
+    fields->item.data.fields.fields = abaq::Run{6, 7};
     Trees inner;
     EXPECT_NE(test::internal_error_of([&] { is_newtype(fields->item, inner); }), "");
     auto attrs = test::parse("#[repr(packed)] struct S(f64);");
-    attrs->item.attrs = Index{0, 9};
+    attrs->item.attrs = abaq::Run{0, 9};
     EXPECT_NE(test::internal_error_of([&] { read_repr(attrs->item); }), "");
     EXPECT_NE(test::internal_error_of([&] { FieldRead read(attrs->item); }), "");
 }

@@ -71,9 +71,9 @@ void attribute_body(Cursor& outer, Attribute& attr, std::uint32_t group) {
 
 }  // namespace
 
-Index attributes(Cursor& c) {
+Run attributes(Cursor& c) {
     Buf<Attribute>& all = c.item().attributes;
-    Index attrs;
+    Run attrs;
     attrs.begin = attrs.end = static_cast<std::uint32_t>(all.size());
     while (c.peek_punct('#')) {
         if (c.peek_punct('!', 1)) c.fail(messages::inner_attribute);

@@ -8,8 +8,8 @@ namespace {
 
 // Appends `list` to the item's array `all`; the run it takes there.
 template <class T>
-Index store(Buf<T>& all, const Buf<T>& list) {
-    Index out;
+Run store(Buf<T>& all, const Buf<T>& list) {
+    Run out;
     out.begin = static_cast<std::uint32_t>(all.size());
     all.append(list.data(), list.size());
     out.end = static_cast<std::uint32_t>(all.size());
@@ -51,7 +51,7 @@ Fields variant_fields(Cursor& c) {
     return unit;
 }
 
-Index variants(Cursor& outer, std::uint32_t group) {
+Run variants(Cursor& outer, std::uint32_t group) {
     Cursor c = outer.inside(group);
     Buf<Variant> list;
     while (!c.at_end()) {

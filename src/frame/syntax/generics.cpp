@@ -42,13 +42,13 @@ GenericParam generic_param(Cursor& c) {
 
 }  // namespace
 
-Range generic_params(Cursor& c, Index* list) {
+Range generic_params(Cursor& c, Run* list) {
     if (!c.eat_punct('<')) return Range{c.position(), c.position()};
     const std::uint32_t start = c.position();
     Buf<GenericParam>& all = c.item().params;
     if (list != nullptr) list->begin = list->end = static_cast<std::uint32_t>(all.size());
     while (!c.peek_punct('>')) {
-        const Index attrs = attributes(c);
+        const Run attrs = attributes(c);
         GenericParam param = generic_param(c);
         param.attrs = attrs;
         if (list != nullptr) {

@@ -15,7 +15,7 @@
 namespace abaq::syntax {
 
 // attributes.cpp: outer attributes `#[…]`, recorded in the item's array.
-Index attributes(Cursor& c);
+Run attributes(Cursor& c);
 
 // visibility.cpp: `pub`, `pub(crate)`, …; `tuple_field` lets `pub (T)` be
 // `pub` and a parenthesised type.
@@ -23,7 +23,7 @@ Range visibility(Cursor& c, bool tuple_field);
 
 // generics.cpp: `<…>` of the item (its parameters recorded in `list`) or of a
 // `for<…>` (when `list` is null); where clauses; lifetimes.
-Range generic_params(Cursor& c, Index* list);
+Range generic_params(Cursor& c, Run* list);
 Range where_clause(Cursor& c);
 void higher_ranked(Cursor& c);
 void lifetime(Cursor& c);
