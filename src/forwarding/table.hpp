@@ -135,6 +135,10 @@ class LexedSet {
 // ones.
 const LexedDerive& lexed(const DeriveTable& table, bool packed);
 
+// The table of `derive`, or none (for the tests: what a table says, they
+// read there).
+const DeriveTable* table_of(Derive derive) noexcept;
+
 // The newtype forms of the two conversions (tables.cpp), whose enum forms
 // are code (conversions/).
 extern const DeriveTable from_primitive_newtype;

@@ -152,6 +152,26 @@ constexpr ImplTable to_newtype_impls[] = {
 const DeriveTable from_primitive_newtype{Derive::FromPrimitive, from_newtype_impls};
 const DeriveTable to_primitive_newtype{Derive::ToPrimitive, to_newtype_impls};
 
+// Every table, in the order of the derive list.
+constexpr std::initializer_list<const DeriveTable*> all_tables = {&from_primitive_newtype,
+                                                                  &to_primitive_newtype,
+                                                                  &abaq_ops_table,
+                                                                  &abaq_cast_table,
+                                                                  &zero_table,
+                                                                  &one_table,
+                                                                  &abaq_table,
+                                                                  &float_table,
+                                                                  &signed_table,
+                                                                  &unsigned_table,
+                                                                  &abaq_assign_ops_table,
+                                                                  &neg_table};
+
+const DeriveTable* table_of(Derive derive) noexcept {
+    for (const DeriveTable* table : all_tables)
+        if (table->derive == derive) return table;
+    return nullptr;
+}
+
 // Each table's templates for plain items, lexed the first time an item
 // needs them (a function-local static: once per process, safe from any
 // thread), so that an invocation pays only for the derives it runs; those
@@ -159,10 +179,7 @@ const DeriveTable to_primitive_newtype{Derive::ToPrimitive, to_newtype_impls};
 // is needed.
 const LexedDerive& lexed(const DeriveTable& table, bool packed) {
     if (packed) {
-        static const LexedSet in_packed({&zero_table, &one_table, &abaq_table, &abaq_cast_table,
-                                         &float_table, &signed_table, &unsigned_table,
-                                         &abaq_ops_table, &abaq_assign_ops_table, &neg_table,
-                                         &from_primitive_newtype, &to_primitive_newtype});
+        static const LexedSet in_packed(all_tables);
         return in_packed.of(table);
     }
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): one case per table

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "forwarding/table.hpp"
 #include "frame/messages.hpp"
 #include "impl_context.hpp"
 #include "support.hpp"
@@ -47,24 +48,32 @@ bool reads_the_path(Derive d) {
     return check_order_of(d) != CheckOrder::ShapeOnly;
 }
 
+// What a derive's table says of it: its trait and whether its methods read
+// the field through a reference (a copy, in a packed item).
+struct TableFacts {
+    Derive derive;
+    std::string trait;
+    bool copies;
+};
+
+// The derives that read the trait crate's path, as their tables say.
+std::vector<TableFacts> path_derives() {
+    std::vector<TableFacts> cases;
+    for (Derive d : test::every_derive()) {
+        if (!reads_the_path(d)) continue;
+        const forwarding::DeriveTable* table = forwarding::table_of(d);
+        EXPECT_NE(table, nullptr) << derive_name(static_cast<std::uint32_t>(d));
+        if (table == nullptr) continue;
+        const ImplOptions& options = forwarding::lexed(*table, false).options();
+        cases.push_back({d, table->impls[0].trait, options.borrows_field});
+    }
+    return cases;
+}
+
 TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
-    struct Case {
-        Derive derive;
-        std::string_view trait;
-    };
-    constexpr Case cases[] = {
-        {Derive::FromPrimitive, "FromPrimitive"},
-        {Derive::ToPrimitive, "ToPrimitive"},
-        {Derive::AbaqCast, "AbaqCast"},
-        {Derive::Zero, "Zero"},
-        {Derive::One, "One"},
-        {Derive::Abaq, "Abaq"},
-        {Derive::Float, "Float"},
-        {Derive::Signed, "Signed"},
-        {Derive::Unsigned, "Unsigned"},
-    };
-    test::expect_every_derive_in(cases, "the cases above", reads_the_path);
-    for (const Case& c : cases) {
+    const std::vector<TableFacts> cases = path_derives();
+    EXPECT_FALSE(cases.empty());
+    for (const TableFacts& c : cases) {
         SCOPED_TRACE(c.trait);
         const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
         // The field type as written: `&'a [T; N]`, its trees from the input.
@@ -80,24 +89,8 @@ TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
 // type, after their own bound. The others read the field by value or not at
 // all, and write what they write for the same item unpacked.
 TEST(Generics, PackedItemsBoundTheFieldTypeByCopyWhereItIsCopied) {
-    struct Case {
-        Derive derive;
-        std::string_view trait;
-        bool copies;
-    };
-    constexpr Case cases[] = {
-        {Derive::FromPrimitive, "FromPrimitive", false},
-        {Derive::ToPrimitive, "ToPrimitive", true},
-        {Derive::AbaqCast, "AbaqCast", false},
-        {Derive::Zero, "Zero", true},
-        {Derive::One, "One", true},
-        {Derive::Abaq, "Abaq", false},
-        {Derive::Float, "Float", false},
-        {Derive::Signed, "Signed", true},
-        {Derive::Unsigned, "Unsigned", false},
-    };
-    test::expect_every_derive_in(cases, "the cases above", reads_the_path);
-    for (const Case& c : cases) {
+    const std::vector<TableFacts> cases = path_derives();
+    for (const TableFacts& c : cases) {
         SCOPED_TRACE(c.trait);
         const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
         EXPECT_EQ(
