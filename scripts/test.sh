@@ -157,6 +157,12 @@ if [ "${SKIP_SLOW:-0}" != 1 ]; then
     step "Fuzzing for 60 s"
     JOBS=$jobs fuzz/run.sh 60
 
+    step "The clean-build bench, once per crate (a bench that main breaks is a fault)"
+    # One clean build of each crate and profile instead of medians: it checks
+    # that every crate of the bench builds and the report is written; the
+    # figures of a single run on a shared machine are not the bench's.
+    BENCH_RUNS=1 bench/clean_build.sh >/dev/null
+
     # Debian's rustc is the oldest toolchain the crate supports; a newer one
     # (rustup's) stays first on PATH for everything else. Without a newer one
     # the Rust stage above has run on it already.
