@@ -3,7 +3,8 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer), the Rust
 # tests (cargo test) on the newest toolchain and on the oldest supported one,
 # the C++ unit tests built for Windows and run under Wine,
-# and a short fuzzing run. Installs what a fresh Debian machine lacks.
+# a short fuzzing run and one pass of the clean-build bench. Installs what a
+# fresh Debian machine lacks.
 #
 #   scripts/test.sh            everything
 #   SKIP_SLOW=1 scripts/test.sh   without the sanitized C++ unit tests, the Windows build, fuzzing and MSRV run
