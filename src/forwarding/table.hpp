@@ -122,8 +122,10 @@ class LexedSet {
     // The templates of `table`, which must be one of the set's.
     const LexedDerive& of(const DeriveTable& table) const;
 
+    // The most tables of a set.
+    static constexpr std::size_t most = 16;
+
   private:
-    static constexpr std::size_t most = 12;
     // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): one per table
     const DeriveTable* tables_[most] = {};
     LexedDerive lexed_[most];

@@ -166,6 +166,8 @@ constexpr std::initializer_list<const DeriveTable*> all_tables = {&from_primitiv
                                                                   &abaq_assign_ops_table,
                                                                   &neg_table};
 
+static_assert(all_tables.size() <= LexedSet::most, "room in the packed set for every table");
+
 const DeriveTable* table_of(Derive derive) noexcept {
     for (const DeriveTable* table : all_tables)
         if (table->derive == derive) return table;
