@@ -268,107 +268,71 @@ TokenStream lexed(std::string_view code) {
     return r.tokens;
 }
 
-// The blocks of each page, in page order, with the item each one is written
-// for (as its prose states) and, for an extract, why the block is not the
-// whole output.
-struct Case {
-    std::string_view derive;
-    std::string_view item;
-    std::string_view abridged;  // empty: the block is the derive's whole output
-};
-
-constexpr std::string_view color = "enum Color { Red, Blue, Green = 42, }";
-constexpr std::string_view meters = "struct Meters(f64);";
-constexpr std::string_view generic = "struct Meters<T>(T);";
-constexpr std::string_view packed = "#[repr(packed)] struct Meters<T>(T);";
-constexpr std::string_view conversions = "14 conversions of one shape, 2 shown";
-// The operator traits are named through `::core::ops`, without the anonymous
-// constant; the other derives' impls are shown inside it.
-constexpr std::string_view operators = "5 impls of one shape, 1 shown";
-
-constexpr Case cases[] = {
-    {"FromPrimitive", color, {}},
-    {"FromPrimitive", meters, conversions},
-    {"FromPrimitive", generic, conversions},
-    {"ToPrimitive", color, {}},
-    {"ToPrimitive", meters, conversions},
-    {"ToPrimitive", generic, conversions},
-    {"AbaqOps", meters, operators},
-    {"AbaqOps", generic, operators},
-    {"AbaqCast", meters, {}},
-    {"AbaqCast", generic, {}},
-    {"Zero", meters, {}},
-    {"Zero", generic, {}},
-    {"Zero", packed, {}},
-    {"One", meters, {}},
-    {"One", generic, {}},
-    {"Abaq", "struct Mask(u32);", {}},
-    {"Abaq", "struct Mask<T>(T);", {}},
-    {"Float", meters, "57 methods, 1 of each of 5 shapes shown"},
-    {"Float", generic, "the header, the members as for the plain newtype"},
-    {"Signed", meters, {}},
-    {"Signed", generic, {}},
-    {"Unsigned", "struct Count(u32);", {}},
-    {"Unsigned", "struct Count<T>(T);", {}},
-    {"AbaqAssignOps", meters, operators},
-    {"AbaqAssignOps", generic, operators},
-    {"AbaqAssignOps", packed, operators},
-    {"Neg", meters, {}},
-    {"Neg", generic, {}},
-};
+// The item a block is written for: the item that its hidden lines declare,
+// from its `#[repr]` or its keyword to the line that ends it (a standard
+// derive before it, and the statements of an example after it, are left
+// out), or empty.
+std::string item_of(std::string_view hidden) {
+    std::string item;
+    bool in_item = false;
+    for (std::size_t at = 0; at < hidden.size();) {
+        std::size_t end = hidden.find('\n', at);
+        if (end == std::string_view::npos) end = hidden.size();
+        const std::string_view line = hidden.substr(at, end - at);
+        at = end + 1;
+        const std::string_view code = trim_start(line);
+        if (!in_item && (starts_with(code, "#[repr") || starts_with(code, "struct ") ||
+                         starts_with(code, "enum ") || starts_with(code, "pub struct ")))
+            in_item = true;
+        if (!in_item) continue;
+        item += std::string(line) + "\n";
+        if (!code.empty() && (code.back() == ';' || code == "}")) break;
+    }
+    return item;
+}
 
 TEST(DocBlocks, EveryDerivePageShowsGeneratedCode) {
     std::vector<DerivePage> pages = derive_pages();
-    std::map<std::string, std::size_t> documented;
     for (const DerivePage& page : pages) {
         SCOPED_TRACE(page.path);
         EXPECT_FALSE(page.blocks.empty()) << "no code block under `# Generated code`";
-        documented[page.name] = page.blocks.size();
+        for (const DocBlock& doc : page.blocks)
+            EXPECT_NE(item_of(doc.hidden), "")
+                << "line " << doc.line << ": the hidden lines declare no item";
     }
-    std::map<std::string, std::size_t> listed;
-    for (const Case& c : cases) ++listed[std::string(c.derive)];
-    for (std::uint32_t n = 1; n <= derive_count; ++n) {
-        std::string name(derive_name(n));
-        EXPECT_NE(listed[name], 0U) << "no case for " << name << " in the table of blocks";
-        EXPECT_EQ(documented[name], listed[name])
-            << "blocks of " << name << " on its page and here";
-    }
+    EXPECT_EQ(pages.size(), derive_count) << "a page for every derive";
 }
 
+// Every block against the derive's output for its item: the same tokens,
+// or, where its prose calls it abridged, an in-order extract of whole items
+// and members.
 TEST(DocBlocks, BlocksMatchTheGenerators) {
-    std::map<std::string, DerivePage> pages;
-    for (DerivePage& page : derive_pages()) pages[page.name] = std::move(page);
-    std::map<std::string, std::size_t> next;
-    for (const Case& c : cases) {
-        const DerivePage& page = pages[std::string(c.derive)];
-        std::size_t index = next[std::string(c.derive)]++;
-        ASSERT_LT(index, page.blocks.size()) << c.derive << " has fewer blocks than listed";
-        const DocBlock& doc = page.blocks[index];
-        SCOPED_TRACE(page.path + ":" + std::to_string(doc.line) + " " + std::string(c.derive) +
-                     " block " + std::to_string(index + 1));
+    for (const DerivePage& page : derive_pages()) {
+        for (std::size_t index = 0; index < page.blocks.size(); ++index) {
+            const DocBlock& doc = page.blocks[index];
+            SCOPED_TRACE(page.path + ":" + std::to_string(doc.line) + " " + page.name + " block " +
+                         std::to_string(index + 1));
+            const std::string item = item_of(doc.hidden);
+            ASSERT_NE(item, "") << "the hidden lines declare no item:\n" << doc.hidden;
+            const bool abridged = doc.prose.find("abridged") != std::string::npos;
 
-        // The table's item is the one the block's hidden lines declare, and
-        // the prose calls the block abridged exactly when it is an extract.
-        std::string hidden = joined(lexed(doc.hidden)), item = joined(lexed(c.item));
-        EXPECT_NE(hidden.find(item), std::string::npos)
-            << "the hidden lines do not declare " << c.item << ":\n"
-            << doc.hidden;
-        EXPECT_EQ(doc.prose.find("abridged") != std::string::npos, !c.abridged.empty())
-            << "prose: " << doc.prose;
-
-        std::uint32_t number = derive_number(c.derive);
-        ASSERT_NE(number, 0U);
-        Expansion e = test::run(static_cast<Derive>(number), std::string(c.item));
-        ASSERT_FALSE(e.aborted) << e.message;
-        TokenStream shown = lexed(doc.shown);
-        ASSERT_FALSE(shown.empty()) << "the block shows no code";
-        if (c.abridged.empty()) {
-            EXPECT_TRUE(same(shown, e.tokens)) << first_difference(texts(shown), texts(e.tokens));
-        } else {
-            EXPECT_TRUE(abridged_from(shown, e.tokens))
-                << "the block is not an in-order extract of whole items and members of the "
-                   "output\n  "
-                << first_misfit(shown, e.tokens) << "\n  generated: " << joined(e.tokens);
+            std::uint32_t number = derive_number(page.name);
+            ASSERT_NE(number, 0U);
+            Expansion e = test::run(static_cast<Derive>(number), item);
+            ASSERT_FALSE(e.aborted) << e.message;
+            TokenStream shown = lexed(doc.shown);
+            ASSERT_FALSE(shown.empty()) << "the block shows no code";
+            if (!abridged) {
+                EXPECT_TRUE(same(shown, e.tokens))
+                    << first_difference(texts(shown), texts(e.tokens));
+            } else {
+                EXPECT_TRUE(abridged_from(shown, e.tokens))
+                    << "the block is not an in-order extract of whole items and members of "
+                       "the output\n  "
+                    << first_misfit(shown, e.tokens) << "\n  generated: " << joined(e.tokens);
+                // An extract that shows the whole output would say so.
+                EXPECT_FALSE(same(shown, e.tokens)) << "called abridged, but the whole output";
+            }
         }
     }
 }
