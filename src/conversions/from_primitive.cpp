@@ -208,8 +208,9 @@ void wide_form(const ImplContext& context, Str repr, Out& out) {
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants compares the number with its variants' values.
 void from_primitive(const Item& item, const Host& host, Out& out) {
-    ImplContext context(item, host,
-                        forwarding::lexed(forwarding::from_primitive_newtype, false).options());
+    // Read once; the newtype's templates are lexed only for a newtype.
+    static const ImplOptions options = forwarding::options_of(forwarding::from_primitive_newtype);
+    ImplContext context(item, host, options);
     if (context.newtype()) {
         forwarding::write(context, forwarding::from_primitive_newtype, out);
         return;

@@ -141,8 +141,9 @@ void to_enum_form_128(const ImplContext& context, Str repr, Out& out) {
 // The trait-crate path first, then the shape: a newtype forwards, an enum of
 // unit variants maps each variant to its value.
 void to_primitive(const Item& item, const Host& host, Out& out) {
-    ImplContext context(item, host,
-                        forwarding::lexed(forwarding::to_primitive_newtype, false).options());
+    // Read once; the newtype's templates are lexed only for a newtype.
+    static const ImplOptions options = forwarding::options_of(forwarding::to_primitive_newtype);
+    ImplContext context(item, host, options);
     if (context.newtype()) {
         forwarding::write(context, forwarding::to_primitive_newtype, out);
         return;

@@ -210,6 +210,8 @@ void bound_text(Text& text, const ImplTable& impl) {
     text << c_str(impl.bound_args);
 }
 
+}  // namespace
+
 // What the table tells the derive's checks: whether a method borrows the
 // field, and whether one of a core trait, which does not require `Sized`,
 // takes or gives the newtype by value.
@@ -231,8 +233,6 @@ ImplOptions options_of(const DeriveTable& table) {
     }
     return options;
 }
-
-}  // namespace
 
 void LexedDerive::lex(const DeriveTable& table, bool packed) {
     if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));

@@ -133,6 +133,11 @@ class LexedSet {
     std::size_t count_ = 0;
 };
 
+// What the table tells the derive's checks (whether a method borrows the
+// field, whether the newtype must be `Sized`), read from its signatures.
+// `LexedDerive::options()` holds it for a lexed table.
+ImplOptions options_of(const DeriveTable& table);
+
 // The templates of `table`, one of tables.cpp's, for plain items or packed
 // ones.
 const LexedDerive& lexed(const DeriveTable& table, bool packed);
