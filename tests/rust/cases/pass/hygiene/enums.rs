@@ -55,20 +55,7 @@ pub enum Named {
 // The same names brought in by glob imports, next to the derives and the
 // traits imported under their common names.
 pub mod globbed {
-    pub mod shadows {
-        pub enum Option<T> {
-            Some(T),
-            None,
-        }
-        pub use self::Option::*;
-        pub struct Result;
-        pub trait Zero {}
-        pub trait Float {}
-        pub trait Neg {}
-        pub fn map() {}
-        pub mod core {}
-        pub mod _abaq_traits {}
-    }
+//~ INCLUDE globbed_shadows.inc
 
     use self::shadows::*;
     use abaq_derive::*;

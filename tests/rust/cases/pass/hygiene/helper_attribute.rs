@@ -25,20 +25,7 @@ pub struct Named(f64);
 pub struct NamedWrap<T>(T);
 
 pub mod globbed {
-    pub mod shadows {
-        pub enum Option<T> {
-            Some(T),
-            None,
-        }
-        pub use self::Option::*;
-        pub struct Result;
-        pub trait Zero {}
-        pub trait Float {}
-        pub trait Neg {}
-        pub fn map() {}
-        pub mod core {}
-        pub mod _abaq_traits {}
-    }
+//~ INCLUDE globbed_shadows.inc
 
     use self::shadows::*;
     use abaq_derive::*;

@@ -15,30 +15,7 @@
 
 use ::abaq_derive::$derive;
 
-// The trait that the derive implements.
-pub mod derived {
-    pub use ::abaq_traits::*;
-    pub use ::core::ops::Neg;
-}
-
-fn has<X: derived::$derive>() {}
-
-// Field types built of every parameter, that resolve to the parameter.
-pub trait Pick<'a, 'b, U: ?Sized, const N: usize> {
-    type Out;
-}
-
-impl<'a, 'b, T, U: ?Sized, const N: usize> Pick<'a, 'b, U, N> for T {
-    type Out = T;
-}
-
-pub trait Bound {}
-
-impl<T: ?Sized> Bound for T {}
-
-pub trait Tr<'a> {}
-
-impl<'a, T: ?Sized> Tr<'a> for T {}
+//~ INCLUDE support.inc
 
 pub struct Sized8<T, const N: usize>(pub [T; N]);
 

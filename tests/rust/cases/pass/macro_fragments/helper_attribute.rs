@@ -17,30 +17,7 @@ extern crate abaq_traits as numbers;
 
 use ::abaq_derive::$derive;
 
-// The trait that the derive implements.
-pub mod derived {
-    pub use ::abaq_traits::*;
-    pub use ::core::ops::Neg;
-}
-
-fn has<X: derived::$derive>() {}
-
-// Field types built of every parameter, that resolve to the parameter.
-pub trait Pick<'a, 'b, U: ?Sized, const N: usize> {
-    type Out;
-}
-
-impl<'a, 'b, T, U: ?Sized, const N: usize> Pick<'a, 'b, U, N> for T {
-    type Out = T;
-}
-
-pub trait Bound {}
-
-impl<T: ?Sized> Bound for T {}
-
-pub trait Tr<'a> {}
-
-impl<'a, T: ?Sized> Tr<'a> for T {}
+//~ INCLUDE support.inc
 
 // A field type with the derive's trait: a newtype of `f64` without generics,
 // whose impls ask nothing of the parameters that it is used at.
