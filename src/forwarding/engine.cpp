@@ -172,7 +172,7 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed) {
         const char* const* around = packed ? own->packed : own->plain;
         const bool receiver = *own->receiver != '\0';
         call << c_str(around[0]) << (receiver ? Str() : p.name) << c_str(around[1]);
-        writes_back = writes_back || (packed && own == &own_values[2]);
+        writes_back = writes_back || (packed && c_str(own->receiver) == Str("&mut self"));
     }
     call << ')';
     const Result* result = writes_back ? &written_back : nullptr;
