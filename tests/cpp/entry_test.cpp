@@ -15,16 +15,19 @@
 namespace abaq {
 namespace {
 
-// The derives by number, as the C boundary fixes them.
-constexpr std::string_view names[] = {"FromPrimitive", "ToPrimitive", "AbaqOps",       "AbaqCast",
-                                      "Zero",          "One",         "Abaq",          "Float",
-                                      "Signed",        "Unsigned",    "AbaqAssignOps", "Neg"};
+// The derives by number, as the C boundary fixed them when they shipped: a
+// derive added since comes after these, and none of them moves.
+constexpr std::string_view shipped[] = {"FromPrimitive", "ToPrimitive", "AbaqOps",       "AbaqCast",
+                                        "Zero",          "One",         "Abaq",          "Float",
+                                        "Signed",        "Unsigned",    "AbaqAssignOps", "Neg"};
 
 TEST(Entry, DeriveTableInItsFixedOrder) {
-    ASSERT_EQ(derive_count, std::size(names));
+    ASSERT_GE(derive_count, std::size(shipped));
+    for (std::uint32_t n = 1; n <= std::size(shipped); ++n)
+        EXPECT_EQ(derive_name(n), shipped[n - 1]);
     for (std::uint32_t n = 1; n <= derive_count; ++n) {
-        EXPECT_EQ(derive_name(n), names[n - 1]);
-        EXPECT_EQ(derive_number(names[n - 1]), n);
+        EXPECT_NE(derive_name(n), "") << n;
+        EXPECT_EQ(derive_number(derive_name(n)), n) << derive_name(n);
     }
     EXPECT_EQ(static_cast<std::uint32_t>(Derive::FromPrimitive), derive_number("FromPrimitive"));
     EXPECT_EQ(static_cast<std::uint32_t>(Derive::Zero), derive_number("Zero"));
@@ -60,9 +63,9 @@ TEST(Entry, ParseFailureIsExactlyTheCompileErrorOfEveryDerive) {
     for (const Case& c : cases) {
         for (std::uint32_t n = 1; n <= derive_count; ++n) {
             Expansion e = expand(n, test::input(c.source));
-            EXPECT_FALSE(e.aborted) << names[n - 1] << ": " << e.message;
+            EXPECT_FALSE(e.aborted) << derive_name(n) << ": " << e.message;
             EXPECT_EQ(render_spans(e.tokens), compile_error_at(c.literal, c.span))
-                << names[n - 1] << " on " << c.source;
+                << derive_name(n) << " on " << c.source;
             for (const TokenTree& t : e.tokens) EXPECT_FALSE(t.from_input);
         }
     }

@@ -1,9 +1,12 @@
-// The forwarding derives against one table: a row per derive states what it
-// writes for a plain newtype, where its paths come from, which items it
-// takes, how it reads a packed item's field and the impl headers of a
-// generic item. The test bodies hold what every row shares: the newtypes
-// below, the wrapper or its absence, the helper attribute, the messages for
-// the other item shapes, packed items, generic items and the spans of it all.
+// Every forwarding derive of the derive list through the same items: the
+// newtypes below, the wrapper or its absence, the helper attribute, the
+// messages for the other item shapes, packed items, generic items and the
+// spans of it all. What a derive is expected to do there comes from its
+// table (where its paths come from, whether it reads the field) and from its
+// own output for the simplest newtype, `struct Name(Inner);`, which the other
+// items must match with their names and spans. The derives as first shipped
+// have that output pinned: a row below states it, and the other facts that
+// their tables must still give.
 #include <initializer_list>
 #include <ostream>
 #include <sstream>
@@ -12,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "forwarding/table.hpp"
 #include "forwarding_support.hpp"
 #include "frame/messages.hpp"
 #include "impl_context.hpp"
@@ -64,12 +68,9 @@ struct Row {
                         std::string_view inner) = nullptr;
 };
 
-void PrintTo(const Row& row, std::ostream* os) {
-    *os << row.name;
-}
-
-// A new derive is a row here: the test bodies below run every row through
-// the same items and check the same shared behaviours.
+// The derives as first shipped, their outputs pinned. A derive added since
+// needs no row: its page's generated code (doc_blocks_test.cpp) pins its
+// output, and the tests below run it as they run these.
 constexpr Row rows[] = {
     {"Zero", Derive::Zero, "f64", R"(
         impl P::Zero for Name {
@@ -366,20 +367,82 @@ std::string with_ty(std::string_view text, std::string_view ty) {
     return out;
 }
 
-// What `row` writes bare, with its trait crate's path `p`.
-std::string bare(const Row& row, std::string_view p, std::string_view name,
+// `text` with every whole token `from` (`Name@7`, as the output renders it)
+// replaced by `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+        const std::size_t end = at + from.size();
+        if (end < text.size() && text[end] != ' ') {
+            at = end;
+            continue;
+        }
+        text.replace(at, from.size(), to);
+        at += to.size();
+    }
+    return text;
+}
+
+// What a test expects of one derive: what its table says, and its pinned
+// row if it has one.
+struct Subject {
+    Derive derive;
+    std::string_view ty;  // the field type of the examples
+    Paths paths;
+    Takes takes;
+    bool borrows_field;  // a method takes the field by reference
+    std::size_t impls;   // how many impls it writes
+    const Row* pinned;
+};
+
+Subject subject_of(Derive derive) {
+    const forwarding::DeriveTable* table = forwarding::table_of(derive);
+    EXPECT_NE(table, nullptr) << derive_name(static_cast<std::uint32_t>(derive));
+    Subject s{derive, "f64", Paths::Core, Takes::AnyItem, false, 0, nullptr};
+    if (table == nullptr) return s;
+    for (std::size_t i = 0; i < table->count; ++i) {
+        const forwarding::ImplTable& impl = table->impls[i];
+        if (impl.home == forwarding::TraitHome::TraitCrate) s.paths = Paths::TraitCrate;
+        if (impl.method_count != 0) s.takes = Takes::Newtypes;
+    }
+    s.borrows_field = forwarding::options_of(*table).borrows_field;
+    s.impls = table->count;
+    for (const Row& row : rows) {
+        if (row.derive == derive) {
+            s.pinned = &row;
+            s.ty = row.ty;
+        }
+    }
+    return s;
+}
+
+// What `subject` writes bare, with its trait crate's path `p`: its pinned
+// output, or its output for `struct Name(Inner);` under the path `P`, renamed.
+std::string bare(const Subject& subject, std::string_view p, std::string_view name,
                  std::string_view inner) {
-    if (row.make != nullptr) return row.make(p, name, inner);
-    return block(row.impl, {{"P", p}, {"Name", name}, {"Inner", inner}});
+    if (const Row* row = subject.pinned) {
+        if (row->make != nullptr) return row->make(p, name, inner);
+        return block(row->impl, {{"P", p}, {"Name", name}, {"Inner", inner}});
+    }
+    std::string out = spans(subject.derive, R"(#[abaq_traits = "P"] struct Name(Inner);)");
+    out = replaced(static_cast<std::string&&>(out), "P^5", p);
+    out = replaced(static_cast<std::string&&>(out), "Name@7", name);
+    return replaced(static_cast<std::string&&>(out), "Inner@9", inner);
 }
 
-// What `row` writes on the default path: wrapped, or bare for core paths.
-std::string by_default(const Row& row, std::string_view name, std::string_view inner) {
-    if (row.paths == Paths::Core) return bare(row, "", name, inner);
-    return wrapped(bare(row, "_abaq_traits", name, inner));
+// What `subject` writes on the default path: wrapped, or bare for core paths.
+std::string by_default(const Subject& subject, std::string_view name, std::string_view inner) {
+    if (subject.paths == Paths::Core) return bare(subject, "", name, inner);
+    return wrapped(bare(subject, "_abaq_traits", name, inner));
 }
 
-class Forwarding : public testing::TestWithParam<Row> {};
+// How often `what` stands in `s`.
+std::size_t count(const std::string& s, std::string_view what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+class Forwarding : public testing::TestWithParam<Derive> {};
 
 // Newtypes, with their identifier and field type as the output renders them.
 struct Newtype {
@@ -397,11 +460,12 @@ constexpr Newtype newtypes[] = {
 };
 
 TEST_P(Forwarding, NewtypesOnTheDefaultPath) {
-    const Row& row = GetParam();
+    const Subject subject = subject_of(GetParam());
     for (const Newtype& n : newtypes) {
-        const std::string source = with_ty(n.source, row.ty);
+        const std::string source = with_ty(n.source, subject.ty);
         SCOPED_TRACE(source);
-        EXPECT_EQ(spans(row.derive, source), by_default(row, n.name, with_ty(n.inner, row.ty)));
+        EXPECT_EQ(spans(subject.derive, source),
+                  by_default(subject, n.name, with_ty(n.inner, subject.ty)));
     }
 }
 
@@ -421,21 +485,21 @@ constexpr Attr malformed[] = {
 // the impl with the literal's span, and a malformed one aborts; under core
 // paths it changes nothing.
 TEST_P(Forwarding, HelperAttribute) {
-    const Row& row = GetParam();
-    const std::string named = with_ty(R"(#[abaq_traits = "other"] struct S(TY);)", row.ty);
-    const std::string inner = with_ty("TY@9", row.ty);
-    EXPECT_EQ(spans(row.derive, named), row.paths == Paths::Core
-                                            ? bare(row, "", "S@7", inner)
-                                            : bare(row, "other^5", "S@7", inner));
+    const Subject subject = subject_of(GetParam());
+    const std::string named = with_ty(R"(#[abaq_traits = "other"] struct S(TY);)", subject.ty);
+    const std::string inner = with_ty("TY@9", subject.ty);
+    EXPECT_EQ(spans(subject.derive, named), subject.paths == Paths::Core
+                                                ? bare(subject, "", "S@7", inner)
+                                                : bare(subject, "other^5", "S@7", inner));
     for (const Attr& a : malformed) {
-        const std::string source = std::string(a.text) + with_ty("struct S(TY);", row.ty);
+        const std::string source = std::string(a.text) + with_ty("struct S(TY);", subject.ty);
         SCOPED_TRACE(source);
-        if (row.paths == Paths::Core) {
+        if (subject.paths == Paths::Core) {
             const std::string field = a.name == "@5" ? "TY@7" : "TY@9";
-            EXPECT_EQ(spans(row.derive, source),
-                      bare(row, "", "S" + std::string(a.name), with_ty(field, row.ty)));
+            EXPECT_EQ(spans(subject.derive, source),
+                      bare(subject, "", "S" + std::string(a.name), with_ty(field, subject.ty)));
         } else {
-            EXPECT_EQ(test::abort_message(row.derive, source), messages::attribute_not_a_str);
+            EXPECT_EQ(test::abort_message(subject.derive, source), messages::attribute_not_a_str);
         }
     }
 }
@@ -471,23 +535,25 @@ std::string item_name(std::string_view source, std::string_view id) {
 // attribute; a derive that takes any item writes its impl for each, and
 // there the helper attribute is the only thing that can fail.
 TEST_P(Forwarding, OtherShapes) {
-    const Row& row = GetParam();
+    const Subject subject = subject_of(GetParam());
     for (const Shape& s : shapes) {
-        const std::string source = with_ty(s.source, row.ty);
+        const std::string source = with_ty(s.source, subject.ty);
         SCOPED_TRACE(source);
-        if (row.takes == Takes::Newtypes) {
-            EXPECT_EQ(test::abort_message(row.derive, source), s.message);
+        if (subject.takes == Takes::Newtypes) {
+            EXPECT_EQ(test::abort_message(subject.derive, source), s.message);
             for (const Attr& a : malformed) {
                 SCOPED_TRACE(a.text);
-                EXPECT_EQ(test::abort_message(row.derive, std::string(a.text) + source), s.message);
+                EXPECT_EQ(test::abort_message(subject.derive, std::string(a.text) + source),
+                          s.message);
             }
         } else {
-            EXPECT_EQ(spans(row.derive, source), by_default(row, item_name(source, "@2"), ""));
-            EXPECT_EQ(spans(row.derive, R"(#[abaq_traits = "other"] )" + source),
-                      bare(row, "other^5", item_name(source, "@7"), ""));
+            EXPECT_EQ(spans(subject.derive, source),
+                      by_default(subject, item_name(source, "@2"), ""));
+            EXPECT_EQ(spans(subject.derive, R"(#[abaq_traits = "other"] )" + source),
+                      bare(subject, "other^5", item_name(source, "@7"), ""));
             for (const Attr& a : malformed) {
                 SCOPED_TRACE(a.text);
-                EXPECT_EQ(test::abort_message(row.derive, std::string(a.text) + source),
+                EXPECT_EQ(test::abort_message(subject.derive, std::string(a.text) + source),
                           messages::attribute_not_a_str);
             }
         }
@@ -500,7 +566,7 @@ TEST_P(Forwarding, OtherShapes) {
 // bound and no mark, the field still copied. A derive that reads the field
 // by value, or not at all, writes what it writes for the item unpacked.
 TEST_P(Forwarding, PackedItems) {
-    const Row& row = GetParam();
+    const Subject subject = subject_of(GetParam());
     struct Generic {
         std::string_view source, name, param, inner;
     };
@@ -510,26 +576,39 @@ TEST_P(Forwarding, PackedItems) {
     };
     for (const Generic& g : generic) {
         SCOPED_TRACE(g.source);
-        if (!row.packed.empty()) {
+        const std::string_view plain(g.source.substr(g.source.find("] ") + 2));
+        if (subject.pinned != nullptr && !subject.pinned->packed.empty()) {
             const std::string impl = block(
-                row.packed,
+                subject.pinned->packed,
                 {{"P", "_abaq_traits"}, {"Name", g.name}, {"T", g.param}, {"Inner", g.inner}});
-            EXPECT_EQ(spans(row.derive, g.source), row.paths == Paths::Core ? impl : wrapped(impl));
+            EXPECT_EQ(spans(subject.derive, g.source),
+                      subject.paths == Paths::Core ? impl : wrapped(impl));
+        } else if (subject.borrows_field) {
+            // One `Copy` bound per impl, beside the field type's bound.
+            const std::string out = spans(subject.derive, g.source);
+            const std::string copy = std::string(g.inner) + " : :~: core :~: marker :~: Copy {";
+            EXPECT_EQ(count(out, copy), subject.impls) << out;
+            EXPECT_EQ(count(out, "{ self . 0 }") + count(out, "let mut field = self . 0 ;") +
+                          count(out, "self . 0 = field ;"),
+                      count(out, "self . 0"))
+                << "a borrow of the packed field: " << out;
         } else {
-            const std::string_view plain(g.source.substr(g.source.find("] ") + 2));
-            EXPECT_EQ(test::output(row.derive, g.source), test::output(row.derive, plain));
+            EXPECT_EQ(test::output(subject.derive, g.source), test::output(subject.derive, plain));
         }
     }
     for (std::string_view packed : {"#[repr(packed(2))] ", "#[repr(C, packed)] "}) {
-        const std::string source = std::string(packed) + with_ty("struct S(TY);", row.ty);
+        const std::string source = std::string(packed) + with_ty("struct S(TY);", subject.ty);
         SCOPED_TRACE(source);
-        const std::string out = spans(row.derive, source);
-        if (!row.copied.empty()) {
-            EXPECT_NE(out.find(row.copied), std::string::npos) << out;
+        const std::string out = spans(subject.derive, source);
+        if (subject.borrows_field) {
+            if (subject.pinned != nullptr) {
+                EXPECT_NE(out.find(subject.pinned->copied), std::string::npos) << out;
+            }
+            EXPECT_NE(out, by_default(subject, "S@9", with_ty("TY@11", subject.ty)));
             EXPECT_EQ(out.find("Copy"), std::string::npos) << out;
             EXPECT_EQ(out.find("automatically_derived"), std::string::npos) << out;
         } else {
-            EXPECT_EQ(out, by_default(row, "S@9", with_ty("TY@11", row.ty)));
+            EXPECT_EQ(out, by_default(subject, "S@9", with_ty("TY@11", subject.ty)));
         }
     }
 }
@@ -538,43 +617,62 @@ TEST_P(Forwarding, PackedItems) {
 // names after the type, the bound on the field type; every impl marked as
 // generated, which an item without generics is not.
 TEST_P(Forwarding, GenericItems) {
-    const Row& row = GetParam();
-    const std::string out = spans(row.derive, "struct W<T>(T);");
+    const Subject subject = subject_of(GetParam());
+    const std::string out = spans(subject.derive, "struct W<T>(T);");
     std::vector<std::string> headers;
     for (std::size_t at = out.find("impl "); at != std::string::npos;
          at = out.find("impl ", at + 1)) {
         headers.push_back(out.substr(at, out.find(" {", at) - at));
     }
-    std::vector<std::string> want;
-    std::istringstream lines{std::string(row.generic)};
-    for (std::string line; std::getline(lines, line);) want.push_back(line);
-    EXPECT_EQ(headers, want);
+    if (subject.pinned != nullptr) {
+        std::vector<std::string> want;
+        std::istringstream lines{std::string(subject.pinned->generic)};
+        for (std::string line; std::getline(lines, line);) want.push_back(line);
+        EXPECT_EQ(headers, want);
+    }
+    // Each impl: the item's parameters, its type with their names, the
+    // field type's bound.
+    EXPECT_EQ(headers.size(), subject.impls) << out;
+    for (const std::string& header : headers) {
+        EXPECT_EQ(header.rfind("impl < T@4 > ", 0), 0u) << header;
+        EXPECT_NE(header.find(" for W@2 < T@4 > where T@7 : "), std::string::npos) << header;
+    }
 
     constexpr std::string_view mark = "# [ automatically_derived ] impl ";
-    auto count = [](const std::string& s, std::string_view what) {
-        std::size_t n = 0;
-        for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-        return n;
-    };
-    EXPECT_EQ(count(out, mark), want.size()) << out;
+    EXPECT_EQ(count(out, mark), subject.impls) << out;
     for (std::string_view source : {"struct S(TY);", "#[repr(packed)] struct S(TY);"}) {
-        const std::string plain = with_ty(source, row.ty);
-        EXPECT_EQ(count(test::output(row.derive, plain), "automatically_derived"), 0u) << plain;
+        const std::string plain = with_ty(source, subject.ty);
+        EXPECT_EQ(count(test::output(subject.derive, plain), "automatically_derived"), 0u) << plain;
     }
 }
 
-std::string row_name(const testing::TestParamInfo<Row>& info) {
-    return info.param.name;
+std::string derive_param_name(const testing::TestParamInfo<Derive>& info) {
+    return std::string(derive_name(static_cast<std::uint32_t>(info.param)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Derives, Forwarding, testing::ValuesIn(rows), row_name);
+// Every derive of the list but the conversions, whose enum forms need tests
+// of their own (conversions_test.cpp).
+std::vector<Derive> forwarding_derives() {
+    std::vector<Derive> derives;
+    for (Derive d : test::every_derive())
+        if (check_order_of(d) != CheckOrder::PathThenShape) derives.push_back(d);
+    return derives;
+}
 
-// Every derive that takes newtypes by forwarding has its row; the conversions,
-// whose enum forms need tests of their own, are the derives of the other road.
-TEST(ForwardingTable, HasARowForEveryForwardingDerive) {
-    test::expect_every_derive_in(rows, "the forwarding table", [](Derive d) {
-        return check_order_of(d) != CheckOrder::PathThenShape;
-    });
+INSTANTIATE_TEST_SUITE_P(Derives, Forwarding, testing::ValuesIn(forwarding_derives()),
+                         derive_param_name);
+
+// A pinned row states the facts that its derive's table gives too: a table
+// changed under a pinned output fails here, not only through the outputs.
+TEST(ForwardingTable, PinnedRowsAgreeWithTheirTables) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Subject subject = subject_of(row.derive);
+        EXPECT_EQ(subject.paths, row.paths);
+        EXPECT_EQ(subject.takes, row.takes);
+        EXPECT_EQ(subject.borrows_field, !row.copied.empty());
+        EXPECT_EQ(derive_name(static_cast<std::uint32_t>(row.derive)), row.name);
+    }
 }
 
 }  // namespace

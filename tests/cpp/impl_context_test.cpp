@@ -1,5 +1,5 @@
-// The road of each derive: which check comes first, and what the road then
-// shares with the derive's templates.
+// The checks of each derive: that they fit its table, which comes first, and
+// what the impl context then shares with the derive's templates.
 #include "impl_context.hpp"
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "forwarding/table.hpp"
 #include "frame/abort.hpp"
 #include "frame/messages.hpp"
 #include "item_support.hpp"
@@ -15,31 +16,26 @@
 namespace abaq {
 namespace {
 
-// Each derive's road, stated here apart from the derive list that gives it.
-struct RoadCase {
-    Derive derive;
-    CheckOrder road;
-};
-constexpr RoadCase roads[] = {
-    {Derive::FromPrimitive, CheckOrder::PathThenShape},
-    {Derive::ToPrimitive, CheckOrder::PathThenShape},
-    {Derive::AbaqOps, CheckOrder::ShapeOnly},
-    {Derive::AbaqCast, CheckOrder::ShapeThenPath},
-    {Derive::Zero, CheckOrder::ShapeThenPath},
-    {Derive::One, CheckOrder::ShapeThenPath},
-    {Derive::Abaq, CheckOrder::ShapeThenPath},
-    {Derive::Float, CheckOrder::ShapeThenPath},
-    {Derive::Signed, CheckOrder::ShapeThenPath},
-    {Derive::Unsigned, CheckOrder::PathOnly},
-    {Derive::AbaqAssignOps, CheckOrder::ShapeOnly},
-    {Derive::Neg, CheckOrder::ShapeOnly},
-};
-
-TEST(ImplContext, EachDerivesRoad) {
-    test::expect_every_derive_in(roads, "the roads above", [](Derive) { return true; });
-    for (const RoadCase& c : roads)
-        EXPECT_EQ(check_order_of(c.derive), c.road)
-            << derive_name(static_cast<std::uint32_t>(c.derive));
+// A derive's checks agree with what its table writes: one that names the
+// trait crate reads its path (the checks of a derive of core traits alone
+// never do), and one whose impls call the field's methods checks the shape
+// (a marker, which reads no field, takes any item). A row of the derive list
+// whose checks contradict its table fails here.
+TEST(ImplContext, EachDerivesChecksFitItsTable) {
+    for (Derive d : test::every_derive()) {
+        const CheckOrder order = check_order_of(d);
+        const Str name = derive_name(static_cast<std::uint32_t>(d));
+        const forwarding::DeriveTable* table = forwarding::table_of(d);
+        ASSERT_NE(table, nullptr) << name;
+        bool trait_crate = false;
+        bool methods = false;
+        for (std::size_t i = 0; i < table->count; ++i) {
+            trait_crate = trait_crate || table->impls[i].home == forwarding::TraitHome::TraitCrate;
+            methods = methods || table->impls[i].method_count != 0;
+        }
+        EXPECT_EQ(order != CheckOrder::ShapeOnly, trait_crate) << name;
+        EXPECT_EQ(order != CheckOrder::PathOnly, methods) << name;
+    }
 }
 
 // Items with two faults, a malformed or misplaced `abaq_traits` attribute
