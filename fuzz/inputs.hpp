@@ -63,7 +63,7 @@ class ItemWriter {
                 if (i) out += ", ";
                 attributes(out, 2, false);
                 out += pick({"«»", "«pub» ", "«pub(crate)» ", "pub (u8) "});
-                type(out, 0);
+                field_type(out);
             }
             if (fdp_.ConsumeBool()) out += ',';
             out += ')';
@@ -272,10 +272,22 @@ class ItemWriter {
             out += pick({"«»", "«pub» ", "«pub(crate)» "});
             out += pick({"a", "b", "r#type", "_x", "c0"});
             out += ": ";
-            type(out, 0);
+            field_type(out);
         }
         if (fdp_.ConsumeBool()) out += ',';
         out += " }";
+    }
+
+    // A field's type: now and then a marker beside the value (a path that
+    // ends in `PhantomData`, or one that only looks like it), else any type.
+    void field_type(std::string& out) {
+        if (fdp_.ConsumeIntegralInRange(0, 3) != 0) {
+            type(out, 0);
+            return;
+        }
+        out += pick({"PhantomData<T>", "::core::marker::PhantomData<u8>",
+                     "std::marker::PhantomData", "PhantomData::<(T, T)>",
+                     "r#PhantomData<fn() -> T>", "PhantomData<T>::A", "Vec<PhantomData<T>>"});
     }
 
     // A type, now and then a `$t:ty` fragment.

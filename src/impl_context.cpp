@@ -1,23 +1,56 @@
 #include "impl_context.hpp"
 
 namespace abaq {
+namespace {
+
+// `0` of `self.0`.
+const Template& first_field() {
+    static const Template zero{"0"};
+    return zero;
+}
+
+// The member of field `k`: its name, or its place (`1`).
+void member(Out& out, const Item& item, const Field& field, std::uint32_t k) {
+    if (field.ident != no_token) {
+        out.tree(*item.tape, field.ident);
+        return;
+    }
+    char digits[12];  // NOLINT(cppcoreguidelines-avoid-c-arrays): a u32 in decimal
+    std::size_t n = sizeof digits;
+    do {
+        digits[--n] = static_cast<char>('0' + k % 10);
+        k /= 10;
+    } while (k != 0);
+    out.literal(Str(digits + n, sizeof digits - n));
+}
+
+// `value:` for a braced field, nothing for a tuple's.
+void label(Out& out, const Item& item, const Field& field) {
+    if (field.ident == no_token) return;
+    out.tree(*item.tape, field.ident);
+    out.punct(':');
+}
+
+}  // namespace
 
 // Each result is built in place, its checks in their order.
 ImplContext::Checked ImplContext::check(const Item& item, const Host& host, CheckOrder kind) {
     switch (kind) {
         case CheckOrder::PathThenShape: {
-            Checked c{kind, AbaqTraits::read(item, host), false, Trees{}};
-            c.newtype = newtype_inner(item, c.inner);
+            Checked c{kind, AbaqTraits::read(item, host), false, Newtype{}};
+            c.newtype = find_newtype(item, c.shape);
             return c;
         }
         case CheckOrder::ShapeThenPath: {
-            const Trees inner = require_newtype(item);
-            return Checked{kind, AbaqTraits::read(item, host), true, inner};
+            const Newtype shape = require_newtype(item);
+            return Checked{kind, AbaqTraits::read(item, host), true, shape};
         }
         case CheckOrder::ShapeOnly: return Checked{kind, AbaqTraits{}, true, require_newtype(item)};
         case CheckOrder::PathOnly: {
-            Checked c{kind, AbaqTraits::read(item, host), false, Trees{}};
-            c.newtype = is_newtype(item, c.inner);
+            // Any item will do; only a tuple of one field is bounded, as it
+            // was before newtypes of other shapes were known.
+            Checked c{kind, AbaqTraits::read(item, host), false, Newtype{}};
+            c.newtype = is_tuple_of_one(item, c.shape.inner);
             return c;
         }
     }
@@ -34,12 +67,42 @@ ImplContext::ImplContext(const Item& item, const Host& host, const ImplOptions& 
       // given, so that no template can name it.
       shared_{{{has_path(), checked_.traits},
                {true, item.name()},
-               {checked_.newtype, checked_.inner},
+               {checked_.newtype, checked_.shape.inner},
                {true, Ident{options.trait}},
                {true, generics_.attrs()},
                {true, generics_.params()},
                {true, generics_.args()},
-               {true, generics_.where()}}} {}
+               {true, generics_.where()},
+               {checked_.newtype, first_field()},
+               {checked_.newtype, Value::none()},
+               {checked_.newtype, Value::none()},
+               {checked_.newtype, item.name()}}} {
+    const Newtype& shape = checked_.shape;
+    if (!checked_.newtype || shape.is_tuple_of_one()) return;
+    // The markers' values, `::core::marker::PhantomData`, before and after
+    // the value, in the fields' order (which braced fields need not keep).
+    static const Template marker{"::core::marker::PhantomData"};
+    const View<Field> fields = item.fields_of(item.data.fields);
+    for (std::uint32_t k = 0; k < fields.size(); ++k) {
+        if (k == shape.field) continue;
+        Out& to = k < shape.field ? before_ : after_;
+        if (k > shape.field) to.punct(',');
+        label(to, item, fields[k]);
+        marker.expand(to, {});
+        if (k < shape.field) to.punct(',');
+    }
+    label(before_, item, fields[shape.field]);
+    member(member_, item, fields[shape.field], shape.field);
+    shared_.set(Shared::Field, member_);
+    shared_.set(Shared::Before, before_);
+    shared_.set(Shared::After, after_);
+    // Where a function is needed: `|x| #Name(#Before x #After)`, with braces
+    // for braced fields.
+    static const Template parens{"|x| #Name(#Before x #After)"};
+    static const Template braces{"|x| #Name { #Before x #After }"};
+    (shape.braced ? braces : parens).expand(wrap_, shared_, {});
+    shared_.set(Shared::Wrap, wrap_);
+}
 
 void ImplContext::set_bound(const Template& bound) {
     static const Template copy{", #Inner: ::core::marker::Copy"};

@@ -71,8 +71,14 @@ struct ImplOptions {
 
 // Runs the derive's checks (each may abort) and holds what its templates
 // share: `#Attrs #Params #Name #Args #Where` (the impl's header), `#Trait`,
-// `#TraitCrate` where the checks read the trait-crate path, and `#Inner` for
-// a newtype.
+// `#TraitCrate` where the checks read the trait-crate path, and for a
+// newtype `#Inner` and the field's reads and constructor: `#Field`, `#Before`,
+// `#After` and `#Wrap` (quote.hpp), made for its shape:
+//
+//     struct M(f64);                  self.0     M(v)                         .map(M)
+//     struct M { value: f64 }         self.value M { value: v }               .map(|x| M { value: x
+//     }) struct L<U>(f64, PhantomData<U>) self.0    L(v, ::core::marker::PhantomData) .map(|x| L(x,
+//     …))
 class ImplContext {
   public:
     ImplContext(const Item& item, const Host& host, const ImplOptions& options);
@@ -87,7 +93,10 @@ class ImplContext {
     const AbaqTraits& traits() const noexcept { return checked_.traits; }
     // Whether the item is a newtype, and its field type.
     bool newtype() const noexcept { return checked_.newtype; }
-    Trees inner() const noexcept { return checked_.inner; }
+    Trees inner() const noexcept { return checked_.shape.inner; }
+    // Whether the newtype's fields are braced: its templates are the braced
+    // ones (`#Name { #Before … #After }`).
+    bool braced() const noexcept { return checked_.shape.braced; }
     // Whether the methods read the field through a copy (a packed item of a
     // derive that borrows the field, `FieldRead::copies`).
     bool copies_field() const noexcept { return field_.copies; }
@@ -126,7 +135,7 @@ class ImplContext {
         CheckOrder kind = CheckOrder::ShapeThenPath;
         AbaqTraits traits;
         bool newtype = false;
-        Trees inner;
+        Newtype shape;
     };
     static Checked check(const Item& item, const Host& host, CheckOrder kind);
     bool has_path() const noexcept { return checked_.kind != CheckOrder::ShapeOnly; }
@@ -137,6 +146,12 @@ class ImplContext {
     bool bound_sized_;  // the bound is followed by `#Inner: Sized`
     Out bound_;         // the field type's bound, for a generic newtype
     ImplGenerics generics_;
+    // The reads and the constructor of a newtype of another shape than a
+    // tuple of one field (which needs none of them).
+    Out member_;
+    Out before_;
+    Out after_;
+    Out wrap_;
     SharedArgs shared_;
 };
 

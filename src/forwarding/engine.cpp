@@ -124,34 +124,42 @@ struct OwnValue {
     const char* packed[2];
 };
 constexpr OwnValue own_values[] = {
-    {"self", "", {"self.0", ""}, {"self.0", ""}},
-    {"&self", "", {"&self.0", ""}, {"&{ self.0 }", ""}},
-    {"&mut self", "", {"&mut self.0", ""}, {"&mut field", ""}},
-    {"", "Self", {"", ".0"}, {"", ".0"}},
-    {"", "&Self", {"&", ".0"}, {"&{ ", ".0 }"}},
+    {"self", "", {"self.#Field", ""}, {"self.#Field", ""}},
+    {"&self", "", {"&self.#Field", ""}, {"&{ self.#Field }", ""}},
+    {"&mut self", "", {"&mut self.#Field", ""}, {"&mut field", ""}},
+    {"", "Self", {"", ".#Field"}, {"", ".#Field"}},
+    {"", "&Self", {"&", ".#Field"}, {"&{ ", ".#Field }"}},
 };
 
 // How the method makes its result from the field type's answer, by its
 // return type (a prefix of it where `prefix` is set): the texts before and
-// after the forwarded call. Any other return type is the answer as it is.
+// after the forwarded call, for fields in parentheses and in braces. Any
+// other return type is the answer as it is.
 struct Result {
     const char* returns;
     bool prefix;
-    const char* before;
-    const char* after;
+    const char* before[2];
+    const char* after[2];
 };
 constexpr Result results[] = {
-    {"Self", false, "#Name(", ")"},
-    {"(Self, Self)", false, "let (x, y) = ", "; (#Name(x), #Name(y))"},
-    {"::core::option::Option<Self>", true, "", ".map(#Name)"},
-    {"::core::result::Result<Self,", true, "", ".map(#Name)"},
+    {"Self", false, {"#Name(#Before ", "#Name { #Before "}, {" #After)", " #After }"}},
+    {"(Self, Self)",
+     false,
+     {"let (x, y) = ", "let (x, y) = "},
+     {"; (#Name(#Before x #After), #Name(#Before y #After))",
+      "; (#Name { #Before x #After }, #Name { #Before y #After })"}},
+    {"::core::option::Option<Self>", true, {"", ""}, {".map(#Wrap)", ".map(#Wrap)"}},
+    {"::core::result::Result<Self,", true, {"", ""}, {".map(#Wrap)", ".map(#Wrap)"}},
 };
 // A `&mut self` method of a packed item works on a copy of the field.
-constexpr Result written_back{"", false, "let mut field = self.0; ", "; self.0 = field;"};
+constexpr Result written_back{"",
+                              false,
+                              {"let mut field = self.#Field; ", "let mut field = self.#Field; "},
+                              {"; self.#Field = field;", "; self.#Field = field;"}};
 
 // The body of `signature`'s method: the forwarded call, its arguments made
 // from the parameters, its result made by the return type.
-void body(Text& text, const ImplTable& impl, const Signature& s, bool packed) {
+void body(Text& text, const ImplTable& impl, const Signature& s, bool packed, bool braced) {
     Text call;
     call << "<#Inner as ";
     trait_path(call, impl);
@@ -183,21 +191,22 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed) {
             result = &r;
     }
     if (result != nullptr) {
-        text << c_str(result->before) << call.str() << c_str(result->after);
+        text << c_str(result->before[braced ? 1 : 0]) << call.str()
+             << c_str(result->after[braced ? 1 : 0]);
     } else {
         text << call.str();
     }
 }
 
 // `#Attrs impl #Params Trait for #Name #Args #Where { … }`.
-void impl_text(Text& text, const ImplTable& impl, bool packed) {
+void impl_text(Text& text, const ImplTable& impl, bool packed, bool braced) {
     text << "#Attrs impl #Params ";
     trait_path(text, impl);
     text << " for #Name #Args #Where { " << c_str(impl.declares);
     for (std::size_t m = 0; m < impl.method_count; ++m) {
         const Str signature = c_str(impl.methods[m]);
         text << " #[inline] " << signature << " { ";
-        body(text, impl, read_signature(signature), packed);
+        body(text, impl, read_signature(signature), packed, braced);
         text << " }";
     }
     text << " }";
@@ -234,13 +243,13 @@ ImplOptions options_of(const DeriveTable& table) {
     return options;
 }
 
-void LexedDerive::lex(const DeriveTable& table, bool packed) {
+void LexedDerive::lex(const DeriveTable& table, bool packed, bool braced) {
     if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
     options_ = options_of(table);
     Text text;
     for (std::size_t i = 0; i < table.count; ++i) {
         text.clear();
-        impl_text(text, table.impls[i], packed);
+        impl_text(text, table.impls[i], packed, braced);
         impls_[i].lex(text.str());
         text.clear();
         bound_text(text, table.impls[i]);
@@ -248,11 +257,11 @@ void LexedDerive::lex(const DeriveTable& table, bool packed) {
     }
 }
 
-LexedSet::LexedSet(std::initializer_list<const DeriveTable*> tables) {
+LexedSet::LexedSet(std::initializer_list<const DeriveTable*> tables, bool packed, bool braced) {
     if (tables.size() > most) internal_error(Text(Str("forwarding: too many tables")));
     for (const DeriveTable* table : tables) {
         tables_[count_] = table;
-        lexed_[count_++].lex(*table, true);
+        lexed_[count_++].lex(*table, packed, braced);
     }
 }
 
@@ -268,13 +277,13 @@ void unknown_table() {
 
 void derive(const Item& item, const Host& host, const DeriveTable& table, Out& out,
             std::initializer_list<Arg> args) {
-    ImplContext context(item, host, lexed(table, false).options());
+    ImplContext context(item, host, lexed(table, false, false).options());
     write(context, table, out, args);
 }
 
 void write(ImplContext& context, const DeriveTable& table, Out& out,
            std::initializer_list<Arg> args) {
-    const LexedDerive& impls = lexed(table, context.copies_field());
+    const LexedDerive& impls = lexed(table, context.copies_field(), context.braced());
     for (std::size_t i = 0; i < table.count; ++i) {
         context.set_bound(impls.bound(i));
         context.write(out, impls.impl(i), args);

@@ -16,9 +16,15 @@
 //   every other parameter as it came (`n: i32` as `n`);
 // - the result, by the return type: `Self` wrapped in the newtype's
 //   constructor, `::core::option::Option<Self>` and
-//   `::core::result::Result<Self, …>` mapped into it (`.map(#Name)`),
+//   `::core::result::Result<Self, …>` mapped into it (`.map(#Wrap)`),
 //   `(Self, Self)` wrapped half by half; any other type, or none, as the
 //   field type's method gives it.
+//
+// The field is `#Field` (`.0`, or `.value` of a braced newtype) and the
+// constructor `#Name(#Before … #After)`, or `#Name { #Before … #After }` for
+// braced fields, the markers' values in `#Before` and `#After`: what the
+// impl context binds for the item's shape. A table's texts come in both
+// forms, each lexed when an item first needs it.
 //
 // In a packed item, whose field takes no reference, the engine reads the
 // field through a copy where a method borrows it (`&{ self.0 }`), and a
@@ -28,7 +34,8 @@
 //
 // The texts are Rust as templates take it (quote.hpp), lexed once per
 // process: `#TraitCrate`, `#Inner` and `#Name` stand for the trait-crate path, the
-// field type and the item's name; a placeholder of the derive's own (`#T`)
+// field type and the item's name, `#Field`, `#Before`, `#After` and `#Wrap`
+// for the field's member and the constructor's parts; a placeholder of the derive's own (`#T`)
 // takes the argument that the derive passes.
 #pragma once
 
@@ -90,15 +97,17 @@ struct DeriveTable {
 // The most impls of one derive.
 inline constexpr std::size_t max_impls = 5;
 
-// A derive's impls lexed into templates, for plain items or packed ones,
-// and what the table tells the derive's checks (`ImplOptions`: whether a
-// method borrows the field, and whether the newtype must be `Sized`).
+// A derive's impls lexed into templates, for plain items or packed ones, with
+// fields in parentheses or in braces, and what the table tells the derive's checks (`ImplOptions`:
+// whether a method borrows the field, and whether the newtype must be `Sized`).
 class LexedDerive {
   public:
-    LexedDerive(const DeriveTable& table, bool packed) { lex(table, packed); }
+    LexedDerive(const DeriveTable& table, bool packed, bool braced = false) {
+        lex(table, packed, braced);
+    }
     LexedDerive() = default;
     // Lexes the templates of `table` into this record, made empty.
-    void lex(const DeriveTable& table, bool packed);
+    void lex(const DeriveTable& table, bool packed, bool braced);
 
     const ImplOptions& options() const noexcept { return options_; }
     const Template& impl(std::size_t i) const noexcept { return impls_[i]; }
@@ -115,10 +124,11 @@ class LexedDerive {
 // A table that `lexed` does not know: a fault of the core.
 [[noreturn]] void unknown_table();
 
-// The templates of a set of tables for packed items, lexed together.
+// The templates of a set of tables, for packed items or braced fields (or
+// both), lexed together.
 class LexedSet {
   public:
-    explicit LexedSet(std::initializer_list<const DeriveTable*> tables);
+    LexedSet(std::initializer_list<const DeriveTable*> tables, bool packed, bool braced);
     // The templates of `table`, which must be one of the set's.
     const LexedDerive& of(const DeriveTable& table) const;
 
@@ -139,8 +149,8 @@ class LexedSet {
 ImplOptions options_of(const DeriveTable& table);
 
 // The templates of `table`, one of tables.cpp's, for plain items or packed
-// ones.
-const LexedDerive& lexed(const DeriveTable& table, bool packed);
+// ones, with fields in parentheses or in braces.
+const LexedDerive& lexed(const DeriveTable& table, bool packed, bool braced);
 
 // The table of `derive`, or none (for the tests: what a table says, they
 // read there).

@@ -174,15 +174,23 @@ const DeriveTable* table_of(Derive derive) noexcept {
     return nullptr;
 }
 
-// Each table's templates for plain items, lexed the first time an item
-// needs them (a function-local static: once per process, safe from any
-// thread), so that an invocation pays only for the derives it runs; those
-// for packed items, which are rare, lexed all together the first time one
-// is needed.
-const LexedDerive& lexed(const DeriveTable& table, bool packed) {
+// Each table's templates for plain items of fields in parentheses, lexed the
+// first time an item needs them (a function-local static: once per process,
+// safe from any thread), so that an invocation pays only for the derives it
+// runs; those for packed items or braced fields, which are rarer, lexed all
+// together, each set the first time one of its items is needed.
+const LexedDerive& lexed(const DeriveTable& table, bool packed, bool braced) {
+    if (packed && braced) {
+        static const LexedSet in_packed_braced(all_tables, true, true);
+        return in_packed_braced.of(table);
+    }
     if (packed) {
-        static const LexedSet in_packed(all_tables);
+        static const LexedSet in_packed(all_tables, true, false);
         return in_packed.of(table);
+    }
+    if (braced) {
+        static const LexedSet in_braced(all_tables, false, true);
+        return in_braced.of(table);
     }
 // NOLINTBEGIN(cppcoreguidelines-macro-usage): one case per table
 #define ABAQ_LEXED(t)                             \

@@ -7,10 +7,6 @@ namespace abaq::messages {
 
 inline constexpr Str not_a_newtype = "This trait can only be derived for newtypes";
 
-inline constexpr Str named_field_newtype =
-    "abaq-derive doesn't know how to handle newtypes with named fields yet. Please use a "
-    "tuple-style newtype, or submit a PR!";
-
 inline constexpr Str attribute_not_a_str = "#[abaq_traits] attribute value must be a str";
 
 // "`FromPrimitive` can be applied only to enums and newtypes, {} is neither"

@@ -86,7 +86,11 @@ struct Arg {
 
 // The arguments that every template of a derive may name without passing
 // them: the impl's header, the trait-crate path, the item's name, the field
-// type and its reads. The derive's impl context (impl_context.hpp) binds them once and keeps
+// type and its reads: `#Field`, the value field's member (`0`, `value`), and
+// the parts of the newtype's constructor around the value, `#Before` and
+// `#After` (the marker fields' values, and for braced fields the value's
+// name), and `#Wrap`, a function that builds the newtype of a value (its name,
+// or a closure). The derive's impl context (impl_context.hpp) binds them once and keeps
 // them for as long as they are used. Their names are fixed, so a template
 // finds the place of each one it names when it is lexed, and an expansion
 // takes it by index; the others are left alone.
@@ -99,12 +103,17 @@ enum class Shared : std::uint8_t {
     Params,
     Args,
     Where,
+    Field,
+    Before,
+    After,
+    Wrap,
 };
-constexpr std::size_t shared_count = 8;
+constexpr std::size_t shared_count = 12;
 // Their names, by `Shared`.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): a fixed table
 constexpr Str shared_names[shared_count] = {"TraitCrate", "Name",   "Inner", "Trait",
-                                            "Attrs",      "Params", "Args",  "Where"};
+                                            "Attrs",      "Params", "Args",  "Where",
+                                            "Field",      "Before", "After", "Wrap"};
 
 // One shared argument: its value, where its owner has one (a context without a
 // trait-crate path has no `#TraitCrate`, and no template may name it).
@@ -154,7 +163,7 @@ class Template {
         out.reserve_more(times * (lexed_.size() + placeholders_), times * lexed_.text().size());
     }
 
-    static constexpr int max_slots = 12;
+    static constexpr int max_slots = 16;
 
   private:
     // The template as segments of ready output records, each followed by a

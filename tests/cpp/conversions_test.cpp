@@ -56,8 +56,8 @@ TEST_P(Conversions, Messages) {
         {"enum E { A, B { x: u8 }, C(u8) }", messages::not_unitary(row.name, "E", "B")},
         // Identifiers as Rust writes them.
         {"enum r#type { r#fn(u8) }", messages::not_unitary(row.name, "r#type", "r#fn")},
-        // Newtype recognition speaks before the shape check.
-        {"struct S { a: u8 }", std::string(messages::named_field_newtype)},
+        // Two values beside a marker.
+        {"struct S(u8, PhantomData<u8>, u8);", messages::neither(row.name, "S")},
         // The helper attribute is read first, whatever the shape.
         {"#[abaq_traits] struct S(u8, u8);", std::string(messages::attribute_not_a_str)},
         {"#[abaq_traits = 5] struct S { a: u8 }", std::string(messages::attribute_not_a_str)},

@@ -95,7 +95,6 @@ TEST(Entry, FaultsOfAbaqDeriveItself) {
 // which shapes: the order of each derive's steps.
 TEST(Entry, RoadOrder) {
     const std::string not_a_newtype(messages::not_a_newtype);
-    const std::string named(messages::named_field_newtype);
     const std::string not_a_str(messages::attribute_not_a_str);
     struct Case {
         Derive derive;
@@ -105,7 +104,7 @@ TEST(Entry, RoadOrder) {
     const Case cases[] = {
         // The newtype check before the attribute.
         {Derive::Zero, "#[abaq_traits] enum E { A }", not_a_newtype},
-        {Derive::One, "#[abaq_traits] struct S { x: u8 }", named},
+        {Derive::One, "#[abaq_traits] struct S { x: u8, y: u8 }", not_a_newtype},
         {Derive::AbaqCast, "#[abaq_traits] struct S;", not_a_newtype},
         {Derive::Abaq, "#[abaq_traits] struct S(u8, u8);", not_a_newtype},
         {Derive::Float, "#[abaq_traits = 5] struct S();", not_a_newtype},
@@ -114,12 +113,13 @@ TEST(Entry, RoadOrder) {
         // The attribute before the newtype check.
         {Derive::FromPrimitive, "#[abaq_traits] struct S(u8, u8);", not_a_str},
         {Derive::ToPrimitive, "#[abaq_traits] struct S { x: u8 }", not_a_str},
-        {Derive::FromPrimitive, "struct S { x: u8 }", named},
-        {Derive::ToPrimitive, "struct S { x: u8 }", named},
+        {Derive::FromPrimitive, "struct S { x: u8 }", ""},
+        {Derive::ToPrimitive, "struct S { x: u8, m: PhantomData<u8> }", ""},
         // AbaqOps never reads the attribute, Unsigned never checks the shape.
         {Derive::AbaqOps, "#[abaq_traits = 5] struct S(u8);", ""},
         {Derive::AbaqOps, "#[abaq_traits = \"a b\"] struct S(u8);", ""},
-        {Derive::AbaqOps, "struct S { x: u8 }", named},
+        {Derive::AbaqOps, "struct S { x: u8 }", ""},
+        {Derive::AbaqOps, "struct S { x: u8, y: u8 }", not_a_newtype},
         {Derive::AbaqOps, "enum E { A }", not_a_newtype},
         {Derive::Unsigned, "struct S { x: u8 }", ""},
         {Derive::Unsigned, "enum E { A(u8), B { x: u8 } }", ""},

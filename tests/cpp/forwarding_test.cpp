@@ -522,7 +522,8 @@ constexpr Shape shapes[] = {
     {"enum E { A, B(u8), C { c: u8 } }", messages::not_a_newtype},
     {"enum E {}", messages::not_a_newtype},
     {"union U { a: TY }", messages::not_a_newtype},
-    {"struct S { a: TY }", messages::named_field_newtype},
+    {"struct S(TY, PhantomData<TY>, TY);", messages::not_a_newtype},
+    {"struct S { m: PhantomData<TY>, n: PhantomData<TY> }", messages::not_a_newtype},
 };
 
 // The item's name in `source`: its second word, the first letter of it.

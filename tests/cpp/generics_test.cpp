@@ -64,7 +64,7 @@ std::vector<TableFacts> path_derives() {
         const forwarding::DeriveTable* table = forwarding::table_of(d);
         EXPECT_NE(table, nullptr) << derive_name(static_cast<std::uint32_t>(d));
         if (table == nullptr) continue;
-        const ImplOptions& options = forwarding::lexed(*table, false).options();
+        const ImplOptions& options = forwarding::lexed(*table, false, false).options();
         cases.push_back({d, table->impls[0].trait, options.borrows_field});
     }
     return cases;

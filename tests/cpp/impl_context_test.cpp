@@ -51,10 +51,9 @@ TEST(ImplContext, TheFirstCheckGivesTheMessage) {
     const Fault faults[] = {
         {"#[abaq_traits] enum E { A(u8) }", messages::attribute_not_a_str, ""},
         {"#[abaq_traits = 1] struct S(u8, u8);", messages::attribute_not_a_str, ""},
-        {"#[abaq_traits] struct S { x: u8 }", messages::attribute_not_a_str,
-         messages::named_field_newtype},
+        {"#[abaq_traits] struct S { x: u8, y: u8 }", messages::attribute_not_a_str, ""},
         {"enum E { #[abaq_traits = \"t\"] A(u8) }", variant, ""},
-        {"struct S { #[abaq_traits = \"t\"] x: u8 }", field, messages::named_field_newtype},
+        {"struct S { #[abaq_traits = \"t\"] x: u8, y: u8 }", field, ""},
     };
     for (const Fault& f : faults) {
         for (Derive d : test::every_derive()) {
@@ -110,11 +109,12 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
     static const Template abaq{"#Inner: #TraitCrate::Abaq"};
     EXPECT_EQ(shared_of("struct S(f64);", {Derive::Abaq, "Abaq"}, abaq),
               "TraitCrate=_abaq_traits; Name=S; Inner=f64; Trait=Abaq; Attrs=; Params=; Args=; "
-              "Where=");
+              "Where=; Field=0; Before=; After=; Wrap=S");
     // No path where AbaqOps's checks read none.
     static const Template add{"#Inner: ::core::ops::Add<Output = #Inner>"};
     EXPECT_EQ(shared_of("struct S(f64);", {Derive::AbaqOps, "Add"}, add),
-              "Name=S; Inner=f64; Trait=Add; Attrs=; Params=; Args=; Where=");
+              "Name=S; Inner=f64; Trait=Add; Attrs=; Params=; Args=; Where=; Field=0; Before=; "
+              "After=; Wrap=S");
     // A derive that borrows the field reads it through a copy when packed,
     // which the bound then asks for, after the derive's own.
     static const Template signed_{"#Inner: #TraitCrate::Signed"};
@@ -122,13 +122,15 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
         shared_of("#[repr(packed)] struct S<T>(T);", {Derive::Signed, "Signed", true}, signed_),
         "TraitCrate=_abaq_traits; Name=S; Inner=T; Trait=Signed; "
         "Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; "
-        "Where=where T : _abaq_traits :~: Signed , T : :~: core :~: marker :~: Copy");
+        "Where=where T : _abaq_traits :~: Signed , T : :~: core :~: marker :~: Copy; "
+        "Field=0; Before=; After=; Wrap=S");
     static const Template assign{"#Inner: ::core::ops::AddAssign"};
     const ImplOptions assign_ops{Derive::AbaqAssignOps, "AddAssign", true};
     EXPECT_EQ(shared_of("#[repr(packed)] struct S<T>(T);", assign_ops, assign),
               "Name=S; Inner=T; Trait=AddAssign; Attrs=# [ automatically_derived ]; "
               "Params=< T >; Args=< T >; "
-              "Where=where T : :~: core :~: ops :~: AddAssign , T : :~: core :~: marker :~: Copy");
+              "Where=where T : :~: core :~: ops :~: AddAssign , T : :~: core :~: marker :~: Copy; "
+              "Field=0; Before=; After=; Wrap=S");
     for (std::string_view source : {"struct S<T>(T);", "#[repr(packed)] struct S<T>(T);",
                                     "#[repr(packed(2))] struct S(u8);"}) {
         auto parsed = test::parse(source);
@@ -149,10 +151,49 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
     EXPECT_EQ(shared_of("struct S<T> { x: T }", {Derive::Unsigned, "Unsigned"}, marker),
               "TraitCrate=_abaq_traits; Name=S; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
               "Params=< T >; Args=< T >; Where=");
-    EXPECT_EQ(shared_of("#[abaq_traits = \"n\"] struct S<T>(T) where T: Copy;",
-                        {Derive::Unsigned, "Unsigned"}, marker),
-              "TraitCrate=n; Name=S; Inner=T; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
-              "Params=< T >; Args=< T >; Where=where T : Copy , T : n :~: Unsigned");
+    EXPECT_EQ(
+        shared_of("#[abaq_traits = \"n\"] struct S<T>(T) where T: Copy;",
+                  {Derive::Unsigned, "Unsigned"}, marker),
+        "TraitCrate=n; Name=S; Inner=T; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
+        "Params=< T >; Args=< T >; Where=where T : Copy , T : n :~: Unsigned; Field=0; Before=; "
+        "After=; Wrap=S");
+    // Unsigned bounds a tuple of one field only.
+    EXPECT_EQ(shared_of("struct S<U>(u8, PhantomData<U>);", {Derive::Unsigned, "Unsigned"}, marker),
+              "TraitCrate=_abaq_traits; Name=S; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
+              "Params=< U >; Args=< U >; Where=");
+}
+
+// The field's member and the constructor's parts, by the newtype's shape: the
+// value named as the item names it, each marker built in its place.
+TEST(ImplContext, ReadsAndBuildsEachShape) {
+    struct Case {
+        std::string_view source, shared;
+    };
+    static const Template zero{"#Inner: #TraitCrate::Zero"};
+    const Case cases[] = {
+        {"struct S { value: f64 }",
+         "Field=value; Before=value :; After=; Wrap=| x | S { value : x }"},
+        {"struct S<U>(f64, PhantomData<U>);",
+         "Field=0; Before=; After=, :~: core :~: marker :~: PhantomData; "
+         "Wrap=| x | S ( x , :~: core :~: marker :~: PhantomData )"},
+        {"struct S<U>(PhantomData<U>, std::marker::PhantomData<U>, f64);",
+         "Field=2; Before=:~: core :~: marker :~: PhantomData , :~: core :~: marker :~: "
+         "PhantomData ,; After=; Wrap=| x | S ( :~: core :~: marker :~: PhantomData , :~: core "
+         ":~: marker :~: PhantomData , x )"},
+        {"struct S<U> { a: PhantomData<U>, value: f64, b: PhantomData<U> }",
+         "Field=value; Before=a : :~: core :~: marker :~: PhantomData , value :; After=, b : :~: "
+         "core :~: marker :~: PhantomData; Wrap=| x | S { a : :~: core :~: marker :~: "
+         "PhantomData , value : x , b : :~: core :~: marker :~: PhantomData }"},
+    };
+    for (const Case& c : cases) {
+        const std::string all = shared_of(c.source, {Derive::Zero, "Zero"}, zero);
+        EXPECT_EQ(all.substr(all.find("Field=")), c.shared) << c.source;
+        // The bound is the value field's type's alone.
+        const bool generic = c.source.find('<') != std::string_view::npos;
+        EXPECT_EQ(all.find(generic ? "Where=where f64 : _abaq_traits :~: Zero; " : "Where=; "),
+                  all.find("Where="))
+            << c.source << ": " << all;
+    }
 }
 
 // What a context does not have, its templates cannot name.

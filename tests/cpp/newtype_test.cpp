@@ -15,99 +15,119 @@
 namespace abaq {
 namespace {
 
-enum class Outcome { Inner, Nothing, NamedField };
-
+// Each item's newtype, or none: the value field's type (with its spans),
+// its place, and how the newtype is built.
 struct Case {
     std::string_view source;
-    Outcome outcome;
-    std::string_view inner;  // the field type with its spans, for Outcome::Inner
+    std::string_view inner;  // empty: not a newtype
+    std::uint32_t field = 0;
+    bool braced = false;
+    bool markers = false;
 };
 
 constexpr Case cases[] = {
-    {"struct S(f64);", Outcome::Inner, "f64@4"},
-    {"struct S(pub f64);", Outcome::Inner, "f64@5"},
-    {"struct S(pub(crate) f64);", Outcome::Inner, "f64@7"},
-    {"struct S(#[a] #[b(c)] pub f64);", Outcome::Inner, "f64@13"},
-    {"struct S(f64,);", Outcome::Inner, "f64@4"},
-    {"struct S<T: Copy>(T) where T: Clone;", Outcome::Inner, "T@9"},
-    {"struct S(Vec<(u8, u16)>);", Outcome::Inner, "Vec@4 <@5 (@6 u8@7 ,@8 u16@9 ) >@10"},
-    {"struct S(f64, f64);", Outcome::Nothing, ""},
-    {"struct S(f64, f64,);", Outcome::Nothing, ""},
-    {"struct S();", Outcome::Nothing, ""},
-    {"struct S;", Outcome::Nothing, ""},
-    {"struct S { x: f64 }", Outcome::NamedField, ""},
-    {"struct S { pub x: f64, }", Outcome::NamedField, ""},
-    {"struct S { x: f64, y: f64 }", Outcome::Nothing, ""},
-    {"struct S {}", Outcome::Nothing, ""},
-    {"enum E { A(f64) }", Outcome::Nothing, ""},
-    {"enum E { A { x: f64 } }", Outcome::Nothing, ""},
-    {"enum E { A, B }", Outcome::Nothing, ""},
-    {"enum E {}", Outcome::Nothing, ""},
-    {"union U { x: f64 }", Outcome::Nothing, ""},
-    {"union U { x: f64, y: u64 }", Outcome::Nothing, ""},
+    // Tuples of one field, as written.
+    {"struct S(f64);", "f64@4"},
+    {"struct S(pub f64);", "f64@5"},
+    {"struct S(pub(crate) f64);", "f64@7"},
+    {"struct S(#[a] #[b(c)] pub f64);", "f64@13"},
+    {"struct S(f64,);", "f64@4"},
+    {"struct S<T: Copy>(T) where T: Clone;", "T@9"},
+    {"struct S(Vec<(u8, u16)>);", "Vec@4 <@5 (@6 u8@7 ,@8 u16@9 ) >@10"},
+    // A lone marker is the value.
+    {"struct S<T>(PhantomData<T>);", "PhantomData@7 <@8 T@9 >@10"},
+    {"struct S<T> { m: PhantomData<T> }", "PhantomData@9 <@10 T@11 >@12", 0, true},
+    // One named field.
+    {"struct S { x: f64 }", "f64@6", 0, true},
+    {"struct S { pub x: f64, }", "f64@7", 0, true},
+    // Markers beside the value, before or after it, however their path is
+    // written.
+    {"struct S<U>(f64, PhantomData<U>);", "f64@7", 0, false, true},
+    {"struct S<U>(PhantomData<U>, f64);", "f64@12", 1, false, true},
+    {"struct S<U>(::core::marker::PhantomData<U>, f64, std::marker::PhantomData<(U, U)>);",
+     "f64@20", 1, false, true},
+    {"struct S(PhantomData, u8, PhantomData::<u8>, r#PhantomData);", "u8@6", 1, false, true},
+    {"struct S<U> { m: PhantomData<U>, value: f64 }", "f64@16", 1, true, true},
+    {"struct S<U> { value: f64, pub m: ::std::marker::PhantomData<fn() -> U> }", "f64@9", 0, true,
+     true},
+    // Types that only end in the word, or carry it elsewhere, are values.
+    {"struct S(f64, Vec<PhantomData<u8>>);", ""},
+    {"struct S(f64, PhantomData<u8>::Assoc);", ""},
+    {"struct S(f64, &'static PhantomData<u8>);", ""},
+    {"struct S(f64, [PhantomData<u8>; 1]);", ""},
+    {"struct S(f64, MyPhantomData);", ""},
+    // Not newtypes: two values, markers alone, no field, not a struct.
+    {"struct S(f64, f64);", ""},
+    {"struct S(f64, f64,);", ""},
+    {"struct S<U>(f64, PhantomData<U>, f64);", ""},
+    {"struct S { x: f64, m: PhantomData<u8>, y: f64 }", ""},
+    {"struct S(PhantomData<u8>, PhantomData<u16>);", ""},
+    {"struct S();", ""},
+    {"struct S;", ""},
+    {"struct S { x: f64, y: f64 }", ""},
+    {"struct S {}", ""},
+    {"enum E { A(f64) }", ""},
+    {"enum E { A { x: f64 } }", ""},
+    {"enum E { A, B }", ""},
+    {"enum E {}", ""},
+    {"union U { x: f64 }", ""},
+    {"union U { x: f64, m: PhantomData<u8> }", ""},
 };
 
-TEST(Newtype, InnerOnEveryShape) {
+TEST(Newtype, EveryShape) {
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
         auto parsed = test::parse(c.source);
-        ASSERT_TRUE(parsed->ok) << c.source;
-        Trees inner;
-        bool found = false;
-        std::optional<std::string> aborted;
-        try {
-            found = newtype_inner(parsed->item, inner);
-        } catch (const Abort& a) {
-            aborted = str(a.message);
-        }
-        switch (c.outcome) {
-            case Outcome::Inner: {
-                ASSERT_TRUE(found) << c.source;
-                const TokenStream ty = parsed->trees(inner.range);
-                EXPECT_EQ(render_spans(ty), c.inner) << c.source;
-                for (const TokenTree& t : ty) EXPECT_TRUE(t.from_input) << c.source;
-                break;
-            }
-            case Outcome::Nothing:
-                EXPECT_FALSE(found) << c.source;
-                EXPECT_FALSE(aborted) << c.source << ": " << *aborted;
-                break;
-            case Outcome::NamedField:
-                EXPECT_EQ(aborted, str(messages::named_field_newtype)) << c.source;
-                break;
-        }
-    }
-}
-
-// The predicate alone: the same field type, and no abort on one named field.
-TEST(Newtype, IsNewtypeOnEveryShape) {
-    for (const Case& c : cases) {
-        auto parsed = test::parse(c.source);
-        ASSERT_TRUE(parsed->ok) << c.source;
-        Trees inner;
-        const bool found = is_newtype(parsed->item, inner);
-        EXPECT_EQ(found, c.outcome == Outcome::Inner) << c.source;
-        if (found) {
-            EXPECT_EQ(render_spans(parsed->trees(inner.range)), c.inner) << c.source;
-        }
-    }
-}
-
-TEST(Newtype, RequireNewtype) {
-    for (const Case& c : cases) {
-        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok);
+        Newtype newtype;
+        const bool found = find_newtype(parsed->item, newtype);
+        ASSERT_EQ(found, !c.inner.empty());
         std::string message;
         try {
-            const Trees inner = require_newtype(parsed->item);
-            EXPECT_EQ(render_spans(parsed->trees(inner.range)), c.inner) << c.source;
+            require_newtype(parsed->item);
         } catch (const Abort& a) {
             message = str(a.message);
         }
-        const std::string_view want = c.outcome == Outcome::Inner ? ""
-                                      : c.outcome == Outcome::Nothing
-                                          ? messages::not_a_newtype
-                                          : messages::named_field_newtype;
-        EXPECT_EQ(message, want) << c.source;
+        EXPECT_EQ(message, found ? "" : messages::not_a_newtype);
+        if (!found) continue;
+        const TokenStream ty = parsed->trees(newtype.inner.range);
+        EXPECT_EQ(render_spans(ty), c.inner);
+        for (const TokenTree& t : ty) EXPECT_TRUE(t.from_input);
+        EXPECT_EQ(newtype.field, c.field);
+        EXPECT_EQ(newtype.braced, c.braced);
+        EXPECT_EQ(newtype.markers, c.markers);
     }
+}
+
+// The newtype of a derive that takes any item, and bounds only a tuple of one
+// field: the same field type there, and nothing for the other shapes.
+TEST(Newtype, TupleOfOne) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok);
+        Trees inner;
+        const bool found = is_tuple_of_one(parsed->item, inner);
+        EXPECT_EQ(found, !c.inner.empty() && !c.braced && !c.markers);
+        if (found) {
+            EXPECT_EQ(render_spans(parsed->trees(inner.range)), c.inner);
+        }
+    }
+}
+
+// A marker's type seen through the invisible groups of macro fragments.
+TEST(Newtype, MarkerInAFragment) {
+    // `struct S(⟦PhantomData<u8>⟧, f64);`, the marker in an invisible group
+    // as `$m:ty` gives it.
+    TokenStream item = lex("struct S(M, f64);", LexMode::Source).tokens;
+    item[2].inner[0] =
+        TokenTree::group(Delimiter::None, lex("PhantomData<u8>", LexMode::Source).tokens);
+    auto parsed = test::parse(item);
+    ASSERT_TRUE(parsed->ok);
+    Newtype newtype;
+    ASSERT_TRUE(find_newtype(parsed->item, newtype));
+    EXPECT_EQ(newtype.field, 1U);
+    EXPECT_TRUE(newtype.markers);
 }
 
 // A run of the item model that lies outside its array is a fault of the
@@ -117,7 +137,7 @@ TEST(Newtype, ABadRunIsAnInternalError) {
     auto fields = test::parse("struct S(f64);");
     fields->item.data.fields.fields = abaq::Run{6, 7};
     Trees inner;
-    EXPECT_NE(test::internal_error_of([&] { is_newtype(fields->item, inner); }), "");
+    EXPECT_NE(test::internal_error_of([&] { is_tuple_of_one(fields->item, inner); }), "");
     auto attrs = test::parse("#[repr(packed)] struct S(f64);");
     attrs->item.attrs = abaq::Run{0, 9};
     EXPECT_NE(test::internal_error_of([&] { read_repr(attrs->item); }), "");

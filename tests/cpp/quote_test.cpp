@@ -136,7 +136,8 @@ TEST(Template, EveryNameOfTheTableIsShared) {
     const Template t{all.str()};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) { t.expand(o, shared, {}); });
     EXPECT_EQ(render_spans(out),
-              "TraitCrate Name^1 Inner^2 Trait^3 Attrs^4 Params^5 Args^6 Where^7");
+              "TraitCrate Name^1 Inner^2 Trait^3 Attrs^4 Params^5 Args^6 Where^7 Field^8 "
+              "Before^9 After^10 Wrap^11");
 }
 
 TEST(Template, OwnsItsPlaceholderNames) {
@@ -238,7 +239,8 @@ TEST(Template, MisuseIsAnInternalError) {
               "template does not lex: unbalanced `]`");
     EXPECT_EQ(test::internal_error_of([] { Template{"{"}; }),
               "template does not lex: unclosed group");
-    EXPECT_EQ(test::internal_error_of([] { Template{"#a #b #c #d #e #f #g #h #i #j #k #l #m"}; }),
+    EXPECT_EQ(test::internal_error_of(
+                  [] { Template{"#a #b #c #d #e #f #g #h #i #j #k #l #m #n #o #p #q"}; }),
               "template does not lex: too many placeholders");
 }
 

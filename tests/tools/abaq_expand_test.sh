@@ -169,15 +169,14 @@ enum First { A }
 #[derive(One)] struct Broken(f64)
 fn f() {}
 #[derive(One, Zero)]
-struct Named { x: u8 }
+struct Pair { x: u8, y: u8 }
 #[derive(Zero, Unsigned)] struct Last(u8);
 EOF
-named="abaq-derive doesn't know how to handle newtypes with named fields yet. Please use a tuple-style newtype, or submit a PR!"
 expected="order.rs:1:10: error: Zero on First: This trait can only be derived for newtypes
 // derive(Zero) on Fine, order.rs:3:24
 order.rs:5:1: error: expected \`;\`, found \`fn\`
-order.rs:6:10: error: One on Named: $named
-order.rs:6:15: error: Zero on Named: $named
+order.rs:6:10: error: One on Pair: This trait can only be derived for newtypes
+order.rs:6:15: error: Zero on Pair: This trait can only be derived for newtypes
 // derive(Zero) on Last, order.rs:8:34
 // derive(Unsigned) on Last, order.rs:8:34"
 for mode in --no-format --tokens formatted no-rustfmt; do

@@ -5,6 +5,7 @@
 //~ EACH item: struct S;
 //~ EACH item: struct S {}
 //~ EACH item: struct S { a: u8, b: u8 }
+//~ EACH item: struct S(u8, core::marker::PhantomData<u8>, u8);
 //~ EACH item: union S { a: u8 }
 
 #[derive(abaq_derive::$derive)]
