@@ -257,20 +257,6 @@ void LexedDerive::lex(const DeriveTable& table, bool packed, bool braced) {
     }
 }
 
-LexedSet::LexedSet(std::initializer_list<const DeriveTable*> tables, bool packed, bool braced) {
-    if (tables.size() > most) internal_error(Text(Str("forwarding: too many tables")));
-    for (const DeriveTable* table : tables) {
-        tables_[count_] = table;
-        lexed_[count_++].lex(*table, packed, braced);
-    }
-}
-
-const LexedDerive& LexedSet::of(const DeriveTable& table) const {
-    for (std::size_t i = 0; i < count_; ++i)
-        if (tables_[i] == &table) return lexed_[i];
-    unknown_table();
-}
-
 void unknown_table() {
     internal_error(Text(Str("forwarding: a table without templates")));
 }

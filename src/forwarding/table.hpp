@@ -124,33 +124,18 @@ class LexedDerive {
 // A table that `lexed` does not know: a fault of the core.
 [[noreturn]] void unknown_table();
 
-// The templates of a set of tables, for packed items or braced fields (or
-// both), lexed together.
-class LexedSet {
-  public:
-    LexedSet(std::initializer_list<const DeriveTable*> tables, bool packed, bool braced);
-    // The templates of `table`, which must be one of the set's.
-    const LexedDerive& of(const DeriveTable& table) const;
-
-    // The most tables of a set.
-    static constexpr std::size_t most = 16;
-
-  private:
-    // NOLINTBEGIN(cppcoreguidelines-avoid-c-arrays): one per table
-    const DeriveTable* tables_[most] = {};
-    LexedDerive lexed_[most];
-    // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
-    std::size_t count_ = 0;
-};
-
 // What the table tells the derive's checks (whether a method borrows the
 // field, whether the newtype must be `Sized`), read from its signatures.
 // `LexedDerive::options()` holds it for a lexed table.
 ImplOptions options_of(const DeriveTable& table);
 
 // The templates of `table`, one of tables.cpp's, for plain items or packed
-// ones, with fields in parentheses or in braces.
+// ones, with fields in parentheses or in braces: lexed the first time an
+// item needs them, once per process.
 const LexedDerive& lexed(const DeriveTable& table, bool packed, bool braced);
+
+// The most tables.
+inline constexpr std::size_t most_tables = 32;
 
 // The table of `derive`, or none (for the tests: what a table says, they
 // read there).

@@ -2,6 +2,7 @@
 // writes, each method as its trait declares it. The engine forwards every
 // method to the field type.
 #include "forwarding/table.hpp"
+#include "frame/once.hpp"
 
 namespace abaq::forwarding {
 namespace {
@@ -166,7 +167,7 @@ constexpr std::initializer_list<const DeriveTable*> all_tables = {&from_primitiv
                                                                   &abaq_assign_ops_table,
                                                                   &neg_table};
 
-static_assert(all_tables.size() <= LexedSet::most, "room in the packed set for every table");
+static_assert(all_tables.size() <= most_tables, "a slot for every table");
 
 const DeriveTable* table_of(Derive derive) noexcept {
     for (const DeriveTable* table : all_tables)
@@ -174,44 +175,55 @@ const DeriveTable* table_of(Derive derive) noexcept {
     return nullptr;
 }
 
-// Each table's templates for plain items of fields in parentheses, lexed the
-// first time an item needs them (a function-local static: once per process,
-// safe from any thread), so that an invocation pays only for the derives it
-// runs; those for packed items or braced fields, which are rarer, lexed all
-// together, each set the first time one of its items is needed.
+namespace {
+
+// Each table's templates in its four forms (packed or not, braced or not),
+// each lexed by the first thread that needs it, so that an invocation pays
+// only for the derives and shapes it runs. Zero until then: no code and no
+// data per table, and nothing to build before the first use.
+class Slots {
+  public:
+    constexpr Slots() noexcept = default;
+    Slots(const Slots&) = delete;
+    Slots& operator=(const Slots&) = delete;
+    ~Slots() {
+        for (Slot& slot : slots_) delete slot.lexed;
+    }
+
+    const LexedDerive& get(std::size_t t, const DeriveTable& table, bool packed, bool braced) {
+        Slot& slot = slots_[t * 4 + (packed ? 1 : 0) + (braced ? 2 : 0)];
+        if (slot.once.begin()) {
+            try {
+                slot.lexed = new LexedDerive(table, packed, braced);
+            } catch (...) {
+                slot.once.abandon();
+                throw;
+            }
+            slot.once.finish();
+        }
+        return *slot.lexed;
+    }
+
+  private:
+    struct Slot {
+        OnceFlag once;
+        const LexedDerive* lexed = nullptr;
+    };
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): four per table
+    Slot slots_[most_tables * 4];
+};
+
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): filled on first use
+Slots slots;
+
+}  // namespace
+
 const LexedDerive& lexed(const DeriveTable& table, bool packed, bool braced) {
-    if (packed && braced) {
-        static const LexedSet in_packed_braced(all_tables, true, true);
-        return in_packed_braced.of(table);
+    std::size_t t = 0;
+    for (const DeriveTable* known : all_tables) {
+        if (known == &table) return slots.get(t, table, packed, braced);
+        ++t;
     }
-    if (packed) {
-        static const LexedSet in_packed(all_tables, true, false);
-        return in_packed.of(table);
-    }
-    if (braced) {
-        static const LexedSet in_braced(all_tables, false, true);
-        return in_braced.of(table);
-    }
-// NOLINTBEGIN(cppcoreguidelines-macro-usage): one case per table
-#define ABAQ_LEXED(t)                             \
-    if (&table == &(t)) {                         \
-        static const LexedDerive plain(t, false); \
-        return plain;                             \
-    }
-    ABAQ_LEXED(zero_table)
-    ABAQ_LEXED(one_table)
-    ABAQ_LEXED(abaq_table)
-    ABAQ_LEXED(abaq_cast_table)
-    ABAQ_LEXED(float_table)
-    ABAQ_LEXED(signed_table)
-    ABAQ_LEXED(unsigned_table)
-    ABAQ_LEXED(abaq_ops_table)
-    ABAQ_LEXED(abaq_assign_ops_table)
-    ABAQ_LEXED(neg_table)
-    ABAQ_LEXED(from_primitive_newtype)
-    ABAQ_LEXED(to_primitive_newtype)
-#undef ABAQ_LEXED
-    // NOLINTEND(cppcoreguidelines-macro-usage)
     unknown_table();
 }
 

@@ -21,8 +21,8 @@ namespace abaq {
 namespace {
 
 // Items that take every road: both forms of the conversions, the wrapper
-// and the explicit path, the host's refusal, the frame's aborts, a parse
-// failure.
+// and the explicit path, each form of the templates (packed, braced), the host's refusal, the
+// frame's aborts, a parse failure.
 constexpr std::string_view items[] = {
     "struct Meters(f64);",
     "#[abaq_traits = \"num\"] pub struct Wrapper<T: Copy>(pub T) where T: Default;",
@@ -30,6 +30,8 @@ constexpr std::string_view items[] = {
     "#[abaq_traits = \"a::b\"] struct Rejected(u8);",
     "#[abaq_traits = 5] enum Bad { A }",
     "struct Named { x: f64 }",
+    "#[repr(packed)] struct Packed(i16);",
+    "#[repr(packed)] struct PackedNamed<U> { x: f64, unit: ::core::marker::PhantomData<U> }",
     "enum WithData { A(u8), B }",
     "union U { a: u32 }",
     "struct Broken(u8) trailing;",
