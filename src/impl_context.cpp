@@ -5,8 +5,8 @@ namespace {
 
 // `0` of `self.0`.
 const Template& first_field() {
-    static const Template zero{"0"};
-    return zero;
+    static const StaticTemplate zero{"0"};
+    return zero.get();
 }
 
 // The member of field `k`: its name, or its place (`1`).
@@ -81,7 +81,7 @@ ImplContext::ImplContext(const Item& item, const Host& host, const ImplOptions& 
     if (!checked_.newtype || shape.is_tuple_of_one()) return;
     // The markers' values, `::core::marker::PhantomData`, before and after
     // the value, in the fields' order (which braced fields need not keep).
-    static const Template marker{"::core::marker::PhantomData"};
+    static const StaticTemplate marker{"::core::marker::PhantomData"};
     const View<Field> fields = item.fields_of(item.data.fields);
     for (std::uint32_t k = 0; k < fields.size(); ++k) {
         if (k == shape.field) continue;
@@ -98,15 +98,15 @@ ImplContext::ImplContext(const Item& item, const Host& host, const ImplOptions& 
     shared_.set(Shared::After, after_);
     // Where a function is needed: `|x| #Name(#Before x #After)`, with braces
     // for braced fields.
-    static const Template parens{"|x| #Name(#Before x #After)"};
-    static const Template braces{"|x| #Name { #Before x #After }"};
+    static const StaticTemplate parens{"|x| #Name(#Before x #After)"};
+    static const StaticTemplate braces{"|x| #Name { #Before x #After }"};
     (shape.braced ? braces : parens).expand(wrap_, shared_, {});
     shared_.set(Shared::Wrap, wrap_);
 }
 
 void ImplContext::set_bound(const Template& bound) {
-    static const Template copy{", #Inner: ::core::marker::Copy"};
-    static const Template sized{", #Inner: ::core::marker::Sized"};
+    static const StaticTemplate copy{", #Inner: ::core::marker::Copy"};
+    static const StaticTemplate sized{", #Inner: ::core::marker::Sized"};
     // Only a generic item's impls have a where clause.
     if (!checked_.newtype || !item_.is_generic()) return;
     bound_.clear();

@@ -5,7 +5,8 @@
 // with its generics and the field type's bound, and the wrapper.
 //
 //     ImplContext context(item, host, {Derive::Unsigned, "Unsigned"});
-//     static const Template impl{"#Attrs impl #Params #TraitCrate::Unsigned for #Name #Args #Where
+//     static const StaticTemplate impl{"#Attrs impl #Params #TraitCrate::Unsigned for #Name #Args
+//     #Where
 //     {}"}; context.write(out, impl);
 #pragma once
 
@@ -75,10 +76,11 @@ struct ImplOptions {
 // newtype `#Inner` and the field's reads and constructor: `#Field`, `#Before`,
 // `#After` and `#Wrap` (quote.hpp), made for its shape:
 //
-//     struct M(f64);                  self.0     M(v)                         .map(M)
-//     struct M { value: f64 }         self.value M { value: v }               .map(|x| M { value: x
-//     }) struct L<U>(f64, PhantomData<U>) self.0    L(v, ::core::marker::PhantomData) .map(|x| L(x,
-//     …))
+//     struct M(f64);                    `self.0`      `M(v)`     `.map(M)`
+//     struct M { value: f64 }           `self.value`  `M { value: v }`
+//                                                     `.map(|x| M { value: x })`
+//     struct L<U>(f64, PhantomData<U>)  `self.0`      `L(v, ::core::marker::PhantomData)`
+//                                                     `.map(|x| L(x, ::core::marker::PhantomData))`
 class ImplContext {
   public:
     ImplContext(const Item& item, const Host& host, const ImplOptions& options);

@@ -20,23 +20,23 @@ namespace {
 // memory in the square of their number for a generic item inside the
 // anonymous constant: 6.8 GB at 20,000 variants.)
 void comparisons(const ImplContext& context, Value n, Value cmp, Out& out) {
-    static const Template clause{R"(
+    static const StaticTemplate clause{R"(
         if #n == #Cast::#Variant as #cmp {
             ::core::option::Option::Some(#Name::#Variant)
         } else
     )"};
-    static const Template chain_end{R"({
+    static const StaticTemplate chain_end{R"({
         ::core::option::Option::None
     })"};
-    static const Template constant{"const #D: #cmp = #Name::#Variant as #cmp;"};
-    static const Template match{R"(
+    static const StaticTemplate constant{"const #D: #cmp = #Name::#Variant as #cmp;"};
+    static const StaticTemplate match{R"(
         match #n {
             #arms
             _ => ::core::option::Option::None,
         }
     )"};
-    static const Template arm{"#D => ::core::option::Option::Some(#Name::#Variant),"};
-    static const Template scan{R"(
+    static const StaticTemplate arm{"#D => ::core::option::Option::Some(#Name::#Variant),"};
+    static const StaticTemplate scan{R"(
         let values: &[#cmp] = &[#values];
         let index = ::core::iter::Iterator::position(&mut values.iter(), |value| *value == #n);
         match ::core::option::Option::unwrap_or(index, values.len()) {
@@ -44,12 +44,12 @@ void comparisons(const ImplContext& context, Value n, Value cmp, Out& out) {
             _ => ::core::option::Option::None,
         }
     )"};
-    static const Template value{"#Cast::#Variant as #cmp,"};
+    static const StaticTemplate value{"#Cast::#Variant as #cmp,"};
 
     const Item& item = context.item();
     const std::uint32_t variants = item.data.variants.size();
     // Calls `f(variant, number)` for every variant in declaration order.
-    auto each = [&](const Template& t, Out& o, auto f) {
+    auto each = [&](const StaticTemplate& t, Out& o, auto f) {
         t.reserve(o, variants);
         const View<Variant> all = item.variants_of(item.data);
         for (const Variant& v : all) f(item.trees({v.ident, v.ident + 1}), all.position(v));
@@ -112,13 +112,13 @@ void wide_form(const ImplContext& context, Str repr, Out& out);
 // A method that compares its number with the variants' values: `#body`,
 // with the parameter `#param` of type `#prim`.
 const Template& comparing_method() {
-    static const Template method{R"(
+    static const StaticTemplate method{R"(
         #[inline]
         fn #method(#param: #prim) -> ::core::option::Option<Self> {
             #body
         }
     )"};
-    return method;
+    return method.get();
 }
 
 void enum_form(const ImplContext& context, Out& out) {
@@ -130,12 +130,12 @@ void enum_form(const ImplContext& context, Out& out) {
     // The comparison is made in i128, which holds every value of both
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
-    static const Template widened{"n as i128"};
+    static const StaticTemplate widened{"n as i128"};
 
     // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
     Out body;
-    comparisons(context, widened, Ident{"i128"}, body);
+    comparisons(context, widened.get(), Ident{"i128"}, body);
     out.reserve_more(2 * body.size() + 128, 2 * body.text().size() + 512);  // and the methods
     // With no clause the parameter is never read.
     const Ident param{variants == 0 ? Str("_") : Str("n")};
@@ -159,13 +159,13 @@ void enum_form(const ImplContext& context, Out& out) {
 // comparisons are written once, not in both of the required methods.
 void wide_form(const ImplContext& context, Str repr, Out& out) {
     const Item& item = context.item();
-    static const Template convert{R"(
+    static const StaticTemplate convert{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
             <#repr as ::core::convert::TryFrom<#prim>>::try_from(n).ok().and_then(<Self as #TraitCrate::FromPrimitive>::#compared)
         }
     )"};
-    static const Template from_float{R"(
+    static const StaticTemplate from_float{R"(
         #[inline]
         fn #method(n: #prim) -> ::core::option::Option<Self> {
             <#repr as #TraitCrate::FromPrimitive>::#method(n).and_then(<Self as #TraitCrate::FromPrimitive>::#compared)

@@ -23,7 +23,7 @@ const Primitive& primitive(Str type) noexcept {
 }
 
 void write_impl(const ImplContext& context, Value methods, Out& out) {
-    static const Template impl{R"(
+    static const StaticTemplate impl{R"(
         #Attrs impl #Params #TraitCrate::#Trait for #Name #Args #Where {
             #methods
         }
@@ -34,7 +34,7 @@ void write_impl(const ImplContext& context, Value methods, Out& out) {
 namespace {
 
 void write_turbofish(const void* context, Out& out) {
-    static const Template turbofish{"#Name::#Args"};
+    static const StaticTemplate turbofish{"#Name::#Args"};
     turbofish.expand(out, static_cast<const ImplContext*>(context)->shared(), {});
 }
 

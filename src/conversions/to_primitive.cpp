@@ -10,13 +10,13 @@ namespace {
 
 // A method that gives the variant's value as a `#prim`: `#body`.
 const Template& value_method() {
-    static const Template method{R"(
+    static const StaticTemplate method{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
             #body
         }
     )"};
-    return method;
+    return method.get();
 }
 
 void to_enum_form_128(const ImplContext& context, Str repr, Out& out);
@@ -27,16 +27,16 @@ void to_enum_form(const ImplContext& context, Out& out) {
         to_enum_form_128(context, "i128", out);  // its match is written once
         return;
     }
-    static const Template arm{"#Name::#Variant => #Cast::#Variant as i128,"};
+    static const StaticTemplate arm{"#Name::#Variant => #Cast::#Variant as i128,"};
     // Every variant's value fits in i128 (for the 64-bit and narrower
     // representations); the checked conversion turns a value outside the
     // target type into `None` instead of a wrapped number.
-    static const Template checked{R"(
+    static const StaticTemplate checked{R"(
         <#prim as ::core::convert::TryFrom<i128>>::try_from(match *self {
             #arms
         }).ok()
     )"};
-    static const Template empty_match{"match *self {}"};
+    static const StaticTemplate empty_match{"match *self {}"};
 
     // The arms, written once: they stand in both methods.
     const Value cast = conversions::cast_path(item);
@@ -75,20 +75,20 @@ void to_enum_form(const ImplContext& context, Out& out) {
 // required methods.
 void to_enum_form_128(const ImplContext& context, Str repr, Out& out) {
     const Item& item = context.item();
-    static const Template arm{"#Name::#Variant => #Cast::#Variant as #repr,"};
-    static const Template value{R"(
+    static const StaticTemplate arm{"#Name::#Variant => #Cast::#Variant as #repr,"};
+    static const StaticTemplate value{R"(
         ::core::option::Option::Some(match *self {
             #arms
         })
     )"};
-    static const Template empty_match{"match *self {}"};
-    static const Template convert{R"(
+    static const StaticTemplate empty_match{"match *self {}"};
+    static const StaticTemplate convert{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
             <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(n).ok())
         }
     )"};
-    static const Template to_float{R"(
+    static const StaticTemplate to_float{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
             <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|n| <#repr as #TraitCrate::ToPrimitive>::#method(&n))

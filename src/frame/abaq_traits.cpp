@@ -155,7 +155,7 @@ void AbaqTraits::wrap(Out& out, Value output) const {
 }
 
 void anon_const_trick(Out& out, Value output) {
-    static const Template wrapper{R"(
+    static const StaticTemplate wrapper{R"(
         const _: () = {
             extern crate abaq_traits as _abaq_traits;
             #body

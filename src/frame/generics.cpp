@@ -20,7 +20,7 @@ void angle_list(Out& out, const Item& item, Part part) {
 }  // namespace
 
 void ImplGenerics::write_attrs(const void* self, Out& out) {
-    static const Template attrs{"#[automatically_derived]"};
+    static const StaticTemplate attrs{"#[automatically_derived]"};
     const auto& g = *static_cast<const ImplGenerics*>(self);
     if (g.item_.is_generic()) attrs.expand(out, {});
 }

@@ -1,5 +1,5 @@
 // Work that one thread does once while the others wait for it, for data that
-// the core fills on first use (the forwarding tables' templates):
+// the core fills on first use (templates, the forwarding tables' forms):
 //
 //     static OnceFlag flag;  // zero-initialised: no guard of its own
 //     if (flag.begin()) {
@@ -22,6 +22,51 @@ extern "C" long _InterlockedExchange(long volatile* target, long value);
 
 namespace abaq {
 
+// A word of state that threads change atomically.
+class AtomicState {
+  public:
+    constexpr AtomicState() noexcept = default;
+    AtomicState(const AtomicState&) = delete;
+    AtomicState& operator=(const AtomicState&) = delete;
+    ~AtomicState() = default;
+
+#if defined(_MSC_VER) && !defined(__clang__)
+    long load() const noexcept {
+        return _InterlockedCompareExchange(const_cast<long volatile*>(&value_), 0, 0);
+    }
+    // Sets `desired` where the state is `expected`; otherwise `expected`
+    // becomes the state.
+    bool exchange_if(long& expected, long desired) noexcept {
+        const long was = _InterlockedCompareExchange(&value_, desired, expected);
+        if (was == expected) return true;
+        expected = was;
+        return false;
+    }
+    void store(long value) noexcept {
+        _InterlockedExchange(&value_, value);
+    }
+
+  private:
+    long volatile value_ = 0;
+#else
+    long load() const noexcept {
+        return __atomic_load_n(&value_, __ATOMIC_ACQUIRE);
+    }
+    // Sets `desired` where the state is `expected`; otherwise `expected`
+    // becomes the state.
+    bool exchange_if(long& expected, long desired) noexcept {
+        return __atomic_compare_exchange_n(&value_, &expected, desired, false, __ATOMIC_ACQ_REL,
+                                           __ATOMIC_ACQUIRE);
+    }
+    void store(long value) noexcept {
+        __atomic_store_n(&value_, value, __ATOMIC_RELEASE);
+    }
+
+  private:
+    long value_ = 0;
+#endif
+};
+
 class OnceFlag {
   public:
     constexpr OnceFlag() noexcept = default;
@@ -30,43 +75,39 @@ class OnceFlag {
     // `finish` or, when the work failed, `abandon`; false once the work is
     // done, after waiting while another thread does it.
     bool begin() noexcept {
+        if (state_.load() == done) return false;
         for (;;) {
-            int expected = idle;
-            if (exchange_if(expected, busy)) return true;
+            long expected = idle;
+            if (state_.exchange_if(expected, busy)) return true;
             if (expected == done) return false;
             // Another thread is at it: wait until it finishes or abandons.
         }
     }
-    void finish() noexcept { store(done); }
+    void finish() noexcept { state_.store(done); }
     // The work failed: the next `begin` lets a thread try it again.
-    void abandon() noexcept { store(idle); }
+    void abandon() noexcept { state_.store(idle); }
 
   private:
-    static constexpr int idle = 0;
-    static constexpr int busy = 1;
-    static constexpr int done = 2;
+    static constexpr long idle = 0;
+    static constexpr long busy = 1;
+    static constexpr long done = 2;
+    AtomicState state_;
+};
 
-#if defined(_MSC_VER) && !defined(__clang__)
-    bool exchange_if(int& expected, int desired) noexcept {
-        const long was = _InterlockedCompareExchange(&state_, desired, expected);
-        if (was == expected) return true;
-        expected = static_cast<int>(was);
-        return false;
+// A lock for a few instructions' work (a list's push): it spins.
+class SpinLock {
+  public:
+    constexpr SpinLock() noexcept = default;
+    void lock() noexcept {
+        for (;;) {
+            long expected = 0;
+            if (state_.exchange_if(expected, 1)) return;
+        }
     }
-    void store(int value) noexcept {
-        _InterlockedExchange(&state_, value);
-    }
-    long volatile state_ = idle;
-#else
-    bool exchange_if(int& expected, int desired) noexcept {
-        return __atomic_compare_exchange_n(&state_, &expected, desired, false, __ATOMIC_ACQUIRE,
-                                           __ATOMIC_ACQUIRE);
-    }
-    void store(int value) noexcept {
-        __atomic_store_n(&state_, value, __ATOMIC_RELEASE);
-    }
-    int state_ = idle;
-#endif
+    void unlock() noexcept { state_.store(0); }
+
+  private:
+    AtomicState state_;
 };
 
 }  // namespace abaq

@@ -173,4 +173,57 @@ void Template::expand(Out& out, const SharedArgs* shared, std::initializer_list<
     }
 }
 
+namespace {
+
+// Every template a `StaticTemplate` lexed, freed when the core is unloaded:
+// a list that each first use pushes onto (from any thread).
+struct Lexed {
+    Template lexed;
+    Lexed* next;
+};
+
+class LexedList {
+  public:
+    constexpr LexedList() noexcept = default;
+    LexedList(const LexedList&) = delete;
+    LexedList& operator=(const LexedList&) = delete;
+    ~LexedList() {
+        while (head_ != nullptr) {
+            Lexed* next = head_->next;
+            delete head_;
+            head_ = next;
+        }
+    }
+    void push(Lexed* node) noexcept {
+        lock_.lock();
+        node->next = head_;
+        head_ = node;
+        lock_.unlock();
+    }
+
+  private:
+    SpinLock lock_;
+    Lexed* head_ = nullptr;
+};
+
+// NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): filled on first uses
+LexedList lexed_templates;
+
+}  // namespace
+
+const Template& StaticTemplate::get() const {
+    if (once_.begin()) {
+        try {
+            auto* node = new Lexed{Template(Str(text_, std::strlen(text_))), nullptr};
+            lexed_ = &node->lexed;
+            lexed_templates.push(node);
+        } catch (...) {
+            once_.abandon();
+            throw;
+        }
+        once_.finish();
+    }
+    return *lexed_;
+}
+
 }  // namespace abaq

@@ -3,7 +3,7 @@
 // is a placeholder; `#` followed by `[` (an attribute) or by anything but an
 // identifier stays a literal `#`.
 //
-//     static const Template impl{"impl #TraitCrate::Zero for #Name { #body }"};
+//     static const StaticTemplate impl{"impl #TraitCrate::Zero for #Name { #body }"};
 //     impl.expand(out, {{"P", traits}, {"Name", item.name()}, {"body", emit(body)}});
 //
 // Created tokens follow the token conventions of generated code: call-site
@@ -17,6 +17,7 @@
 #include <initializer_list>
 
 #include "frame/base.hpp"
+#include "frame/once.hpp"
 #include "frame/token.hpp"
 
 namespace abaq {
@@ -196,6 +197,40 @@ class Template {
     // NOLINTEND(cppcoreguidelines-avoid-c-arrays)
     static constexpr std::uint8_t not_shared = 0xff;
     int slots_ = 0;
+};
+
+// A template written where it is used, in static storage, and lexed when it
+// is first expanded, by the first thread that needs it:
+//
+//     static const StaticTemplate marker{"::core::marker::PhantomData"};
+//     marker.expand(out, {});
+//
+// It is trivially destructible and its constructor is a constant
+// expression, so a function-local one is initialised at compile time and
+// costs no guard code (a `static const Template` costs a guard, a lex at
+// run time and a destructor registered at its first use). The lexed
+// templates last until the core is unloaded.
+class StaticTemplate {
+  public:
+    constexpr explicit StaticTemplate(const char* text) noexcept : text_(text) {}
+    StaticTemplate(const StaticTemplate&) = delete;
+    StaticTemplate& operator=(const StaticTemplate&) = delete;
+    ~StaticTemplate() = default;
+
+    // The lexed template (lexed now if it is the first use).
+    const Template& get() const;
+
+    void expand(Out& out, std::initializer_list<Arg> args) const { get().expand(out, args); }
+    void expand(Out& out, const SharedArgs& shared, std::initializer_list<Arg> args) const {
+        get().expand(out, shared, args);
+    }
+    void reserve(Out& out, std::size_t times) const { get().reserve(out, times); }
+
+  private:
+    const char* text_;
+    mutable OnceFlag once_;
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): set under `once_`
+    mutable const Template* lexed_ = nullptr;
 };
 
 }  // namespace abaq
