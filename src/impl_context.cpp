@@ -39,7 +39,9 @@ ImplContext::ImplContext(const Item& item, const Host& host, const ImplOptions& 
                {true, generics_.attrs()},
                {true, generics_.params()},
                {true, generics_.args()},
-               {true, generics_.where()}}} {}
+               {true, generics_.where()},
+               {true, generics_.lifetime()},
+               {true, generics_.lifetime_params()}}} {}
 
 void ImplContext::set_bound(const Template& bound) {
     static const Template copy{", #Inner: ::core::marker::Copy"};

@@ -52,6 +52,41 @@ void ImplGenerics::write_where(const void* self, Out& out) {
     g.bound_.write(out);
 }
 
+void ImplGenerics::write_lifetime(const void* self, Out& out) {
+    const Item& item = static_cast<const ImplGenerics*>(self)->item_;
+    auto used = [&item](Str name) {
+        if (!item.is_generic()) return false;
+        for (const GenericParam& p : item.params_of(item.generics)) {
+            // A lifetime's name is its quote and its word.
+            if (p.kind == GenericParam::Kind::Lifetime &&
+                item.tape->is_word(p.name.begin + 1, name))
+                return true;
+        }
+        return false;
+    };
+    Text name;
+    name << 'a';
+    for (std::uint32_t n = 0; used(name.str()); ++n) {
+        name.clear();
+        name << 'a' << n;
+    }
+    out.punct('\'', true);
+    out.ident(name.str());
+}
+
+void ImplGenerics::write_lifetime_params(const void* self, Out& out) {
+    const auto& g = *static_cast<const ImplGenerics*>(self);
+    out.punct('<');
+    write_lifetime(self, out);
+    if (g.item_.is_generic()) {
+        for (const GenericParam& p : g.item_.params_of(g.item_.generics)) {
+            out.punct(',');
+            out.trees(*g.item_.tape, p.decl);
+        }
+    }
+    out.punct('>');
+}
+
 bool relaxes_a_bound(const Item& item) noexcept {
     if (!item.is_generic()) return false;
     const Tape& tape = *item.tape;

@@ -99,12 +99,17 @@ enum class Shared : std::uint8_t {
     Params,
     Args,
     Where,
+    // A lifetime of the impl's own, which the item's parameters do not use
+    // (`'a`), and the impl's parameters led by it (`<'a, T>`).
+    Lifetime,
+    LifetimeParams,
 };
-constexpr std::size_t shared_count = 8;
+constexpr std::size_t shared_count = 10;
 // Their names, by `Shared`.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): a fixed table
-constexpr Str shared_names[shared_count] = {"TraitCrate", "Name",   "Inner", "Trait",
-                                            "Attrs",      "Params", "Args",  "Where"};
+constexpr Str shared_names[shared_count] = {"TraitCrate", "Name",          "Inner", "Trait",
+                                            "Attrs",      "Params",        "Args",  "Where",
+                                            "Lifetime",   "LifetimeParams"};
 
 // One shared argument: its value, where its owner has one (a context without a
 // trait-crate path has no `#TraitCrate`, and no template may name it).

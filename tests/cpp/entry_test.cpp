@@ -16,9 +16,11 @@ namespace abaq {
 namespace {
 
 // The derives by number, as the C boundary fixes them.
-constexpr std::string_view names[] = {"FromPrimitive", "ToPrimitive", "AbaqOps",       "AbaqCast",
-                                      "Zero",          "One",         "Abaq",          "Float",
-                                      "Signed",        "Unsigned",    "AbaqAssignOps", "Neg"};
+constexpr std::string_view names[] = {
+    "FromPrimitive", "ToPrimitive", "AbaqOps",      "AbaqCast", "Zero",          "One",
+    "Abaq",          "Float",       "Signed",       "Unsigned", "AbaqAssignOps", "Neg",
+    "Bounded",       "FloatConst",  "Sum",          "Product",  "CheckedOps",    "SaturatingOps",
+    "WrappingOps",   "BitOps",      "BitAssignOps", "Euclid",   "PrimInt"};
 
 TEST(Entry, DeriveTableInItsFixedOrder) {
     ASSERT_EQ(derive_count, std::size(names));

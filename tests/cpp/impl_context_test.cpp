@@ -33,6 +33,17 @@ constexpr RoadCase roads[] = {
     {Derive::Unsigned, CheckOrder::PathOnly},
     {Derive::AbaqAssignOps, CheckOrder::ShapeOnly},
     {Derive::Neg, CheckOrder::ShapeOnly},
+    {Derive::Bounded, CheckOrder::ShapeThenPath},
+    {Derive::FloatConst, CheckOrder::ShapeThenPath},
+    {Derive::Sum, CheckOrder::ShapeOnly},
+    {Derive::Product, CheckOrder::ShapeOnly},
+    {Derive::CheckedOps, CheckOrder::ShapeThenPath},
+    {Derive::SaturatingOps, CheckOrder::ShapeThenPath},
+    {Derive::WrappingOps, CheckOrder::ShapeThenPath},
+    {Derive::BitOps, CheckOrder::ShapeOnly},
+    {Derive::BitAssignOps, CheckOrder::ShapeOnly},
+    {Derive::Euclid, CheckOrder::ShapeThenPath},
+    {Derive::PrimInt, CheckOrder::ShapeThenPath},
 };
 
 TEST(ImplContext, EachDerivesRoad) {
@@ -114,11 +125,12 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
     static const Template abaq{"#Inner: #TraitCrate::Abaq"};
     EXPECT_EQ(shared_of("struct S(f64);", {Derive::Abaq, "Abaq"}, abaq),
               "TraitCrate=_abaq_traits; Name=S; Inner=f64; Trait=Abaq; Attrs=; Params=; Args=; "
-              "Where=");
+              "Where=; Lifetime='~a; LifetimeParams=< '~a >");
     // No path where AbaqOps's checks read none.
     static const Template add{"#Inner: ::core::ops::Add<Output = #Inner>"};
     EXPECT_EQ(shared_of("struct S(f64);", {Derive::AbaqOps, "Add"}, add),
-              "Name=S; Inner=f64; Trait=Add; Attrs=; Params=; Args=; Where=");
+              "Name=S; Inner=f64; Trait=Add; Attrs=; Params=; Args=; Where=; Lifetime='~a; "
+              "LifetimeParams=< '~a >");
     // A derive that borrows the field reads it through a copy when packed,
     // which the bound then asks for, after the derive's own.
     static const Template signed_{"#Inner: #TraitCrate::Signed"};
@@ -126,13 +138,15 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
         shared_of("#[repr(packed)] struct S<T>(T);", {Derive::Signed, "Signed", true}, signed_),
         "TraitCrate=_abaq_traits; Name=S; Inner=T; Trait=Signed; "
         "Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; "
-        "Where=where T : _abaq_traits :~: Signed , T : :~: core :~: marker :~: Copy");
+        "Where=where T : _abaq_traits :~: Signed , T : :~: core :~: marker :~: Copy; "
+        "Lifetime='~a; LifetimeParams=< '~a , T >");
     static const Template assign{"#Inner: ::core::ops::AddAssign"};
     const ImplOptions assign_ops{Derive::AbaqAssignOps, "AddAssign", true};
     EXPECT_EQ(shared_of("#[repr(packed)] struct S<T>(T);", assign_ops, assign),
               "Name=S; Inner=T; Trait=AddAssign; Attrs=# [ automatically_derived ]; "
               "Params=< T >; Args=< T >; "
-              "Where=where T : :~: core :~: ops :~: AddAssign , T : :~: core :~: marker :~: Copy");
+              "Where=where T : :~: core :~: ops :~: AddAssign , T : :~: core :~: marker :~: Copy; "
+              "Lifetime='~a; LifetimeParams=< '~a , T >");
     for (std::string_view source : {"struct S<T>(T);", "#[repr(packed)] struct S<T>(T);",
                                     "#[repr(packed(2))] struct S(u8);"}) {
         auto parsed = test::parse(source);
@@ -148,15 +162,41 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
     static const Template unused{"#Inner: #TraitCrate::ToPrimitive"};
     EXPECT_EQ(shared_of("enum E<T> { A }", {Derive::ToPrimitive, "ToPrimitive", true}, unused),
               "TraitCrate=_abaq_traits; Name=E; Trait=ToPrimitive; "
-              "Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; Where=");
+              "Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; Where=; Lifetime='~a; "
+              "LifetimeParams=< '~a , T >");
     static const Template marker{"#Inner: #TraitCrate::Unsigned"};
     EXPECT_EQ(shared_of("struct S<T> { x: T }", {Derive::Unsigned, "Unsigned"}, marker),
               "TraitCrate=_abaq_traits; Name=S; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
-              "Params=< T >; Args=< T >; Where=");
+              "Params=< T >; Args=< T >; Where=; Lifetime='~a; LifetimeParams=< '~a , T >");
     EXPECT_EQ(shared_of("#[abaq_traits = \"n\"] struct S<T>(T) where T: Copy;",
                         {Derive::Unsigned, "Unsigned"}, marker),
               "TraitCrate=n; Name=S; Inner=T; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
-              "Params=< T >; Args=< T >; Where=where T : Copy , T : n :~: Unsigned");
+              "Params=< T >; Args=< T >; Where=where T : Copy , T : n :~: Unsigned; Lifetime='~a; "
+              "LifetimeParams=< '~a , T >");
+}
+
+// The impl's own lifetime is one that the item's parameters leave free, and
+// leads them: a lifetime named like a type parameter is no clash.
+TEST(ImplContext, ALifetimeOfTheImplsOwn) {
+    static const Template lifetime{"#Lifetime #LifetimeParams"};
+    struct Case {
+        std::string_view source, lifetime;
+    };
+    constexpr Case cases[] = {
+        {"struct S(f64);", "'~a < '~a >"},
+        {"struct S<a>(a);", "'~a < '~a , a >"},
+        {"struct S<'a, T: 'a>(&'a T);", "'~a0 < '~a0 , '~a , T : '~a >"},
+        {"struct S<'a0, 'b: 'a0, 'a>(f64);", "'~a1 < '~a1 , '~a0 , '~b : '~a0 , '~a >"},
+    };
+    for (const Case& c : cases) {
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok) << c.source;
+        const ImplContext context(parsed->item, Host(text_host()), {Derive::Sum, "Sum"});
+        EXPECT_EQ(render(test::written(*parsed,
+                                       [&](Out& o) { lifetime.expand(o, context.shared(), {}); })),
+                  c.lifetime)
+            << c.source;
+    }
 }
 
 // What a context does not have, its templates cannot name.

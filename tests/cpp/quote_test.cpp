@@ -136,7 +136,8 @@ TEST(Template, EveryNameOfTheTableIsShared) {
     const Template t{all.str()};
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) { t.expand(o, shared, {}); });
     EXPECT_EQ(render_spans(out),
-              "TraitCrate Name^1 Inner^2 Trait^3 Attrs^4 Params^5 Args^6 Where^7");
+              "TraitCrate Name^1 Inner^2 Trait^3 Attrs^4 Params^5 Args^6 Where^7 Lifetime^8 "
+              "LifetimeParams^9");
 }
 
 TEST(Template, OwnsItsPlaceholderNames) {
