@@ -52,14 +52,26 @@ void ImplGenerics::write_where(const void* self, Out& out) {
     g.bound_.write(out);
 }
 
+namespace {
+
+// Whether lifetime `name` (its quote and its word, or a `$lt:lifetime`
+// fragment around them) is `'word`.
+bool is_lifetime(const Tape& tape, Range name, Str word) noexcept {
+    while (!name.empty() && tape.after(name.begin) == name.end &&
+           tape.is_group(name.begin, ABAQ_NONE))
+        name = tape.inner(name.begin);
+    return name.end - name.begin == 2 && tape.is_punct(name.begin, '\'') &&
+           tape.is_word(name.begin + 1, word);
+}
+
+}  // namespace
+
 void ImplGenerics::write_lifetime(const void* self, Out& out) {
     const Item& item = static_cast<const ImplGenerics*>(self)->item_;
     auto used = [&item](Str name) {
         if (!item.is_generic()) return false;
         for (const GenericParam& p : item.params_of(item.generics)) {
-            // A lifetime's name is its quote and its word.
-            if (p.kind == GenericParam::Kind::Lifetime &&
-                item.tape->is_word(p.name.begin + 1, name))
+            if (p.kind == GenericParam::Kind::Lifetime && is_lifetime(*item.tape, p.name, name))
                 return true;
         }
         return false;

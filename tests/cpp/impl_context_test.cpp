@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "fragment_support.hpp"
 #include "frame/abort.hpp"
 #include "frame/messages.hpp"
 #include "item_support.hpp"
@@ -188,6 +189,18 @@ TEST(ImplContext, ALifetimeOfTheImplsOwn) {
         {"struct S<'a, T: 'a>(&'a T);", "'~a0 < '~a0 , '~a , T : '~a >"},
         {"struct S<'a0, 'b: 'a0, 'a>(f64);", "'~a1 < '~a1 , '~a0 , '~b : '~a0 , '~a >"},
     };
+    // The item's lifetimes as fragments of `macro_rules!` (`$lt:lifetime`):
+    // invisible groups around them, one inside another.
+    for (std::string_view marked : {"struct S<«'a», ««'a0»»>(f64);", "struct S<«'a0», 'a>(f64);"}) {
+        TokenStream tokens;
+        ASSERT_TRUE(test::lex_fragments(marked, tokens)) << marked;
+        auto parsed = test::parse(tokens);
+        ASSERT_TRUE(parsed->ok) << marked;
+        const ImplContext context(parsed->item, Host(text_host()), {Derive::Sum, "Sum"});
+        const std::string out = render(
+            test::written(*parsed, [&](Out& o) { lifetime.expand(o, context.shared(), {}); }));
+        EXPECT_EQ(out.substr(0, 4), "'~a1") << marked;
+    }
     for (const Case& c : cases) {
         auto parsed = test::parse(c.source);
         ASSERT_TRUE(parsed->ok) << c.source;
