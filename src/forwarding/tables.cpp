@@ -180,9 +180,12 @@ constexpr const char* sum_values[] = {
 constexpr const char* sum_refs[] = {
     "fn sum<#T: ::core::iter::Iterator<Item = &#Lifetime Self>>(iter: #T) -> Self"};
 constexpr const char* by_ref = "&#Lifetime Self";
+// The field type outlives the references (which older compilers do not infer
+// from the impl's header when they check its where clause).
+constexpr const char* outlives = " + #Lifetime";
 constexpr ImplTable sum_impls[] = {
     {TraitHome::CoreIter, "Sum", sum_values},
-    {TraitHome::CoreIter, "Sum", sum_refs, "", "", by_ref},
+    {TraitHome::CoreIter, "Sum", sum_refs, "", "", by_ref, outlives},
 };
 constexpr DeriveTable sum_table{Derive::Sum, sum_impls};
 
@@ -192,7 +195,7 @@ constexpr const char* product_refs[] = {
     "fn product<#T: ::core::iter::Iterator<Item = &#Lifetime Self>>(iter: #T) -> Self"};
 constexpr ImplTable product_impls[] = {
     {TraitHome::CoreIter, "Product", product_values},
-    {TraitHome::CoreIter, "Product", product_refs, "", "", by_ref},
+    {TraitHome::CoreIter, "Product", product_refs, "", "", by_ref, outlives},
 };
 constexpr DeriveTable product_table{Derive::Product, product_impls};
 

@@ -483,7 +483,7 @@ constexpr Row rows[] = {
         #[automatically_derived]
         impl<'a, T> ::core::iter::Sum<&'a Name<T>> for Name<T>
         where
-            Inner: ::core::iter::Sum<Inner>,
+            Inner: ::core::iter::Sum<Inner> + 'a,
             Inner: ::core::marker::Copy
         {
             #[inline]
@@ -495,7 +495,7 @@ constexpr Row rows[] = {
      "impl < T@4 > :~: core :~: iter :~: Sum for W@2 < T@4 > where T@7 : :~: core :~: iter :~: "
      "Sum\n"
      "impl < '~a , T@4 > :~: core :~: iter :~: Sum < & '~a W@2 < T@4 > > for W@2 < T@4 > where T@7 "
-     ": :~: core :~: iter :~: Sum < & '~a T@7 >"},
+     ": :~: core :~: iter :~: Sum < & '~a T@7 > + '~a"},
     {"Product", Derive::Product, "f64", R"(
         impl ::core::iter::Product for Name {
             #[inline]
@@ -525,7 +525,7 @@ constexpr Row rows[] = {
         #[automatically_derived]
         impl<'a, T> ::core::iter::Product<&'a Name<T>> for Name<T>
         where
-            Inner: ::core::iter::Product<Inner>,
+            Inner: ::core::iter::Product<Inner> + 'a,
             Inner: ::core::marker::Copy
         {
             #[inline]
@@ -537,7 +537,7 @@ constexpr Row rows[] = {
      "impl < T@4 > :~: core :~: iter :~: Product for W@2 < T@4 > where T@7 : :~: core :~: iter :~: "
      "Product\n"
      "impl < '~a , T@4 > :~: core :~: iter :~: Product < & '~a W@2 < T@4 > > for W@2 < T@4 > where "
-     "T@7 : :~: core :~: iter :~: Product < & '~a T@7 >"},
+     "T@7 : :~: core :~: iter :~: Product < & '~a T@7 > + '~a"},
     {"CheckedOps", Derive::CheckedOps, "i32", R"(
         impl P::CheckedAdd for Name {
             #[inline]
