@@ -73,8 +73,12 @@ def workloads(all_derives):
     # Every derive a newtype of the field type takes: all but those whose trait
     # the field type lacks. A new derive joins both; one a field type lacks
     # fails the workload's compile until it is named here.
-    f64_derives = [d for d in all_derives if d not in ("Unsigned",)]
-    u32_derives = [d for d in all_derives if d not in ("Float", "Signed", "Neg")]
+    # The integer traits' derives need an integer field, and PrimInt the
+    # standard traits too, which these items do not derive.
+    integer_only = ("BitOps", "BitAssignOps", "CheckedOps", "SaturatingOps", "WrappingOps")
+    f64_derives = [d for d in all_derives if d not in ("Unsigned", "PrimInt") + integer_only]
+    u32_derives = [d for d in all_derives
+                   if d not in ("Float", "Signed", "Neg", "FloatConst", "PrimInt")]
     out = {
         # (a) newtypes deriving every derive their inner type allows
         "newtypes_f64_all": (newtype("f64"), f64_derives, 2000),
@@ -91,8 +95,14 @@ def workloads(all_derives):
     }
     # One derive per workload: 2,000 newtypes (Unsigned on u32, the rest on
     # f64) and the two conversions on the 64-variant enums as well.
+    # The derives whose traits have the operators as supertraits come with
+    # AbaqOps; PrimInt, which needs the standard traits, has no workload.
     for d in all_derives:
-        out["newtypes_" + d] = (newtype("u32" if d == "Unsigned" else "f64"), [d], 2000)
+        if d == "PrimInt":
+            continue
+        inner = "u32" if d == "Unsigned" or d in integer_only else "f64"
+        company = ["AbaqOps"] if d in ("CheckedOps", "SaturatingOps", "WrappingOps", "Euclid") else []
+        out["newtypes_" + d] = (newtype(inner), [d] + company, 2000)
     for d in ["FromPrimitive", "ToPrimitive"]:
         out["enums64_" + d] = (enum(64), [d], 300)
     for n in (1000, 10000, 100000):

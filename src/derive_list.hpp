@@ -80,5 +80,46 @@
                 ShapeOnly)                                                                         \
     ABAQ_DERIVE(Neg, neg,                                                                          \
                 "core::ops Neg impl with Self output: newtypes",                                   \
-                ShapeOnly)
+                ShapeOnly)                                                                         \
+    ABAQ_DERIVE(Bounded, bounded,                                                                  \
+                "Bounded impl (min_value, max_value), forwarded to the inner type: newtypes",      \
+                ShapeThenPath)                                                                     \
+    ABAQ_DERIVE(FloatConst, float_const,                                                           \
+                "FloatConst impl, every constant (TAU, LOG10_2, LOG2_10 too) forwarded to the "    \
+                "inner type: newtypes",                                                            \
+                ShapeThenPath)                                                                     \
+    ABAQ_DERIVE(Sum, sum,                                                                          \
+                "core::iter Sum impls over Self and over &Self, forwarded to the inner type: "     \
+                "newtypes",                                                                        \
+                ShapeOnly)                                                                         \
+    ABAQ_DERIVE(Product, product,                                                                  \
+                "core::iter Product impls over Self and over &Self, forwarded to the inner "       \
+                "type: newtypes",                                                                  \
+                ShapeOnly)                                                                         \
+    ABAQ_DERIVE(CheckedOps, checked_ops,                                                           \
+                "CheckedAdd, CheckedSub, CheckedMul, CheckedDiv, CheckedRem and CheckedNeg "       \
+                "impls, forwarded: newtypes",                                                      \
+                ShapeThenPath)                                                                     \
+    ABAQ_DERIVE(SaturatingOps, saturating_ops,                                                     \
+                "Saturating, SaturatingAdd, SaturatingSub and SaturatingMul impls, forwarded: "    \
+                "newtypes",                                                                        \
+                ShapeThenPath)                                                                     \
+    ABAQ_DERIVE(WrappingOps, wrapping_ops,                                                         \
+                "WrappingAdd, WrappingSub, WrappingMul and WrappingNeg impls, forwarded: "         \
+                "newtypes",                                                                        \
+                ShapeThenPath)                                                                     \
+    ABAQ_DERIVE(BitOps, bit_ops,                                                                   \
+                "core::ops Not, BitAnd, BitOr, BitXor impls with Self output, Shl and Shr by u32 " \
+                "and by usize: newtypes",                                                          \
+                ShapeOnly)                                                                         \
+    ABAQ_DERIVE(BitAssignOps, bit_assign_ops,                                                      \
+                "core::ops BitAndAssign, BitOrAssign, BitXorAssign impls with Self operands, "     \
+                "ShlAssign and ShrAssign by u32 and by usize: newtypes",                           \
+                ShapeOnly)                                                                         \
+    ABAQ_DERIVE(Euclid, euclid,                                                                    \
+                "Euclid impl (div_euclid, rem_euclid), forwarded to the inner type: newtypes",     \
+                ShapeThenPath)                                                                     \
+    ABAQ_DERIVE(PrimInt, prim_int,                                                                 \
+                "PrimInt impl, every method forwarded to the inner type: newtypes",                \
+                ShapeThenPath)
 // clang-format on

@@ -76,7 +76,9 @@ ImplContext::ImplContext(const Item& item, const Host& host, const ImplOptions& 
                {checked_.newtype, first_field()},
                {checked_.newtype, Value::none()},
                {checked_.newtype, Value::none()},
-               {checked_.newtype, item.name()}}} {
+               {checked_.newtype, item.name()},
+               {true, generics_.lifetime()},
+               {true, generics_.lifetime_params()}}} {
     const Newtype& shape = checked_.shape;
     if (!checked_.newtype || shape.is_tuple_of_one()) return;
     // The markers' values, `::core::marker::PhantomData`, before and after

@@ -4,7 +4,10 @@
 //! derives rely on; a signature that drifts from them stops this file from
 //! compiling.
 
-use abaq_traits::{Abaq, AbaqCast, Float, FromPrimitive, One, Signed, ToPrimitive, Zero};
+use abaq_traits::{
+    Abaq, AbaqCast, Bounded, CheckedAdd, CheckedNeg, Euclid, Float, FloatConst, FromPrimitive, One,
+    PrimInt, Saturating, SaturatingMul, Signed, ToPrimitive, WrappingNeg, WrappingSub, Zero,
+};
 use std::num::FpCategory;
 
 mod support;
@@ -309,6 +312,223 @@ float! { Bare, f32;
     C acos[] C atan[] D atan2[other] G sin_cos[] C exp_m1[] C ln_1p[] C sinh[] C cosh[] C tanh[]
     C asinh[] C acosh[] C atanh[] B integer_decode[(u64, i16, i8)] A epsilon[] C to_degrees[]
     C to_radians[]
+}
+
+// The numeric traits of integers, on a newtype of `u16` that has the
+// operators and the standard traits.
+#[derive(Debug, Clone, Copy, PartialEq, Eq, PartialOrd, Ord)]
+struct Bits(u16);
+
+conversions!(Bits, u16);
+forwarding!(Bits, u16);
+ops!(Bits, u16; Add add Sub sub Mul mul Div div Rem rem);
+
+// BitOps: the operators with `Self` and the shifts by `u32` and `usize`.
+macro_rules! bit_ops {
+    ($name:ident, $inner:ty; $($trait:ident $method:ident)*; $($shift:ident $by:ident $rhs:ty)*) => {
+        impl ::core::ops::Not for $name {
+            type Output = Self;
+            #[inline]
+            fn not(self) -> Self {
+                $name(<$inner as ::core::ops::Not>::not(self.0))
+            }
+        }
+        $(impl ::core::ops::$trait for $name {
+            type Output = Self;
+            #[inline]
+            fn $method(self, other: Self) -> Self {
+                $name(<$inner as ::core::ops::$trait>::$method(self.0, other.0))
+            }
+        })*
+        $(impl ::core::ops::$shift<$rhs> for $name {
+            type Output = Self;
+            #[inline]
+            fn $by(self, other: $rhs) -> Self {
+                $name(<$inner as ::core::ops::$shift<$rhs>>::$by(self.0, other))
+            }
+        })*
+    };
+}
+
+bit_ops!(Bits, u16; BitAnd bitand BitOr bitor BitXor bitxor;
+    Shl shl u32 Shl shl usize Shr shr u32 Shr shr usize);
+
+// Bounded, the checked, saturating and wrapping traits, Euclid and PrimInt,
+// inside one constant as the derives' several impls are.
+macro_rules! integer {
+    ($name:ident, $inner:ty) => {
+        const _: () = {
+            extern crate abaq_traits as _abaq_traits;
+            impl _abaq_traits::Bounded for $name {
+                #[inline]
+                fn min_value() -> Self {
+                    $name(<$inner as _abaq_traits::Bounded>::min_value())
+                }
+                #[inline]
+                fn max_value() -> Self {
+                    $name(<$inner as _abaq_traits::Bounded>::max_value())
+                }
+            }
+            integer!(@checked $name, $inner; CheckedAdd checked_add CheckedSub checked_sub
+                CheckedMul checked_mul CheckedDiv checked_div CheckedRem checked_rem);
+            impl _abaq_traits::CheckedNeg for $name {
+                #[inline]
+                fn checked_neg(&self) -> ::core::option::Option<Self> {
+                    <$inner as _abaq_traits::CheckedNeg>::checked_neg(&self.0).map($name)
+                }
+            }
+            impl _abaq_traits::Saturating for $name {
+                #[inline]
+                fn saturating_add(self, v: Self) -> Self {
+                    $name(<$inner as _abaq_traits::Saturating>::saturating_add(self.0, v.0))
+                }
+                #[inline]
+                fn saturating_sub(self, v: Self) -> Self {
+                    $name(<$inner as _abaq_traits::Saturating>::saturating_sub(self.0, v.0))
+                }
+            }
+            integer!(@by_ref $name, $inner; SaturatingAdd saturating_add
+                SaturatingSub saturating_sub SaturatingMul saturating_mul WrappingAdd wrapping_add
+                WrappingSub wrapping_sub WrappingMul wrapping_mul Euclid div_euclid);
+            impl _abaq_traits::WrappingNeg for $name {
+                #[inline]
+                fn wrapping_neg(&self) -> Self {
+                    $name(<$inner as _abaq_traits::WrappingNeg>::wrapping_neg(&self.0))
+                }
+            }
+            impl _abaq_traits::PrimInt for $name {
+                integer!(@count $inner; count_ones count_zeros leading_ones leading_zeros
+                    trailing_ones trailing_zeros);
+                integer!(@by_n $name, $inner; rotate_left rotate_right signed_shl signed_shr
+                    unsigned_shl unsigned_shr);
+                integer!(@unary $name, $inner; swap_bytes reverse_bits to_be to_le);
+                #[inline]
+                fn from_be(x: Self) -> Self {
+                    $name(<$inner as _abaq_traits::PrimInt>::from_be(x.0))
+                }
+                #[inline]
+                fn from_le(x: Self) -> Self {
+                    $name(<$inner as _abaq_traits::PrimInt>::from_le(x.0))
+                }
+                #[inline]
+                fn pow(self, exp: u32) -> Self {
+                    $name(<$inner as _abaq_traits::PrimInt>::pow(self.0, exp))
+                }
+            }
+        };
+    };
+    (@checked $name:ident, $inner:ty; $($trait:ident $method:ident)*) => {$(
+        impl _abaq_traits::$trait for $name {
+            #[inline]
+            fn $method(&self, v: &Self) -> ::core::option::Option<Self> {
+                <$inner as _abaq_traits::$trait>::$method(&self.0, &v.0).map($name)
+            }
+        }
+    )*};
+    (@by_ref $name:ident, $inner:ty; $($trait:ident $method:ident)*) => {$(
+        impl _abaq_traits::$trait for $name {
+            #[inline]
+            fn $method(&self, v: &Self) -> Self {
+                $name(<$inner as _abaq_traits::$trait>::$method(&self.0, &v.0))
+            }
+            integer!(@rem_euclid $trait $name, $inner);
+        }
+    )*};
+    (@rem_euclid Euclid $name:ident, $inner:ty) => {
+        #[inline]
+        fn rem_euclid(&self, v: &Self) -> Self {
+            $name(<$inner as _abaq_traits::Euclid>::rem_euclid(&self.0, &v.0))
+        }
+    };
+    (@rem_euclid $other:ident $name:ident, $inner:ty) => {};
+    (@count $inner:ty; $($method:ident)*) => {$(
+        #[inline]
+        fn $method(self) -> u32 {
+            <$inner as _abaq_traits::PrimInt>::$method(self.0)
+        }
+    )*};
+    (@by_n $name:ident, $inner:ty; $($method:ident)*) => {$(
+        #[inline]
+        fn $method(self, n: u32) -> Self {
+            $name(<$inner as _abaq_traits::PrimInt>::$method(self.0, n))
+        }
+    )*};
+    (@unary $name:ident, $inner:ty; $($method:ident)*) => {$(
+        #[inline]
+        fn $method(self) -> Self {
+            $name(<$inner as _abaq_traits::PrimInt>::$method(self.0))
+        }
+    )*};
+}
+
+integer!(Bits, u16);
+
+// FloatConst: every constant, the three with defaults too.
+macro_rules! float_const {
+    ($name:ident, $inner:ty; $($constant:ident)*) => {
+        const _: () = {
+            extern crate abaq_traits as _abaq_traits;
+            impl _abaq_traits::FloatConst for $name {
+                $(
+                    #[inline]
+                    fn $constant() -> Self {
+                        $name(<$inner as _abaq_traits::FloatConst>::$constant())
+                    }
+                )*
+            }
+        };
+    };
+}
+
+float_const!(Length, f64; E FRAC_1_PI FRAC_1_SQRT_2 FRAC_2_PI FRAC_2_SQRT_PI FRAC_PI_2 FRAC_PI_3
+    FRAC_PI_4 FRAC_PI_6 FRAC_PI_8 LN_10 LN_2 LOG10_E LOG2_E PI SQRT_2 TAU LOG10_2 LOG2_10);
+
+// Sum and Product over values and over references.
+macro_rules! sum_product {
+    ($name:ident, $inner:ty; $($trait:ident $method:ident)*) => {$(
+        impl ::core::iter::$trait for $name {
+            #[inline]
+            fn $method<I: ::core::iter::Iterator<Item = Self>>(iter: I) -> Self {
+                $name(<$inner as ::core::iter::$trait>::$method(iter.map(|x| x.0)))
+            }
+        }
+        impl<'a> ::core::iter::$trait<&'a $name> for $name {
+            #[inline]
+            fn $method<I: ::core::iter::Iterator<Item = &'a Self>>(iter: I) -> Self {
+                $name(<$inner as ::core::iter::$trait<&'a $inner>>::$method(iter.map(|x| &x.0)))
+            }
+        }
+    )*};
+}
+
+sum_product!(Length, f64; Sum sum Product product);
+sum_product!(Bits, u16; Sum sum Product product);
+
+#[test]
+fn numeric_traits_of_the_generated_shape() {
+    fn int<T: PrimInt>(x: T) -> u32 {
+        x.count_ones()
+    }
+    assert_eq!(int(Bits(0xff)), 8);
+    assert_eq!(Bits::max_value(), Bits(u16::MAX));
+    assert_eq!(Bits(1).checked_add(&Bits(u16::MAX)), None);
+    assert_eq!(Bits(1).checked_neg(), None);
+    assert_eq!(Saturating::saturating_sub(Bits(1), Bits(2)), Bits(0));
+    assert_eq!(Bits(300).saturating_mul(&Bits(300)), Bits(u16::MAX));
+    assert_eq!(Bits(0).wrapping_sub(&Bits(1)), Bits(u16::MAX));
+    assert_eq!(Bits(1).wrapping_neg(), Bits(u16::MAX));
+    assert_eq!(Bits(7).rem_euclid(&Bits(3)), Bits(1));
+    assert_eq!(PrimInt::pow(Bits(3), 3), Bits(27));
+    assert_eq!((Bits(1) << 3u32) | (Bits(1) << 1usize), Bits(10));
+    assert_eq!([Bits(2), Bits(3)].iter().sum::<Bits>(), Bits(5));
+    assert_eq!(
+        [Length(2.0), Length(3.0)]
+            .iter()
+            .copied()
+            .product::<Length>(),
+        Length(6.0)
+    );
+    assert_eq!(Length::LOG2_10(), Length(std::f64::consts::LOG2_10));
 }
 
 #[test]

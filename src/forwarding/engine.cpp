@@ -46,8 +46,9 @@ bool starts_with(Str s, Str prefix) noexcept {
 // `fn name<generics>(params) -> returns`, in parts.
 struct Signature {
     Str name;
-    Str params;   // between the parentheses
-    Str returns;  // after `->`, or empty
+    Str generics;  // `<I: Iterator<Item = Self>>`, or empty
+    Str params;    // between the parentheses
+    Str returns;   // after `->`, or empty
 };
 
 // The first `c` of `text` from `from` on that stands outside every bracket
@@ -70,7 +71,8 @@ Signature read_signature(Str text) {
     while (name_end < open && text[name_end] != '<') ++name_end;
     const std::size_t close = find_outside(text, open + 1, ')');
     if (!starts_with(text, "fn ") || name_end == 3 || close == text.size()) bad_signature(text);
-    Signature s{text.sub(3, name_end - 3), text.sub(open + 1, close - open - 1), Str()};
+    Signature s{text.sub(3, name_end - 3), text.sub(name_end, open - name_end),
+                text.sub(open + 1, close - open - 1), Str()};
     const Str rest = trimmed(text.from(close + 1));
     if (!rest.empty()) {
         if (!starts_with(rest, "->")) bad_signature(text);
@@ -100,18 +102,75 @@ bool next_param(Str params, std::size_t& at, Param& param) {
     return true;
 }
 
-bool is_borrowing(const Param& p) noexcept {
-    return p.name == Str("&self") || p.name == Str("&mut self") || p.type == Str("&Self");
+// What the parameter `p` iterates over, where its type is the method's own
+// iterator type (`I` of `<I: ::core::iter::Iterator<Item = Self>>`): the
+// item type, `Self` or `&#Lifetime Self`; empty for any other parameter.
+Str iterated(const Signature& s, const Param& p) noexcept {
+    constexpr Str item = "Item = ";
+    const std::size_t colon = find_outside(s.generics, 1, ':');
+    if (p.type.empty() || colon == s.generics.size() ||
+        trimmed(s.generics.sub(1, colon - 1)) != p.type)
+        return Str();
+    for (std::size_t i = colon; i + item.size() <= s.generics.size(); ++i) {
+        // The item type runs to the iterator's `>`, before the generics' own.
+        if (s.generics.sub(i, item.size()) == item) {
+            const std::size_t begin = i + item.size();
+            return trimmed(s.generics.sub(begin, s.generics.size() - 2 - begin));
+        }
+    }
+    return Str();
+}
+
+bool is_borrowing(const Signature& s, const Param& p) noexcept {
+    return p.name == Str("&self") || p.name == Str("&mut self") || p.type == Str("&Self") ||
+           starts_with(iterated(s, p), "&");
 }
 
 bool is_by_value(const Param& p) noexcept {
     return p.name == Str("self") || p.type == Str("Self");
 }
 
-// `#TraitCrate::Zero` or `::core::ops::Add`.
+// `#TraitCrate::Zero`, `::core::ops::Add` or `::core::iter::Sum`.
 void trait_path(Text& text, const ImplTable& impl) {
-    text << (impl.home == TraitHome::TraitCrate ? Str("#TraitCrate::") : Str("::core::ops::"))
-         << c_str(impl.trait);
+    constexpr Str homes[] = {"#TraitCrate::", "::core::ops::", "::core::iter::"};
+    text << homes[static_cast<std::size_t>(impl.home)] << c_str(impl.trait);
+}
+
+// Who reads a trait argument written in terms of `Self`.
+enum class Side : std::uint8_t {
+    Header,  // the impl's header: `Self` is the newtype
+    Field,   // the forwarded call and the bound: `Self` is the field type
+    Copied,  // the same in a packed item, where a reference is to a copy:
+             // `&#Lifetime Self` is the field type by value
+};
+
+// The table's trait argument for `side`, `Self` replaced by the newtype or
+// the field type.
+void arg_text(Text& text, const ImplTable& impl, Side side) {
+    constexpr Str by_ref = "&#Lifetime ";
+    Str arg = c_str(impl.arg);
+    if (side == Side::Copied && starts_with(arg, by_ref)) arg = arg.from(by_ref.size());
+    const Str self = side == Side::Header ? Str("#Name #Args") : Str("#Inner");
+    for (std::size_t i = 0; i < arg.size();) {
+        const bool word_start =
+            i == 0 || !(arg[i - 1] == '_' || (arg[i - 1] >= 'a' && arg[i - 1] <= 'z') ||
+                        (arg[i - 1] >= 'A' && arg[i - 1] <= 'Z'));
+        if (word_start && starts_with(arg.from(i), "Self")) {
+            text << self;
+            i += 4;
+        } else {
+            text << arg[i++];
+        }
+    }
+}
+
+// The trait with its argument, for `side`: `::core::ops::Shl<u32>`.
+void trait_with_arg(Text& text, const ImplTable& impl, Side side) {
+    trait_path(text, impl);
+    if (*impl.arg == '\0') return;
+    text << '<';
+    arg_text(text, impl, side);
+    text << '>';
 }
 
 // How the forwarded call passes the newtype's own values: a receiver, or a
@@ -157,12 +216,25 @@ constexpr Result written_back{"",
                               {"let mut field = self.#Field; ", "let mut field = self.#Field; "},
                               {"; self.#Field = field;", "; self.#Field = field;"}};
 
+// How an iterator over the newtype's values, or references to them, becomes
+// one over their fields, in a plain item and in a packed one (where the
+// field is copied out, for the field type's impl over values).
+struct Iterated {
+    const char* item;
+    const char* plain;
+    const char* packed;
+};
+constexpr Iterated iterated_values[] = {
+    {"Self", ".map(|x| x.#Field)", ".map(|x| x.#Field)"},
+    {"&#Lifetime Self", ".map(|x| &x.#Field)", ".map(|x| x.#Field)"},
+};
+
 // The body of `signature`'s method: the forwarded call, its arguments made
 // from the parameters, its result made by the return type.
 void body(Text& text, const ImplTable& impl, const Signature& s, bool packed, bool braced) {
     Text call;
     call << "<#Inner as ";
-    trait_path(call, impl);
+    trait_with_arg(call, impl, packed ? Side::Copied : Side::Field);
     call << ">::" << s.name << '(';
     bool writes_back = false;
     std::size_t at = 0;
@@ -173,8 +245,12 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed, bo
         for (const OwnValue& v : own_values) {
             if (p.type.empty() ? c_str(v.receiver) == p.name : c_str(v.type) == p.type) own = &v;
         }
+        const Str items = iterated(s, p);
         if (own == nullptr) {
             call << p.name;
+            for (const Iterated& v : iterated_values) {
+                if (c_str(v.item) == items) call << c_str(packed ? v.packed : v.plain);
+            }
             continue;
         }
         const char* const* around = packed ? own->packed : own->plain;
@@ -198,10 +274,21 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed, bo
     }
 }
 
+// Whether the impl declares a lifetime of its own: its trait's argument
+// names it.
+bool has_lifetime(const ImplTable& impl) noexcept {
+    const Str arg = c_str(impl.arg);
+    constexpr Str lifetime = "#Lifetime";
+    for (std::size_t i = 0; i + lifetime.size() <= arg.size(); ++i)
+        if (arg.sub(i, lifetime.size()) == lifetime) return true;
+    return false;
+}
+
 // `#Attrs impl #Params Trait for #Name #Args #Where { … }`.
 void impl_text(Text& text, const ImplTable& impl, bool packed, bool braced) {
-    text << "#Attrs impl #Params ";
-    trait_path(text, impl);
+    text << (has_lifetime(impl) ? Str("#Attrs impl #LifetimeParams ")
+                                : Str("#Attrs impl #Params "));
+    trait_with_arg(text, impl, Side::Header);
     text << " for #Name #Args #Where { " << c_str(impl.declares);
     for (std::size_t m = 0; m < impl.method_count; ++m) {
         const Str signature = c_str(impl.methods[m]);
@@ -212,11 +299,20 @@ void impl_text(Text& text, const ImplTable& impl, bool packed, bool braced) {
     text << " }";
 }
 
-// `#Inner: Trait`, with the table's arguments of the trait.
-void bound_text(Text& text, const ImplTable& impl) {
+// `#Inner: Trait`, with the trait's argument for the field type and the
+// table's bindings: `#Inner: ::core::ops::Shl<u32, Output = #Inner>`.
+void bound_text(Text& text, const ImplTable& impl, bool packed) {
     text << "#Inner: ";
     trait_path(text, impl);
-    text << c_str(impl.bound_args);
+    const bool has_arg = *impl.arg != '\0';
+    const bool has_bindings = *impl.bindings != '\0';
+    if (has_arg || has_bindings) {
+        text << '<';
+        if (has_arg) arg_text(text, impl, packed ? Side::Copied : Side::Field);
+        if (has_arg && has_bindings) text << ", ";
+        text << c_str(impl.bindings) << '>';
+    }
+    text << c_str(impl.more_bounds);
 }
 
 }  // namespace
@@ -234,7 +330,7 @@ ImplOptions options_of(const DeriveTable& table) {
             std::size_t at = 0;
             Param p;
             while (next_param(s.params, at, p)) {
-                if (is_borrowing(p)) options.borrows_field = true;
+                if (is_borrowing(s, p)) options.borrows_field = true;
                 if (is_by_value(p)) moves = true;
             }
             if (impl.home == TraitHome::CoreOps && moves) options.self_size = SelfSize::Sized;
@@ -252,7 +348,7 @@ void LexedDerive::lex(const DeriveTable& table, bool packed, bool braced) {
         impl_text(text, table.impls[i], packed, braced);
         impls_[i].lex(text.str());
         text.clear();
-        bound_text(text, table.impls[i]);
+        bound_text(text, table.impls[i], packed);
         bounds_[i].lex(text.str());
     }
 }
@@ -270,10 +366,13 @@ void derive(const Item& item, const Host& host, const DeriveTable& table, Out& o
 void write(ImplContext& context, const DeriveTable& table, Out& out,
            std::initializer_list<Arg> args) {
     const LexedDerive& impls = lexed(table, context.copies_field(), context.braced());
-    for (std::size_t i = 0; i < table.count; ++i) {
-        context.set_bound(impls.bound(i));
-        context.write(out, impls.impl(i), args);
-    }
+    // The impls of one derive share its wrapper.
+    context.write(out, [&](Out& o) {
+        for (std::size_t i = 0; i < table.count; ++i) {
+            context.set_bound(impls.bound(i));
+            impls.impl(i).expand(o, context.shared(), args);
+        }
+    });
 }
 
 }  // namespace abaq::forwarding

@@ -18,7 +18,17 @@
 //   constructor, `::core::option::Option<Self>` and
 //   `::core::result::Result<Self, …>` mapped into it (`.map(#Wrap)`),
 //   `(Self, Self)` wrapped half by half; any other type, or none, as the
-//   field type's method gives it.
+//   field type's method gives it;
+// - a parameter of the method's own iterator type over the newtype's values
+//   (`iter: I` for `<I: ::core::iter::Iterator<Item = Self>>`, or
+//   `Item = &'a Self`) as an iterator over their fields
+//   (`iter.map(|x| x.#Field)`, `iter.map(|x| &x.#Field)`).
+//
+// A trait with a type argument (`Shl<u32>`, `Sum<&'a Self>`) names it in
+// terms of `Self`: the impl's header reads it with the newtype for `Self`,
+// the forwarded call and the field type's bound with the field type. An
+// impl whose argument names `#Lifetime` declares that lifetime of its own
+// before the item's parameters.
 //
 // The field is `#Field` (`.0`, or `.value` of a braced newtype) and the
 // constructor `#Name(#Before … #After)`, or `#Name { #Before … #After }` for
@@ -27,10 +37,11 @@
 // forms, each lexed when an item first needs it.
 //
 // In a packed item, whose field takes no reference, the engine reads the
-// field through a copy where a method borrows it (`&{ self.0 }`), and a
-// `&mut self` method works on a copy that it writes back. The impl's header
-// (generics, the field type's bound `#Inner: Trait`, the wrapper) is the
-// impl context's (impl_context.hpp).
+// field through a copy where a method borrows it (`&{ self.0 }`, and an
+// iterator over references iterates over copies, for the field type's impl
+// over values), and a `&mut self` method works on a copy that it writes
+// back. The impl's header (generics, the field type's bound `#Inner: Trait`,
+// the wrapper) is the impl context's (impl_context.hpp).
 //
 // The texts are Rust as templates take it (quote.hpp), lexed once per
 // process: `#TraitCrate`, `#Inner` and `#Name` stand for the trait-crate path, the
@@ -53,6 +64,7 @@ namespace abaq::forwarding {
 enum class TraitHome : std::uint8_t {
     TraitCrate,  // the trait library, through the trait-crate path: `#TraitCrate::Zero`
     CoreOps,     // the core library's operators: `::core::ops::Add`
+    CoreIter,    // the core library's iterator traits: `::core::iter::Sum`
 };
 
 // The texts are C strings: a table is read once, when it is lexed.
@@ -64,20 +76,29 @@ struct ImplTable {
     std::size_t method_count = 0;
     // What the impl declares before its methods: `type Output = Self;`.
     const char* declares = "";
-    // What follows the trait in the field type's bound: `<Output = #Inner>`
-    // makes it `#Inner: ::core::ops::Add<Output = #Inner>`.
-    const char* bound_args = "";
+    // What the field type's bound adds to the trait's argument: `Output =
+    // #Inner` makes it `#Inner: ::core::ops::Add<Output = #Inner>`.
+    const char* bindings = "";
+    // The trait's type argument in terms of `Self` (`u32`, `&#Lifetime
+    // Self`), or none.
+    const char* arg = "";
+    // Bounds on the field type after its trait's: ` + ::core::ops::Add<Output
+    // = #Inner>`.
+    const char* more_bounds = "";
 
     constexpr ImplTable() = default;
     template <std::size_t N>
     constexpr ImplTable(TraitHome home_, const char* trait_, const char* const (&methods_)[N],
-                        const char* declares_ = "", const char* bound_args_ = "") noexcept
+                        const char* declares_ = "", const char* bindings_ = "",
+                        const char* arg_ = "", const char* more_bounds_ = "") noexcept
         : home(home_),
           trait(trait_),
           methods(methods_),
           method_count(N),
           declares(declares_),
-          bound_args(bound_args_) {}
+          bindings(bindings_),
+          arg(arg_),
+          more_bounds(more_bounds_) {}
     // An impl without methods (a marker trait).
     constexpr ImplTable(TraitHome home_, const char* trait_) noexcept
         : home(home_), trait(trait_) {}
@@ -95,7 +116,7 @@ struct DeriveTable {
 };
 
 // The most impls of one derive.
-inline constexpr std::size_t max_impls = 5;
+inline constexpr std::size_t max_impls = 8;
 
 // A derive's impls lexed into templates, for plain items or packed ones, with
 // fields in parentheses or in braces, and what the table tells the derive's checks (`ImplOptions`:

@@ -84,7 +84,7 @@ constexpr const char* mul[] = {"fn mul(self, other: Self) -> Self"};
 constexpr const char* div[] = {"fn div(self, other: Self) -> Self"};
 constexpr const char* rem[] = {"fn rem(self, other: Self) -> Self"};
 constexpr const char* output = "type Output = Self;";
-constexpr const char* field_output = "<Output = #Inner>";
+constexpr const char* field_output = "Output = #Inner";
 constexpr ImplTable abaq_ops_impls[] = {
     {TraitHome::CoreOps, "Add", add, output, field_output},
     {TraitHome::CoreOps, "Sub", sub, output, field_output},
@@ -148,6 +148,168 @@ constexpr const char* to_newtype_methods[] = {
 constexpr ImplTable to_newtype_impls[] = {
     {TraitHome::TraitCrate, "ToPrimitive", to_newtype_methods}};
 
+constexpr const char* bounded_methods[] = {"fn min_value() -> Self", "fn max_value() -> Self"};
+constexpr ImplTable bounded_impls[] = {{TraitHome::TraitCrate, "Bounded", bounded_methods}};
+constexpr DeriveTable bounded_table{Derive::Bounded, bounded_impls};
+
+// Every constant, the three that the trait computes by default too: the
+// field type's own constant is the answer.
+// clang-format off
+constexpr const char* float_const_methods[] = {
+    "fn E() -> Self", "fn FRAC_1_PI() -> Self", "fn FRAC_1_SQRT_2() -> Self",
+    "fn FRAC_2_PI() -> Self", "fn FRAC_2_SQRT_PI() -> Self", "fn FRAC_PI_2() -> Self",
+    "fn FRAC_PI_3() -> Self", "fn FRAC_PI_4() -> Self", "fn FRAC_PI_6() -> Self",
+    "fn FRAC_PI_8() -> Self", "fn LN_10() -> Self", "fn LN_2() -> Self",
+    "fn LOG10_E() -> Self", "fn LOG2_E() -> Self", "fn PI() -> Self",
+    "fn SQRT_2() -> Self",
+    "fn TAU() -> Self", "fn LOG10_2() -> Self", "fn LOG2_10() -> Self",
+};
+// clang-format on
+// The defaults' own bounds (`Self: Add<Self, Output = Self>` for `TAU`, `Div`
+// for the logarithms) hold of the field type of a generic newtype only by its
+// bound.
+constexpr const char* float_const_bound =
+    " + ::core::ops::Add<Output = #Inner> + ::core::ops::Div<Output = #Inner>";
+constexpr ImplTable float_const_impls[] = {
+    {TraitHome::TraitCrate, "FloatConst", float_const_methods, "", "", "", float_const_bound}};
+constexpr DeriveTable float_const_table{Derive::FloatConst, float_const_impls};
+
+// `#T`: the iterator's type, a parameter that the item does not name. Over
+// values and over references, as the primitive types have them.
+constexpr const char* sum_values[] = {
+    "fn sum<#T: ::core::iter::Iterator<Item = Self>>(iter: #T) -> Self"};
+constexpr const char* sum_refs[] = {
+    "fn sum<#T: ::core::iter::Iterator<Item = &#Lifetime Self>>(iter: #T) -> Self"};
+constexpr const char* by_ref = "&#Lifetime Self";
+// The field type outlives the references (which older compilers do not infer
+// from the impl's header when they check its where clause).
+constexpr const char* outlives = " + #Lifetime";
+constexpr ImplTable sum_impls[] = {
+    {TraitHome::CoreIter, "Sum", sum_values},
+    {TraitHome::CoreIter, "Sum", sum_refs, "", "", by_ref, outlives},
+};
+constexpr DeriveTable sum_table{Derive::Sum, sum_impls};
+
+constexpr const char* product_values[] = {
+    "fn product<#T: ::core::iter::Iterator<Item = Self>>(iter: #T) -> Self"};
+constexpr const char* product_refs[] = {
+    "fn product<#T: ::core::iter::Iterator<Item = &#Lifetime Self>>(iter: #T) -> Self"};
+constexpr ImplTable product_impls[] = {
+    {TraitHome::CoreIter, "Product", product_values},
+    {TraitHome::CoreIter, "Product", product_refs, "", "", by_ref, outlives},
+};
+constexpr DeriveTable product_table{Derive::Product, product_impls};
+
+constexpr const char* checked_add[] = {
+    "fn checked_add(&self, v: &Self) -> ::core::option::Option<Self>"};
+constexpr const char* checked_sub[] = {
+    "fn checked_sub(&self, v: &Self) -> ::core::option::Option<Self>"};
+constexpr const char* checked_mul[] = {
+    "fn checked_mul(&self, v: &Self) -> ::core::option::Option<Self>"};
+constexpr const char* checked_div[] = {
+    "fn checked_div(&self, v: &Self) -> ::core::option::Option<Self>"};
+constexpr const char* checked_rem[] = {
+    "fn checked_rem(&self, v: &Self) -> ::core::option::Option<Self>"};
+constexpr const char* checked_neg[] = {"fn checked_neg(&self) -> ::core::option::Option<Self>"};
+constexpr ImplTable checked_ops_impls[] = {
+    {TraitHome::TraitCrate, "CheckedAdd", checked_add},
+    {TraitHome::TraitCrate, "CheckedSub", checked_sub},
+    {TraitHome::TraitCrate, "CheckedMul", checked_mul},
+    {TraitHome::TraitCrate, "CheckedDiv", checked_div},
+    {TraitHome::TraitCrate, "CheckedRem", checked_rem},
+    {TraitHome::TraitCrate, "CheckedNeg", checked_neg},
+};
+constexpr DeriveTable checked_ops_table{Derive::CheckedOps, checked_ops_impls};
+
+constexpr const char* saturating[] = {"fn saturating_add(self, v: Self) -> Self",
+                                      "fn saturating_sub(self, v: Self) -> Self"};
+constexpr const char* saturating_add[] = {"fn saturating_add(&self, v: &Self) -> Self"};
+constexpr const char* saturating_sub[] = {"fn saturating_sub(&self, v: &Self) -> Self"};
+constexpr const char* saturating_mul[] = {"fn saturating_mul(&self, v: &Self) -> Self"};
+constexpr ImplTable saturating_ops_impls[] = {
+    {TraitHome::TraitCrate, "Saturating", saturating},
+    {TraitHome::TraitCrate, "SaturatingAdd", saturating_add},
+    {TraitHome::TraitCrate, "SaturatingSub", saturating_sub},
+    {TraitHome::TraitCrate, "SaturatingMul", saturating_mul},
+};
+constexpr DeriveTable saturating_ops_table{Derive::SaturatingOps, saturating_ops_impls};
+
+constexpr const char* wrapping_add[] = {"fn wrapping_add(&self, v: &Self) -> Self"};
+constexpr const char* wrapping_sub[] = {"fn wrapping_sub(&self, v: &Self) -> Self"};
+constexpr const char* wrapping_mul[] = {"fn wrapping_mul(&self, v: &Self) -> Self"};
+constexpr const char* wrapping_neg[] = {"fn wrapping_neg(&self) -> Self"};
+constexpr ImplTable wrapping_ops_impls[] = {
+    {TraitHome::TraitCrate, "WrappingAdd", wrapping_add},
+    {TraitHome::TraitCrate, "WrappingSub", wrapping_sub},
+    {TraitHome::TraitCrate, "WrappingMul", wrapping_mul},
+    {TraitHome::TraitCrate, "WrappingNeg", wrapping_neg},
+};
+constexpr DeriveTable wrapping_ops_table{Derive::WrappingOps, wrapping_ops_impls};
+
+// The bit operators with the field type as their output, the shifts by
+// `u32` and by `usize`.
+constexpr const char* not_[] = {"fn not(self) -> Self"};
+constexpr const char* bitand_[] = {"fn bitand(self, other: Self) -> Self"};
+constexpr const char* bitor_[] = {"fn bitor(self, other: Self) -> Self"};
+constexpr const char* bitxor_[] = {"fn bitxor(self, other: Self) -> Self"};
+constexpr const char* shl_u32[] = {"fn shl(self, other: u32) -> Self"};
+constexpr const char* shl_usize[] = {"fn shl(self, other: usize) -> Self"};
+constexpr const char* shr_u32[] = {"fn shr(self, other: u32) -> Self"};
+constexpr const char* shr_usize[] = {"fn shr(self, other: usize) -> Self"};
+constexpr ImplTable bit_ops_impls[] = {
+    {TraitHome::CoreOps, "Not", not_, output, field_output},
+    {TraitHome::CoreOps, "BitAnd", bitand_, output, field_output},
+    {TraitHome::CoreOps, "BitOr", bitor_, output, field_output},
+    {TraitHome::CoreOps, "BitXor", bitxor_, output, field_output},
+    {TraitHome::CoreOps, "Shl", shl_u32, output, field_output, "u32"},
+    {TraitHome::CoreOps, "Shl", shl_usize, output, field_output, "usize"},
+    {TraitHome::CoreOps, "Shr", shr_u32, output, field_output, "u32"},
+    {TraitHome::CoreOps, "Shr", shr_usize, output, field_output, "usize"},
+};
+constexpr DeriveTable bit_ops_table{Derive::BitOps, bit_ops_impls};
+
+constexpr const char* bitand_assign[] = {"fn bitand_assign(&mut self, other: Self)"};
+constexpr const char* bitor_assign[] = {"fn bitor_assign(&mut self, other: Self)"};
+constexpr const char* bitxor_assign[] = {"fn bitxor_assign(&mut self, other: Self)"};
+constexpr const char* shl_assign_u32[] = {"fn shl_assign(&mut self, other: u32)"};
+constexpr const char* shl_assign_usize[] = {"fn shl_assign(&mut self, other: usize)"};
+constexpr const char* shr_assign_u32[] = {"fn shr_assign(&mut self, other: u32)"};
+constexpr const char* shr_assign_usize[] = {"fn shr_assign(&mut self, other: usize)"};
+constexpr ImplTable bit_assign_ops_impls[] = {
+    {TraitHome::CoreOps, "BitAndAssign", bitand_assign},
+    {TraitHome::CoreOps, "BitOrAssign", bitor_assign},
+    {TraitHome::CoreOps, "BitXorAssign", bitxor_assign},
+    {TraitHome::CoreOps, "ShlAssign", shl_assign_u32, "", "", "u32"},
+    {TraitHome::CoreOps, "ShlAssign", shl_assign_usize, "", "", "usize"},
+    {TraitHome::CoreOps, "ShrAssign", shr_assign_u32, "", "", "u32"},
+    {TraitHome::CoreOps, "ShrAssign", shr_assign_usize, "", "", "usize"},
+};
+constexpr DeriveTable bit_assign_ops_table{Derive::BitAssignOps, bit_assign_ops_impls};
+
+constexpr const char* euclid_methods[] = {"fn div_euclid(&self, v: &Self) -> Self",
+                                          "fn rem_euclid(&self, v: &Self) -> Self"};
+constexpr ImplTable euclid_impls[] = {{TraitHome::TraitCrate, "Euclid", euclid_methods}};
+constexpr DeriveTable euclid_table{Derive::Euclid, euclid_impls};
+
+// Every method, the two with defaults too; the supertraits are other
+// derives' and the standard ones.
+// clang-format off
+constexpr const char* prim_int_methods[] = {
+    "fn count_ones(self) -> u32", "fn count_zeros(self) -> u32",
+    "fn leading_ones(self) -> u32", "fn leading_zeros(self) -> u32",
+    "fn trailing_ones(self) -> u32", "fn trailing_zeros(self) -> u32",
+    "fn rotate_left(self, n: u32) -> Self", "fn rotate_right(self, n: u32) -> Self",
+    "fn signed_shl(self, n: u32) -> Self", "fn signed_shr(self, n: u32) -> Self",
+    "fn unsigned_shl(self, n: u32) -> Self", "fn unsigned_shr(self, n: u32) -> Self",
+    "fn swap_bytes(self) -> Self", "fn reverse_bits(self) -> Self",
+    "fn from_be(x: Self) -> Self", "fn from_le(x: Self) -> Self",
+    "fn to_be(self) -> Self", "fn to_le(self) -> Self",
+    "fn pow(self, exp: u32) -> Self",
+};
+// clang-format on
+constexpr ImplTable prim_int_impls[] = {{TraitHome::TraitCrate, "PrimInt", prim_int_methods}};
+constexpr DeriveTable prim_int_table{Derive::PrimInt, prim_int_impls};
+
 }  // namespace
 
 const DeriveTable from_primitive_newtype{Derive::FromPrimitive, from_newtype_impls};
@@ -165,7 +327,18 @@ constexpr std::initializer_list<const DeriveTable*> all_tables = {&from_primitiv
                                                                   &signed_table,
                                                                   &unsigned_table,
                                                                   &abaq_assign_ops_table,
-                                                                  &neg_table};
+                                                                  &neg_table,
+                                                                  &bounded_table,
+                                                                  &float_const_table,
+                                                                  &sum_table,
+                                                                  &product_table,
+                                                                  &checked_ops_table,
+                                                                  &saturating_ops_table,
+                                                                  &wrapping_ops_table,
+                                                                  &bit_ops_table,
+                                                                  &bit_assign_ops_table,
+                                                                  &euclid_table,
+                                                                  &prim_int_table};
 
 static_assert(all_tables.size() <= most_tables, "a slot for every table");
 
@@ -263,6 +436,44 @@ void abaq_assign_ops(const Item& item, const Host& host, Out& out) {
 }
 void neg(const Item& item, const Host& host, Out& out) {
     forwarding::derive(item, host, forwarding::neg_table, out);
+}
+void bounded(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::bounded_table, out);
+}
+void float_const(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::float_const_table, out);
+}
+void sum(const Item& item, const Host& host, Out& out) {
+    // The iterator's type must not be one of the item's parameters.
+    Text storage;
+    forwarding::derive(item, host, forwarding::sum_table, out,
+                       {{"T", fresh_type_param(item, "I", storage)}});
+}
+void product(const Item& item, const Host& host, Out& out) {
+    Text storage;
+    forwarding::derive(item, host, forwarding::product_table, out,
+                       {{"T", fresh_type_param(item, "I", storage)}});
+}
+void checked_ops(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::checked_ops_table, out);
+}
+void saturating_ops(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::saturating_ops_table, out);
+}
+void wrapping_ops(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::wrapping_ops_table, out);
+}
+void bit_ops(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::bit_ops_table, out);
+}
+void bit_assign_ops(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::bit_assign_ops_table, out);
+}
+void euclid(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::euclid_table, out);
+}
+void prim_int(const Item& item, const Host& host, Out& out) {
+    forwarding::derive(item, host, forwarding::prim_int_table, out);
 }
 
 }  // namespace abaq::derives

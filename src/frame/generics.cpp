@@ -52,6 +52,53 @@ void ImplGenerics::write_where(const void* self, Out& out) {
     g.bound_.write(out);
 }
 
+namespace {
+
+// Whether lifetime `name` (its quote and its word, or a `$lt:lifetime`
+// fragment around them) is `'word`.
+bool is_lifetime(const Tape& tape, Range name, Str word) noexcept {
+    while (!name.empty() && tape.after(name.begin) == name.end &&
+           tape.is_group(name.begin, ABAQ_NONE))
+        name = tape.inner(name.begin);
+    return name.end - name.begin == 2 && tape.is_punct(name.begin, '\'') &&
+           tape.is_word(name.begin + 1, word);
+}
+
+}  // namespace
+
+void ImplGenerics::write_lifetime(const void* self, Out& out) {
+    const Item& item = static_cast<const ImplGenerics*>(self)->item_;
+    auto used = [&item](Str name) {
+        if (!item.is_generic()) return false;
+        for (const GenericParam& p : item.params_of(item.generics)) {
+            if (p.kind == GenericParam::Kind::Lifetime && is_lifetime(*item.tape, p.name, name))
+                return true;
+        }
+        return false;
+    };
+    Text name;
+    name << 'a';
+    for (std::uint32_t n = 0; used(name.str()); ++n) {
+        name.clear();
+        name << 'a' << n;
+    }
+    out.punct('\'', true);
+    out.ident(name.str());
+}
+
+void ImplGenerics::write_lifetime_params(const void* self, Out& out) {
+    const auto& g = *static_cast<const ImplGenerics*>(self);
+    out.punct('<');
+    write_lifetime(self, out);
+    if (g.item_.is_generic()) {
+        for (const GenericParam& p : g.item_.params_of(g.item_.generics)) {
+            out.punct(',');
+            out.trees(*g.item_.tape, p.decl);
+        }
+    }
+    out.punct('>');
+}
+
 bool relaxes_a_bound(const Item& item) noexcept {
     if (!item.is_generic()) return false;
     const Tape& tape = *item.tape;

@@ -40,12 +40,20 @@ class ImplGenerics {
     // `where «predicates», «bound»`; nothing for an item that is not generic
     // or has neither.
     Value where() const noexcept { return Value::writer(&write_where, this); }
+    // `'a`: a lifetime for the impl itself that the item's parameters do not
+    // use: `'a` if free, else the first free of `'a0`, `'a1`, ….
+    Value lifetime() const noexcept { return Value::writer(&write_lifetime, this); }
+    // `<'a, 'b: 'c, T: Copy>`: that lifetime before the item's parameters,
+    // for an impl that declares it.
+    Value lifetime_params() const noexcept { return Value::writer(&write_lifetime_params, this); }
 
   private:
     static void write_attrs(const void* self, Out& out);
     static void write_params(const void* self, Out& out);
     static void write_args(const void* self, Out& out);
     static void write_where(const void* self, Out& out);
+    static void write_lifetime(const void* self, Out& out);
+    static void write_lifetime_params(const void* self, Out& out);
 
     const Item& item_;
     Value bound_;

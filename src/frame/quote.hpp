@@ -108,13 +108,17 @@ enum class Shared : std::uint8_t {
     Before,
     After,
     Wrap,
+    // A lifetime of the impl's own, which the item's parameters do not use
+    // (`'a`), and the impl's parameters led by it (`<'a, T>`).
+    Lifetime,
+    LifetimeParams,
 };
-constexpr std::size_t shared_count = 12;
+constexpr std::size_t shared_count = 14;
 // Their names, by `Shared`.
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): a fixed table
-constexpr Str shared_names[shared_count] = {"TraitCrate", "Name",   "Inner", "Trait",
-                                            "Attrs",      "Params", "Args",  "Where",
-                                            "Field",      "Before", "After", "Wrap"};
+constexpr Str shared_names[shared_count] = {
+    "TraitCrate", "Name",  "Inner",  "Trait", "Attrs", "Params",   "Args",
+    "Where",      "Field", "Before", "After", "Wrap",  "Lifetime", "LifetimeParams"};
 
 // One shared argument: its value, where its owner has one (a context without a
 // trait-crate path has no `#TraitCrate`, and no template may name it).

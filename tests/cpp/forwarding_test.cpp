@@ -4,9 +4,9 @@
 // spans of it all. What a derive is expected to do there comes from its
 // table (where its paths come from, whether it reads the field) and from its
 // own output for the simplest newtype, `struct Name(Inner);`, which the other
-// items must match with their names and spans. The derives as first shipped
-// have that output pinned: a row below states it, and the other facts that
-// their tables must still give.
+// items must match with their names and spans. A derive may have that
+// output pinned besides: a row below states it, and the other facts that its
+// table must still give.
 #include <initializer_list>
 #include <ostream>
 #include <sstream>
@@ -68,9 +68,9 @@ struct Row {
                         std::string_view inner) = nullptr;
 };
 
-// The derives as first shipped, their outputs pinned. A derive added since
-// needs no row: its page's generated code (doc_blocks_test.cpp) pins its
-// output, and the tests below run it as they run these.
+// Derives whose outputs are pinned here, with the packed and generic impls.
+// A derive needs no row: its page's generated code (doc_blocks_test.cpp)
+// pins its output, and the tests below run every derive of the list.
 constexpr Row rows[] = {
     {"Zero", Derive::Zero, "f64", R"(
         impl P::Zero for Name {
@@ -357,6 +357,822 @@ constexpr Row rows[] = {
      Paths::Core, Takes::Newtypes, "", "",
      "impl < T@4 > :~: core :~: ops :~: Neg for W@2 < T@4 > where T@7 : :~: core :~: ops :~: Neg "
      "< Output = T@7 >"},
+    {"Bounded", Derive::Bounded, "u32", R"(
+        impl P::Bounded for Name {
+            #[inline]
+            fn min_value() -> Self {
+                Name(<Inner as P::Bounded>::min_value())
+            }
+            #[inline]
+            fn max_value() -> Self {
+                Name(<Inner as P::Bounded>::max_value())
+            }
+        }
+    )",
+     Paths::TraitCrate, Takes::Newtypes, "", "",
+     "impl < T@4 > _abaq_traits :~: Bounded for W@2 < T@4 > where T@7 : _abaq_traits :~: Bounded"},
+    {"FloatConst", Derive::FloatConst, "f64", R"(
+        impl P::FloatConst for Name {
+            #[inline]
+            fn E() -> Self {
+                Name(<Inner as P::FloatConst>::E())
+            }
+            #[inline]
+            fn FRAC_1_PI() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_1_PI())
+            }
+            #[inline]
+            fn FRAC_1_SQRT_2() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_1_SQRT_2())
+            }
+            #[inline]
+            fn FRAC_2_PI() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_2_PI())
+            }
+            #[inline]
+            fn FRAC_2_SQRT_PI() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_2_SQRT_PI())
+            }
+            #[inline]
+            fn FRAC_PI_2() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_PI_2())
+            }
+            #[inline]
+            fn FRAC_PI_3() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_PI_3())
+            }
+            #[inline]
+            fn FRAC_PI_4() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_PI_4())
+            }
+            #[inline]
+            fn FRAC_PI_6() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_PI_6())
+            }
+            #[inline]
+            fn FRAC_PI_8() -> Self {
+                Name(<Inner as P::FloatConst>::FRAC_PI_8())
+            }
+            #[inline]
+            fn LN_10() -> Self {
+                Name(<Inner as P::FloatConst>::LN_10())
+            }
+            #[inline]
+            fn LN_2() -> Self {
+                Name(<Inner as P::FloatConst>::LN_2())
+            }
+            #[inline]
+            fn LOG10_E() -> Self {
+                Name(<Inner as P::FloatConst>::LOG10_E())
+            }
+            #[inline]
+            fn LOG2_E() -> Self {
+                Name(<Inner as P::FloatConst>::LOG2_E())
+            }
+            #[inline]
+            fn PI() -> Self {
+                Name(<Inner as P::FloatConst>::PI())
+            }
+            #[inline]
+            fn SQRT_2() -> Self {
+                Name(<Inner as P::FloatConst>::SQRT_2())
+            }
+            #[inline]
+            fn TAU() -> Self {
+                Name(<Inner as P::FloatConst>::TAU())
+            }
+            #[inline]
+            fn LOG10_2() -> Self {
+                Name(<Inner as P::FloatConst>::LOG10_2())
+            }
+            #[inline]
+            fn LOG2_10() -> Self {
+                Name(<Inner as P::FloatConst>::LOG2_10())
+            }
+        }
+    )",
+     Paths::TraitCrate, Takes::Newtypes, "", "",
+     "impl < T@4 > _abaq_traits :~: FloatConst for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "FloatConst + :~: core :~: ops :~: Add < Output = T@7 > + :~: core :~: ops :~: Div < Output = "
+     "T@7 >"},
+    {"Sum", Derive::Sum, "f64", R"(
+        impl ::core::iter::Sum for Name {
+            #[inline]
+            fn sum<I: ::core::iter::Iterator<Item = Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Sum>::sum(iter.map(|x| x.0)))
+            }
+        }
+        impl<'a> ::core::iter::Sum<&'a Name> for Name {
+            #[inline]
+            fn sum<I: ::core::iter::Iterator<Item = &'a Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Sum<&'a Inner>>::sum(iter.map(|x| &x.0)))
+            }
+        }
+    )",
+     Paths::Core, Takes::Newtypes, " > > :~: sum ( iter . map ( | x | x . 0 ) )", R"(
+        #[automatically_derived]
+        impl<T> ::core::iter::Sum for Name<T>
+        where
+            Inner: ::core::iter::Sum,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn sum<I: ::core::iter::Iterator<Item = Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Sum>::sum(iter.map(|x| x.0)))
+            }
+        }
+        #[automatically_derived]
+        impl<'a, T> ::core::iter::Sum<&'a Name<T>> for Name<T>
+        where
+            Inner: ::core::iter::Sum<Inner> + 'a,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn sum<I: ::core::iter::Iterator<Item = &'a Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Sum<Inner>>::sum(iter.map(|x| x.0)))
+            }
+        }
+    )",
+     "impl < T@4 > :~: core :~: iter :~: Sum for W@2 < T@4 > where T@7 : :~: core :~: iter :~: "
+     "Sum\n"
+     "impl < '~a , T@4 > :~: core :~: iter :~: Sum < & '~a W@2 < T@4 > > for W@2 < T@4 > where T@7 "
+     ": :~: core :~: iter :~: Sum < & '~a T@7 > + '~a"},
+    {"Product", Derive::Product, "f64", R"(
+        impl ::core::iter::Product for Name {
+            #[inline]
+            fn product<I: ::core::iter::Iterator<Item = Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Product>::product(iter.map(|x| x.0)))
+            }
+        }
+        impl<'a> ::core::iter::Product<&'a Name> for Name {
+            #[inline]
+            fn product<I: ::core::iter::Iterator<Item = &'a Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Product<&'a Inner>>::product(iter.map(|x| &x.0)))
+            }
+        }
+    )",
+     Paths::Core, Takes::Newtypes, " > > :~: product ( iter . map ( | x | x . 0 ) )", R"(
+        #[automatically_derived]
+        impl<T> ::core::iter::Product for Name<T>
+        where
+            Inner: ::core::iter::Product,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn product<I: ::core::iter::Iterator<Item = Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Product>::product(iter.map(|x| x.0)))
+            }
+        }
+        #[automatically_derived]
+        impl<'a, T> ::core::iter::Product<&'a Name<T>> for Name<T>
+        where
+            Inner: ::core::iter::Product<Inner> + 'a,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn product<I: ::core::iter::Iterator<Item = &'a Self>>(iter: I) -> Self {
+                Name(<Inner as ::core::iter::Product<Inner>>::product(iter.map(|x| x.0)))
+            }
+        }
+    )",
+     "impl < T@4 > :~: core :~: iter :~: Product for W@2 < T@4 > where T@7 : :~: core :~: iter :~: "
+     "Product\n"
+     "impl < '~a , T@4 > :~: core :~: iter :~: Product < & '~a W@2 < T@4 > > for W@2 < T@4 > where "
+     "T@7 : :~: core :~: iter :~: Product < & '~a T@7 > + '~a"},
+    {"CheckedOps", Derive::CheckedOps, "i32", R"(
+        impl P::CheckedAdd for Name {
+            #[inline]
+            fn checked_add(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedAdd>::checked_add(&self.0, &v.0).map(Name)
+            }
+        }
+        impl P::CheckedSub for Name {
+            #[inline]
+            fn checked_sub(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedSub>::checked_sub(&self.0, &v.0).map(Name)
+            }
+        }
+        impl P::CheckedMul for Name {
+            #[inline]
+            fn checked_mul(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedMul>::checked_mul(&self.0, &v.0).map(Name)
+            }
+        }
+        impl P::CheckedDiv for Name {
+            #[inline]
+            fn checked_div(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedDiv>::checked_div(&self.0, &v.0).map(Name)
+            }
+        }
+        impl P::CheckedRem for Name {
+            #[inline]
+            fn checked_rem(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedRem>::checked_rem(&self.0, &v.0).map(Name)
+            }
+        }
+        impl P::CheckedNeg for Name {
+            #[inline]
+            fn checked_neg(&self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedNeg>::checked_neg(&self.0).map(Name)
+            }
+        }
+    )",
+     Paths::TraitCrate, Takes::Newtypes, " ( & { self . 0 } , & { v . 0 } )", R"(
+        #[automatically_derived]
+        impl<T> P::CheckedAdd for Name<T>
+        where
+            Inner: P::CheckedAdd,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn checked_add(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedAdd>::checked_add(&{ self.0 }, &{ v.0 }).map(Name)
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::CheckedSub for Name<T>
+        where
+            Inner: P::CheckedSub,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn checked_sub(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedSub>::checked_sub(&{ self.0 }, &{ v.0 }).map(Name)
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::CheckedMul for Name<T>
+        where
+            Inner: P::CheckedMul,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn checked_mul(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedMul>::checked_mul(&{ self.0 }, &{ v.0 }).map(Name)
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::CheckedDiv for Name<T>
+        where
+            Inner: P::CheckedDiv,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn checked_div(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedDiv>::checked_div(&{ self.0 }, &{ v.0 }).map(Name)
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::CheckedRem for Name<T>
+        where
+            Inner: P::CheckedRem,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn checked_rem(&self, v: &Self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedRem>::checked_rem(&{ self.0 }, &{ v.0 }).map(Name)
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::CheckedNeg for Name<T>
+        where
+            Inner: P::CheckedNeg,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn checked_neg(&self) -> ::core::option::Option<Self> {
+                <Inner as P::CheckedNeg>::checked_neg(&{ self.0 }).map(Name)
+            }
+        }
+    )",
+     "impl < T@4 > _abaq_traits :~: CheckedAdd for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "CheckedAdd\n"
+     "impl < T@4 > _abaq_traits :~: CheckedSub for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "CheckedSub\n"
+     "impl < T@4 > _abaq_traits :~: CheckedMul for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "CheckedMul\n"
+     "impl < T@4 > _abaq_traits :~: CheckedDiv for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "CheckedDiv\n"
+     "impl < T@4 > _abaq_traits :~: CheckedRem for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "CheckedRem\n"
+     "impl < T@4 > _abaq_traits :~: CheckedNeg for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "CheckedNeg"},
+    {"SaturatingOps", Derive::SaturatingOps, "i32", R"(
+        impl P::Saturating for Name {
+            #[inline]
+            fn saturating_add(self, v: Self) -> Self {
+                Name(<Inner as P::Saturating>::saturating_add(self.0, v.0))
+            }
+            #[inline]
+            fn saturating_sub(self, v: Self) -> Self {
+                Name(<Inner as P::Saturating>::saturating_sub(self.0, v.0))
+            }
+        }
+        impl P::SaturatingAdd for Name {
+            #[inline]
+            fn saturating_add(&self, v: &Self) -> Self {
+                Name(<Inner as P::SaturatingAdd>::saturating_add(&self.0, &v.0))
+            }
+        }
+        impl P::SaturatingSub for Name {
+            #[inline]
+            fn saturating_sub(&self, v: &Self) -> Self {
+                Name(<Inner as P::SaturatingSub>::saturating_sub(&self.0, &v.0))
+            }
+        }
+        impl P::SaturatingMul for Name {
+            #[inline]
+            fn saturating_mul(&self, v: &Self) -> Self {
+                Name(<Inner as P::SaturatingMul>::saturating_mul(&self.0, &v.0))
+            }
+        }
+    )",
+     Paths::TraitCrate, Takes::Newtypes, " ( & { self . 0 } , & { v . 0 } )", R"(
+        #[automatically_derived]
+        impl<T> P::Saturating for Name<T>
+        where
+            Inner: P::Saturating,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn saturating_add(self, v: Self) -> Self {
+                Name(<Inner as P::Saturating>::saturating_add(self.0, v.0))
+            }
+            #[inline]
+            fn saturating_sub(self, v: Self) -> Self {
+                Name(<Inner as P::Saturating>::saturating_sub(self.0, v.0))
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::SaturatingAdd for Name<T>
+        where
+            Inner: P::SaturatingAdd,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn saturating_add(&self, v: &Self) -> Self {
+                Name(<Inner as P::SaturatingAdd>::saturating_add(&{ self.0 },
+                    &{ v.0 }))
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::SaturatingSub for Name<T>
+        where
+            Inner: P::SaturatingSub,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn saturating_sub(&self, v: &Self) -> Self {
+                Name(<Inner as P::SaturatingSub>::saturating_sub(&{ self.0 },
+                    &{ v.0 }))
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::SaturatingMul for Name<T>
+        where
+            Inner: P::SaturatingMul,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn saturating_mul(&self, v: &Self) -> Self {
+                Name(<Inner as P::SaturatingMul>::saturating_mul(&{ self.0 },
+                    &{ v.0 }))
+            }
+        }
+    )",
+     "impl < T@4 > _abaq_traits :~: Saturating for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "Saturating\n"
+     "impl < T@4 > _abaq_traits :~: SaturatingAdd for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "SaturatingAdd\n"
+     "impl < T@4 > _abaq_traits :~: SaturatingSub for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "SaturatingSub\n"
+     "impl < T@4 > _abaq_traits :~: SaturatingMul for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "SaturatingMul"},
+    {"WrappingOps", Derive::WrappingOps, "i32", R"(
+        impl P::WrappingAdd for Name {
+            #[inline]
+            fn wrapping_add(&self, v: &Self) -> Self {
+                Name(<Inner as P::WrappingAdd>::wrapping_add(&self.0, &v.0))
+            }
+        }
+        impl P::WrappingSub for Name {
+            #[inline]
+            fn wrapping_sub(&self, v: &Self) -> Self {
+                Name(<Inner as P::WrappingSub>::wrapping_sub(&self.0, &v.0))
+            }
+        }
+        impl P::WrappingMul for Name {
+            #[inline]
+            fn wrapping_mul(&self, v: &Self) -> Self {
+                Name(<Inner as P::WrappingMul>::wrapping_mul(&self.0, &v.0))
+            }
+        }
+        impl P::WrappingNeg for Name {
+            #[inline]
+            fn wrapping_neg(&self) -> Self {
+                Name(<Inner as P::WrappingNeg>::wrapping_neg(&self.0))
+            }
+        }
+    )",
+     Paths::TraitCrate, Takes::Newtypes, " ( & { self . 0 } , & { v . 0 } )", R"(
+        #[automatically_derived]
+        impl<T> P::WrappingAdd for Name<T>
+        where
+            Inner: P::WrappingAdd,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn wrapping_add(&self, v: &Self) -> Self {
+                Name(<Inner as P::WrappingAdd>::wrapping_add(&{ self.0 },
+                    &{ v.0 }))
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::WrappingSub for Name<T>
+        where
+            Inner: P::WrappingSub,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn wrapping_sub(&self, v: &Self) -> Self {
+                Name(<Inner as P::WrappingSub>::wrapping_sub(&{ self.0 },
+                    &{ v.0 }))
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::WrappingMul for Name<T>
+        where
+            Inner: P::WrappingMul,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn wrapping_mul(&self, v: &Self) -> Self {
+                Name(<Inner as P::WrappingMul>::wrapping_mul(&{ self.0 },
+                    &{ v.0 }))
+            }
+        }
+        #[automatically_derived]
+        impl<T> P::WrappingNeg for Name<T>
+        where
+            Inner: P::WrappingNeg,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn wrapping_neg(&self) -> Self {
+                Name(<Inner as P::WrappingNeg>::wrapping_neg(&{ self.0 }))
+            }
+        }
+    )",
+     "impl < T@4 > _abaq_traits :~: WrappingAdd for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "WrappingAdd\n"
+     "impl < T@4 > _abaq_traits :~: WrappingSub for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "WrappingSub\n"
+     "impl < T@4 > _abaq_traits :~: WrappingMul for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "WrappingMul\n"
+     "impl < T@4 > _abaq_traits :~: WrappingNeg for W@2 < T@4 > where T@7 : _abaq_traits :~: "
+     "WrappingNeg"},
+    {"BitOps", Derive::BitOps, "u8", R"(
+        impl ::core::ops::Not for Name {
+            type Output = Self;
+            #[inline]
+            fn not(self) -> Self {
+                Name(<Inner as ::core::ops::Not>::not(self.0))
+            }
+        }
+        impl ::core::ops::BitAnd for Name {
+            type Output = Self;
+            #[inline]
+            fn bitand(self, other: Self) -> Self {
+                Name(<Inner as ::core::ops::BitAnd>::bitand(self.0, other.0))
+            }
+        }
+        impl ::core::ops::BitOr for Name {
+            type Output = Self;
+            #[inline]
+            fn bitor(self, other: Self) -> Self {
+                Name(<Inner as ::core::ops::BitOr>::bitor(self.0, other.0))
+            }
+        }
+        impl ::core::ops::BitXor for Name {
+            type Output = Self;
+            #[inline]
+            fn bitxor(self, other: Self) -> Self {
+                Name(<Inner as ::core::ops::BitXor>::bitxor(self.0, other.0))
+            }
+        }
+        impl ::core::ops::Shl<u32> for Name {
+            type Output = Self;
+            #[inline]
+            fn shl(self, other: u32) -> Self {
+                Name(<Inner as ::core::ops::Shl<u32>>::shl(self.0, other))
+            }
+        }
+        impl ::core::ops::Shl<usize> for Name {
+            type Output = Self;
+            #[inline]
+            fn shl(self, other: usize) -> Self {
+                Name(<Inner as ::core::ops::Shl<usize>>::shl(self.0, other))
+            }
+        }
+        impl ::core::ops::Shr<u32> for Name {
+            type Output = Self;
+            #[inline]
+            fn shr(self, other: u32) -> Self {
+                Name(<Inner as ::core::ops::Shr<u32>>::shr(self.0, other))
+            }
+        }
+        impl ::core::ops::Shr<usize> for Name {
+            type Output = Self;
+            #[inline]
+            fn shr(self, other: usize) -> Self {
+                Name(<Inner as ::core::ops::Shr<usize>>::shr(self.0, other))
+            }
+        }
+    )",
+     Paths::Core, Takes::Newtypes, "", "",
+     "impl < T@4 > :~: core :~: ops :~: Not for W@2 < T@4 > where T@7 : :~: core :~: ops :~: Not < "
+     "Output = T@7 >\n"
+     "impl < T@4 > :~: core :~: ops :~: BitAnd for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "BitAnd < Output = T@7 >\n"
+     "impl < T@4 > :~: core :~: ops :~: BitOr for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "BitOr < Output = T@7 >\n"
+     "impl < T@4 > :~: core :~: ops :~: BitXor for W@2 < T@4 > where T@7 : :~: core :~: ops :~: "
+     "BitXor < Output = T@7 >\n"
+     "impl < T@4 > :~: core :~: ops :~: Shl < u32 > for W@2 < T@4 > where T@7 : :~: core :~: ops "
+     ":~: Shl < u32 , Output = T@7 >\n"
+     "impl < T@4 > :~: core :~: ops :~: Shl < usize > for W@2 < T@4 > where T@7 : :~: core :~: ops "
+     ":~: Shl < usize , Output = T@7 >\n"
+     "impl < T@4 > :~: core :~: ops :~: Shr < u32 > for W@2 < T@4 > where T@7 : :~: core :~: ops "
+     ":~: Shr < u32 , Output = T@7 >\n"
+     "impl < T@4 > :~: core :~: ops :~: Shr < usize > for W@2 < T@4 > where T@7 : :~: core :~: ops "
+     ":~: Shr < usize , Output = T@7 >"},
+    {"BitAssignOps", Derive::BitAssignOps, "u8", R"(
+        impl ::core::ops::BitAndAssign for Name {
+            #[inline]
+            fn bitand_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::BitAndAssign>::bitand_assign(&mut self.0, other.0)
+            }
+        }
+        impl ::core::ops::BitOrAssign for Name {
+            #[inline]
+            fn bitor_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::BitOrAssign>::bitor_assign(&mut self.0, other.0)
+            }
+        }
+        impl ::core::ops::BitXorAssign for Name {
+            #[inline]
+            fn bitxor_assign(&mut self, other: Self) {
+                <Inner as ::core::ops::BitXorAssign>::bitxor_assign(&mut self.0, other.0)
+            }
+        }
+        impl ::core::ops::ShlAssign<u32> for Name {
+            #[inline]
+            fn shl_assign(&mut self, other: u32) {
+                <Inner as ::core::ops::ShlAssign<u32>>::shl_assign(&mut self.0, other)
+            }
+        }
+        impl ::core::ops::ShlAssign<usize> for Name {
+            #[inline]
+            fn shl_assign(&mut self, other: usize) {
+                <Inner as ::core::ops::ShlAssign<usize>>::shl_assign(&mut self.0, other)
+            }
+        }
+        impl ::core::ops::ShrAssign<u32> for Name {
+            #[inline]
+            fn shr_assign(&mut self, other: u32) {
+                <Inner as ::core::ops::ShrAssign<u32>>::shr_assign(&mut self.0, other)
+            }
+        }
+        impl ::core::ops::ShrAssign<usize> for Name {
+            #[inline]
+            fn shr_assign(&mut self, other: usize) {
+                <Inner as ::core::ops::ShrAssign<usize>>::shr_assign(&mut self.0, other)
+            }
+        }
+    )",
+     Paths::Core, Takes::Newtypes, " let mut field = self . 0 ;", R"(
+        #[automatically_derived]
+        impl<T> ::core::ops::BitAndAssign for Name<T>
+        where
+            Inner: ::core::ops::BitAndAssign,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn bitand_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::BitAndAssign>::bitand_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::BitOrAssign for Name<T>
+        where
+            Inner: ::core::ops::BitOrAssign,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn bitor_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::BitOrAssign>::bitor_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::BitXorAssign for Name<T>
+        where
+            Inner: ::core::ops::BitXorAssign,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn bitxor_assign(&mut self, other: Self) {
+                let mut field = self.0;
+                <Inner as ::core::ops::BitXorAssign>::bitxor_assign(&mut field, other.0);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::ShlAssign<u32> for Name<T>
+        where
+            Inner: ::core::ops::ShlAssign<u32>,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn shl_assign(&mut self, other: u32) {
+                let mut field = self.0;
+                <Inner as ::core::ops::ShlAssign<u32>>::shl_assign(&mut field, other);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::ShlAssign<usize> for Name<T>
+        where
+            Inner: ::core::ops::ShlAssign<usize>,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn shl_assign(&mut self, other: usize) {
+                let mut field = self.0;
+                <Inner as ::core::ops::ShlAssign<usize>>::shl_assign(&mut field, other);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::ShrAssign<u32> for Name<T>
+        where
+            Inner: ::core::ops::ShrAssign<u32>,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn shr_assign(&mut self, other: u32) {
+                let mut field = self.0;
+                <Inner as ::core::ops::ShrAssign<u32>>::shr_assign(&mut field, other);
+                self.0 = field;
+            }
+        }
+        #[automatically_derived]
+        impl<T> ::core::ops::ShrAssign<usize> for Name<T>
+        where
+            Inner: ::core::ops::ShrAssign<usize>,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn shr_assign(&mut self, other: usize) {
+                let mut field = self.0;
+                <Inner as ::core::ops::ShrAssign<usize>>::shr_assign(&mut field, other);
+                self.0 = field;
+            }
+        }
+    )",
+     "impl < T@4 > :~: core :~: ops :~: BitAndAssign for W@2 < T@4 > where T@7 : :~: core :~: ops "
+     ":~: BitAndAssign\n"
+     "impl < T@4 > :~: core :~: ops :~: BitOrAssign for W@2 < T@4 > where T@7 : :~: core :~: ops "
+     ":~: BitOrAssign\n"
+     "impl < T@4 > :~: core :~: ops :~: BitXorAssign for W@2 < T@4 > where T@7 : :~: core :~: ops "
+     ":~: BitXorAssign\n"
+     "impl < T@4 > :~: core :~: ops :~: ShlAssign < u32 > for W@2 < T@4 > where T@7 : :~: core :~: "
+     "ops :~: ShlAssign < u32 >\n"
+     "impl < T@4 > :~: core :~: ops :~: ShlAssign < usize > for W@2 < T@4 > where T@7 : :~: core "
+     ":~: ops :~: ShlAssign < usize >\n"
+     "impl < T@4 > :~: core :~: ops :~: ShrAssign < u32 > for W@2 < T@4 > where T@7 : :~: core :~: "
+     "ops :~: ShrAssign < u32 >\n"
+     "impl < T@4 > :~: core :~: ops :~: ShrAssign < usize > for W@2 < T@4 > where T@7 : :~: core "
+     ":~: ops :~: ShrAssign < usize >"},
+    {"Euclid", Derive::Euclid, "i64", R"(
+        impl P::Euclid for Name {
+            #[inline]
+            fn div_euclid(&self, v: &Self) -> Self {
+                Name(<Inner as P::Euclid>::div_euclid(&self.0, &v.0))
+            }
+            #[inline]
+            fn rem_euclid(&self, v: &Self) -> Self {
+                Name(<Inner as P::Euclid>::rem_euclid(&self.0, &v.0))
+            }
+        }
+    )",
+     Paths::TraitCrate, Takes::Newtypes, " ( & { self . 0 } , & { v . 0 } )", R"(
+        #[automatically_derived]
+        impl<T> P::Euclid for Name<T>
+        where
+            Inner: P::Euclid,
+            Inner: ::core::marker::Copy
+        {
+            #[inline]
+            fn div_euclid(&self, v: &Self) -> Self {
+                Name(<Inner as P::Euclid>::div_euclid(&{ self.0 }, &{
+                    v.0
+                }))
+            }
+            #[inline]
+            fn rem_euclid(&self, v: &Self) -> Self {
+                Name(<Inner as P::Euclid>::rem_euclid(&{ self.0 }, &{
+                    v.0
+                }))
+            }
+        }
+    )",
+     "impl < T@4 > _abaq_traits :~: Euclid for W@2 < T@4 > where T@7 : _abaq_traits :~: Euclid"},
+    {"PrimInt", Derive::PrimInt, "u64", R"(
+        impl P::PrimInt for Name {
+            #[inline]
+            fn count_ones(self) -> u32 {
+                <Inner as P::PrimInt>::count_ones(self.0)
+            }
+            #[inline]
+            fn count_zeros(self) -> u32 {
+                <Inner as P::PrimInt>::count_zeros(self.0)
+            }
+            #[inline]
+            fn leading_ones(self) -> u32 {
+                <Inner as P::PrimInt>::leading_ones(self.0)
+            }
+            #[inline]
+            fn leading_zeros(self) -> u32 {
+                <Inner as P::PrimInt>::leading_zeros(self.0)
+            }
+            #[inline]
+            fn trailing_ones(self) -> u32 {
+                <Inner as P::PrimInt>::trailing_ones(self.0)
+            }
+            #[inline]
+            fn trailing_zeros(self) -> u32 {
+                <Inner as P::PrimInt>::trailing_zeros(self.0)
+            }
+            #[inline]
+            fn rotate_left(self, n: u32) -> Self {
+                Name(<Inner as P::PrimInt>::rotate_left(self.0, n))
+            }
+            #[inline]
+            fn rotate_right(self, n: u32) -> Self {
+                Name(<Inner as P::PrimInt>::rotate_right(self.0, n))
+            }
+            #[inline]
+            fn signed_shl(self, n: u32) -> Self {
+                Name(<Inner as P::PrimInt>::signed_shl(self.0, n))
+            }
+            #[inline]
+            fn signed_shr(self, n: u32) -> Self {
+                Name(<Inner as P::PrimInt>::signed_shr(self.0, n))
+            }
+            #[inline]
+            fn unsigned_shl(self, n: u32) -> Self {
+                Name(<Inner as P::PrimInt>::unsigned_shl(self.0, n))
+            }
+            #[inline]
+            fn unsigned_shr(self, n: u32) -> Self {
+                Name(<Inner as P::PrimInt>::unsigned_shr(self.0, n))
+            }
+            #[inline]
+            fn swap_bytes(self) -> Self {
+                Name(<Inner as P::PrimInt>::swap_bytes(self.0))
+            }
+            #[inline]
+            fn reverse_bits(self) -> Self {
+                Name(<Inner as P::PrimInt>::reverse_bits(self.0))
+            }
+            #[inline]
+            fn from_be(x: Self) -> Self {
+                Name(<Inner as P::PrimInt>::from_be(x.0))
+            }
+            #[inline]
+            fn from_le(x: Self) -> Self {
+                Name(<Inner as P::PrimInt>::from_le(x.0))
+            }
+            #[inline]
+            fn to_be(self) -> Self {
+                Name(<Inner as P::PrimInt>::to_be(self.0))
+            }
+            #[inline]
+            fn to_le(self) -> Self {
+                Name(<Inner as P::PrimInt>::to_le(self.0))
+            }
+            #[inline]
+            fn pow(self, exp: u32) -> Self {
+                Name(<Inner as P::PrimInt>::pow(self.0, exp))
+            }
+        }
+    )",
+     Paths::TraitCrate, Takes::Newtypes, "", "",
+     "impl < T@4 > _abaq_traits :~: PrimInt for W@2 < T@4 > where T@7 : _abaq_traits :~: PrimInt"},
 };
 
 // `text` with every `TY` replaced by `ty`.
@@ -631,11 +1447,13 @@ TEST_P(Forwarding, GenericItems) {
         for (std::string line; std::getline(lines, line);) want.push_back(line);
         EXPECT_EQ(headers, want);
     }
-    // Each impl: the item's parameters, its type with their names, the
-    // field type's bound.
+    // Each impl: the item's parameters (after a lifetime of the impl's own,
+    // where it has one), its type with their names, the field type's bound.
     EXPECT_EQ(headers.size(), subject.impls) << out;
     for (const std::string& header : headers) {
-        EXPECT_EQ(header.rfind("impl < T@4 > ", 0), 0u) << header;
+        const bool own_lifetime = header.rfind("impl < '~a , ", 0) == 0;
+        EXPECT_EQ(header.rfind(own_lifetime ? "impl < '~a , T@4 > " : "impl < T@4 > ", 0), 0u)
+            << header;
         EXPECT_NE(header.find(" for W@2 < T@4 > where T@7 : "), std::string::npos) << header;
     }
 

@@ -48,13 +48,33 @@ bool reads_the_path(Derive d) {
     return check_order_of(d) != CheckOrder::ShapeOnly;
 }
 
-// What a derive's table says of it: its trait and whether its methods read
-// the field through a reference (a copy, in a packed item).
+// What a derive's table says of it: its impls' traits, with the bounds
+// that follow each one's on the field type, and whether its methods read the
+// field through a reference (a copy, in a packed item).
 struct TableFacts {
     Derive derive;
-    std::string trait;
+    std::vector<std::string> traits;
+    std::vector<bool> more_bounds;
     bool copies;
 };
+
+// The headers of `source`'s impls against the table's, each `start` +
+// the trait + `middle` + the trait + `end`; an impl with more bounds on the
+// field type than its trait's may go on after `end` (a derive's own tests
+// hold what it adds).
+void expect_headers(const TableFacts& c, std::string_view source, const std::string& start,
+                    const std::string& middle, const std::string& end) {
+    const std::vector<std::string> found = headers(c.derive, source);
+    ASSERT_EQ(found.size(), c.traits.size()) << source;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const std::string trait = "_abaq_traits :~: " + c.traits[i];
+        const std::string want = start + trait + middle + trait + end;
+        if (c.more_bounds[i])
+            EXPECT_EQ(found[i].substr(0, want.size()), want) << source;
+        else
+            EXPECT_EQ(found[i], want) << source;
+    }
+}
 
 // The derives that read the trait crate's path, as their tables say.
 std::vector<TableFacts> path_derives() {
@@ -65,7 +85,12 @@ std::vector<TableFacts> path_derives() {
         EXPECT_NE(table, nullptr) << derive_name(static_cast<std::uint32_t>(d));
         if (table == nullptr) continue;
         const ImplOptions& options = forwarding::lexed(*table, false, false).options();
-        cases.push_back({d, table->impls[0].trait, options.borrows_field});
+        TableFacts facts{d, {}, {}, options.borrows_field};
+        for (std::size_t i = 0; i < table->count; ++i) {
+            facts.traits.emplace_back(table->impls[i].trait);
+            facts.more_bounds.push_back(*table->impls[i].more_bounds != '\0');
+        }
+        cases.push_back(facts);
     }
     return cases;
 }
@@ -74,13 +99,12 @@ TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
     const std::vector<TableFacts> cases = path_derives();
     EXPECT_FALSE(cases.empty());
     for (const TableFacts& c : cases) {
-        SCOPED_TRACE(c.trait);
-        const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
+        SCOPED_TRACE(derive_name(static_cast<std::uint32_t>(c.derive)));
         // The field type as written: `&'a [T; N]`, its trees from the input.
-        EXPECT_EQ(
-            header(c.derive, item),
-            "impl " + std::string(params) + " " + trait + " for S@2 " + std::string(args) +
-                " where T@35 :@36 Clone@37 , &@27 '@28~a@29 [@30 T@31 ;@32 N@33 ] : " + trait);
+        expect_headers(c, item, "impl " + std::string(params) + " ",
+                       " for S@2 " + std::string(args) +
+                           " where T@35 :@36 Clone@37 , &@27 '@28~a@29 [@30 T@31 ;@32 N@33 ] : ",
+                       "");
     }
 }
 
@@ -91,14 +115,12 @@ TEST(Generics, EveryDeriveCarriesTheParametersAndItsBound) {
 TEST(Generics, PackedItemsBoundTheFieldTypeByCopyWhereItIsCopied) {
     const std::vector<TableFacts> cases = path_derives();
     for (const TableFacts& c : cases) {
-        SCOPED_TRACE(c.trait);
-        const std::string trait = "_abaq_traits :~: " + std::string(c.trait);
-        EXPECT_EQ(
-            header(c.derive, "#[repr(C, packed)] struct U<T: Tr>(Vec<T>) where T: Clone;"),
-            "impl < T@11 :@12 Tr@13 > " + trait +
-                " for U@9 < T@11 > where T@21 :@22 Clone@23 , Vec@16 <@17 T@18 >@19 : " + trait +
-                (c.copies ? " , Vec@16 <@17 T@18 >@19 : :~: core :~: marker :~: Copy"
-                          : std::string()));
+        SCOPED_TRACE(derive_name(static_cast<std::uint32_t>(c.derive)));
+        expect_headers(
+            c, "#[repr(C, packed)] struct U<T: Tr>(Vec<T>) where T: Clone;",
+            "impl < T@11 :@12 Tr@13 > ",
+            " for U@9 < T@11 > where T@21 :@22 Clone@23 , Vec@16 <@17 T@18 >@19 : ",
+            c.copies ? " , Vec@16 <@17 T@18 >@19 : :~: core :~: marker :~: Copy" : std::string());
         for (std::string_view packed : {"#[repr(packed)] ", "#[repr(C, packed(2))] "}) {
             for (std::string_view source : {"struct S(f64);", "struct S<T>(T);"}) {
                 const std::string plain = test::output(c.derive, source);
@@ -171,7 +193,8 @@ TEST(Generics, OperatorsOnARelaxedParameterAskForASizedField) {
               ":~: core :~: ops :~: Neg < Output = T@10 > , T@10 : :~: core :~: marker :~: Sized");
     const std::string sized = " , T@10 : :~: core :~: marker :~: Sized";
     const std::string in_where = " , T@7 : :~: core :~: marker :~: Sized";
-    for (Derive d : {Derive::AbaqOps, Derive::AbaqAssignOps, Derive::Neg}) {
+    for (Derive d : {Derive::AbaqOps, Derive::AbaqAssignOps, Derive::Neg, Derive::BitOps,
+                     Derive::BitAssignOps}) {
         SCOPED_TRACE(static_cast<int>(d));
         for (const std::string& h : headers(d, "struct W<T: ?Sized>(T);")) {
             EXPECT_EQ(h.substr(h.size() - sized.size()), sized) << h;
@@ -183,7 +206,7 @@ TEST(Generics, OperatorsOnARelaxedParameterAskForASizedField) {
             EXPECT_EQ(h.find("Sized"), std::string::npos) << h;
         }
     }
-    for (Derive d : {Derive::Zero, Derive::Float, Derive::ToPrimitive}) {
+    for (Derive d : {Derive::Zero, Derive::Float, Derive::ToPrimitive, Derive::PrimInt}) {
         EXPECT_EQ(header(d, "struct W<T: ?Sized>(T);").find("marker"), std::string::npos);
     }
 }

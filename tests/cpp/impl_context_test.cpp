@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "forwarding/table.hpp"
+#include "fragment_support.hpp"
 #include "frame/abort.hpp"
 #include "frame/messages.hpp"
 #include "item_support.hpp"
@@ -109,12 +110,13 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
     static const Template abaq{"#Inner: #TraitCrate::Abaq"};
     EXPECT_EQ(shared_of("struct S(f64);", {Derive::Abaq, "Abaq"}, abaq),
               "TraitCrate=_abaq_traits; Name=S; Inner=f64; Trait=Abaq; Attrs=; Params=; Args=; "
-              "Where=; Field=0; Before=; After=; Wrap=S");
+              "Where=; Field=0; Before=; After=; Wrap=S; Lifetime='~a; "
+              "LifetimeParams=< '~a >");
     // No path where AbaqOps's checks read none.
     static const Template add{"#Inner: ::core::ops::Add<Output = #Inner>"};
     EXPECT_EQ(shared_of("struct S(f64);", {Derive::AbaqOps, "Add"}, add),
               "Name=S; Inner=f64; Trait=Add; Attrs=; Params=; Args=; Where=; Field=0; Before=; "
-              "After=; Wrap=S");
+              "After=; Wrap=S; Lifetime='~a; LifetimeParams=< '~a >");
     // A derive that borrows the field reads it through a copy when packed,
     // which the bound then asks for, after the derive's own.
     static const Template signed_{"#Inner: #TraitCrate::Signed"};
@@ -123,14 +125,16 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
         "TraitCrate=_abaq_traits; Name=S; Inner=T; Trait=Signed; "
         "Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; "
         "Where=where T : _abaq_traits :~: Signed , T : :~: core :~: marker :~: Copy; "
-        "Field=0; Before=; After=; Wrap=S");
+        "Field=0; Before=; After=; Wrap=S; "
+        "Lifetime='~a; LifetimeParams=< '~a , T >");
     static const Template assign{"#Inner: ::core::ops::AddAssign"};
     const ImplOptions assign_ops{Derive::AbaqAssignOps, "AddAssign", true};
     EXPECT_EQ(shared_of("#[repr(packed)] struct S<T>(T);", assign_ops, assign),
               "Name=S; Inner=T; Trait=AddAssign; Attrs=# [ automatically_derived ]; "
               "Params=< T >; Args=< T >; "
               "Where=where T : :~: core :~: ops :~: AddAssign , T : :~: core :~: marker :~: Copy; "
-              "Field=0; Before=; After=; Wrap=S");
+              "Field=0; Before=; After=; Wrap=S; "
+        "Lifetime='~a; LifetimeParams=< '~a , T >");
     for (std::string_view source : {"struct S<T>(T);", "#[repr(packed)] struct S<T>(T);",
                                     "#[repr(packed(2))] struct S(u8);"}) {
         auto parsed = test::parse(source);
@@ -146,21 +150,22 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
     static const Template unused{"#Inner: #TraitCrate::ToPrimitive"};
     EXPECT_EQ(shared_of("enum E<T> { A }", {Derive::ToPrimitive, "ToPrimitive", true}, unused),
               "TraitCrate=_abaq_traits; Name=E; Trait=ToPrimitive; "
-              "Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; Where=");
+              "Attrs=# [ automatically_derived ]; Params=< T >; Args=< T >; Where=; Lifetime='~a; "
+              "LifetimeParams=< '~a , T >");
     static const Template marker{"#Inner: #TraitCrate::Unsigned"};
     EXPECT_EQ(shared_of("struct S<T> { x: T }", {Derive::Unsigned, "Unsigned"}, marker),
               "TraitCrate=_abaq_traits; Name=S; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
-              "Params=< T >; Args=< T >; Where=");
+              "Params=< T >; Args=< T >; Where=; Lifetime='~a; LifetimeParams=< '~a , T >");
     EXPECT_EQ(
         shared_of("#[abaq_traits = \"n\"] struct S<T>(T) where T: Copy;",
                   {Derive::Unsigned, "Unsigned"}, marker),
         "TraitCrate=n; Name=S; Inner=T; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
         "Params=< T >; Args=< T >; Where=where T : Copy , T : n :~: Unsigned; Field=0; Before=; "
-        "After=; Wrap=S");
+        "After=; Wrap=S; Lifetime='~a; LifetimeParams=< '~a , T >");
     // Unsigned bounds a tuple of one field only.
     EXPECT_EQ(shared_of("struct S<U>(u8, PhantomData<U>);", {Derive::Unsigned, "Unsigned"}, marker),
               "TraitCrate=_abaq_traits; Name=S; Trait=Unsigned; Attrs=# [ automatically_derived ]; "
-              "Params=< U >; Args=< U >; Where=");
+              "Params=< U >; Args=< U >; Where=; Lifetime='~a; LifetimeParams=< '~a , U >");
 }
 
 // The field's member and the constructor's parts, by the newtype's shape: the
@@ -187,12 +192,49 @@ TEST(ImplContext, ReadsAndBuildsEachShape) {
     };
     for (const Case& c : cases) {
         const std::string all = shared_of(c.source, {Derive::Zero, "Zero"}, zero);
-        EXPECT_EQ(all.substr(all.find("Field=")), c.shared) << c.source;
+        const std::size_t field = all.find("Field=");
+        EXPECT_EQ(all.substr(field, all.find("; Lifetime=") - field), c.shared) << c.source;
         // The bound is the value field's type's alone.
         const bool generic = c.source.find('<') != std::string_view::npos;
         EXPECT_EQ(all.find(generic ? "Where=where f64 : _abaq_traits :~: Zero; " : "Where=; "),
                   all.find("Where="))
             << c.source << ": " << all;
+    }
+}
+
+// The impl's own lifetime is one that the item's parameters leave free, and
+// leads them: a lifetime named like a type parameter is no clash.
+TEST(ImplContext, ALifetimeOfTheImplsOwn) {
+    static const Template lifetime{"#Lifetime #LifetimeParams"};
+    struct Case {
+        std::string_view source, lifetime;
+    };
+    constexpr Case cases[] = {
+        {"struct S(f64);", "'~a < '~a >"},
+        {"struct S<a>(a);", "'~a < '~a , a >"},
+        {"struct S<'a, T: 'a>(&'a T);", "'~a0 < '~a0 , '~a , T : '~a >"},
+        {"struct S<'a0, 'b: 'a0, 'a>(f64);", "'~a1 < '~a1 , '~a0 , '~b : '~a0 , '~a >"},
+    };
+    // The item's lifetimes as fragments of `macro_rules!` (`$lt:lifetime`):
+    // invisible groups around them, one inside another.
+    for (std::string_view marked : {"struct S<«'a», ««'a0»»>(f64);", "struct S<«'a0», 'a>(f64);"}) {
+        TokenStream tokens;
+        ASSERT_TRUE(test::lex_fragments(marked, tokens)) << marked;
+        auto parsed = test::parse(tokens);
+        ASSERT_TRUE(parsed->ok) << marked;
+        const ImplContext context(parsed->item, Host(text_host()), {Derive::Sum, "Sum"});
+        const std::string out = render(
+            test::written(*parsed, [&](Out& o) { lifetime.expand(o, context.shared(), {}); }));
+        EXPECT_EQ(out.substr(0, 4), "'~a1") << marked;
+    }
+    for (const Case& c : cases) {
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok) << c.source;
+        const ImplContext context(parsed->item, Host(text_host()), {Derive::Sum, "Sum"});
+        EXPECT_EQ(render(test::written(*parsed,
+                                       [&](Out& o) { lifetime.expand(o, context.shared(), {}); })),
+                  c.lifetime)
+            << c.source;
     }
 }
 

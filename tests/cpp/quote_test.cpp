@@ -137,7 +137,7 @@ TEST(Template, EveryNameOfTheTableIsShared) {
     const TokenStream out = test::written(test::Parsed{}, [&](Out& o) { t.expand(o, shared, {}); });
     EXPECT_EQ(render_spans(out),
               "TraitCrate Name^1 Inner^2 Trait^3 Attrs^4 Params^5 Args^6 Where^7 Field^8 "
-              "Before^9 After^10 Wrap^11");
+              "Before^9 After^10 Wrap^11 Lifetime^12 LifetimeParams^13");
 }
 
 TEST(Template, OwnsItsPlaceholderNames) {

@@ -5,11 +5,13 @@
 #![deny(warnings, clippy::all)]
 
 use abaq_derive::{
-    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
-    Unsigned, Zero,
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, BitAssignOps, BitOps, Bounded, CheckedOps, Euclid,
+    Float, FloatConst, FromPrimitive, Neg, One, PrimInt, Product, SaturatingOps, Signed, Sum,
+    ToPrimitive, Unsigned, WrappingOps, Zero,
 };
 use abaq_traits::{
-    Abaq as _, Float as _, FromPrimitive as _, One as _, ToPrimitive as _, Zero as _,
+    Abaq as _, Bounded as _, CheckedAdd as _, Float as _, FloatConst as _, FromPrimitive as _,
+    One as _, PrimInt, ToPrimitive as _, WrappingSub as _, Zero as _,
 };
 
 /// A data-less enum: converted to and from its discriminants.
@@ -39,12 +41,46 @@ enum Color {
     Signed,
     AbaqAssignOps,
     Neg,
+    FloatConst,
+    Sum,
+    Product,
 )]
 struct Meters(f64);
 
-/// A newtype over an unsigned integer.
-#[derive(Debug, Clone, Copy, PartialEq, Zero, One, AbaqOps, AbaqAssignOps, Abaq, Unsigned)]
+/// A newtype over an unsigned integer that generic integer code takes.
+#[derive(
+    Debug,
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Zero,
+    One,
+    AbaqOps,
+    AbaqAssignOps,
+    AbaqCast,
+    ToPrimitive,
+    Abaq,
+    Unsigned,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    Sum,
+    Product,
+    PrimInt,
+)]
 struct Count(u32);
+
+/// Generic integer code: the highest set bit.
+fn high_bit<T: PrimInt>(x: T) -> u32 {
+    x.count_ones() + x.count_zeros() - x.leading_zeros()
+}
 
 fn main() {
     println!("Color::from_i64(42)     = {:?}", Color::from_i64(42));
@@ -84,6 +120,11 @@ fn main() {
     );
     println!("Meters::from_i32(-3)    = {:?}", Meters::from_i32(-3));
     println!("Meters(1e300).to_f32()  = {:?}", Meters(1e300).to_f32());
+    println!("Meters::TAU()           = {:?}", Meters::TAU());
+    println!(
+        "[a, b].iter().sum()     = {:?}",
+        [a, b].iter().sum::<Meters>()
+    );
 
     println!("Count::one() * Count(6) = {:?}", Count::one() * Count(6));
     let mut n = Count(250);
@@ -97,4 +138,19 @@ fn main() {
         "Count::from_str_radix(\"zz\", 10) = {:?}",
         Count::from_str_radix("zz", 10)
     );
+    println!("Count::max_value()      = {:?}", Count::max_value());
+    println!(
+        "Count(7).checked_add(&Count::max_value()) = {:?}",
+        Count(7).checked_add(&Count::max_value())
+    );
+    println!(
+        "Count(0).wrapping_sub(&Count(1)) = {:?}",
+        Count(0).wrapping_sub(&Count(1))
+    );
+    println!(
+        "Count(6) & Count(3) << 1u32 = {:?}",
+        Count(6) & Count(3) << 1u32
+    );
+    println!("high_bit(Count(40))     = {:?}", high_bit(Count(40)));
+    println!("Count(2).pow(10)        = {:?}", Count(2).pow(10));
 }

@@ -29,6 +29,10 @@
 //! - `//~ INCLUDE file` stands for the text of `file`, beside the case (a
 //!   `.inc` file, which is no case itself): what the cases of one property
 //!   share, written once.
+//! - `//~ ALONE` leaves out of the case's `derive` values the derives that
+//!   cannot stand alone on a float newtype (`NOT_ALONE`: their traits ask for
+//!   an integer field or for other traits of the item); the cases named
+//!   `numbers.rs` derive them with what they need.
 //! - `//~ EDITIONS 2018 2021 2024` compiles the case in each edition (2021
 //!   when absent). An edition that the compiler does not know is skipped.
 //! - `//~ ALSO -C panic=abort` compiles the case a second time with
@@ -300,6 +304,37 @@ struct Case {
     panic_abort: bool,
 }
 
+/// The derives whose traits ask more than the derive alone on a float
+/// newtype gives: an integer field, or other traits of the newtype (their
+/// supertraits, which other derives write). A case marked `//~ ALONE`, whose
+/// items each derive one derive, leaves them out; the `numbers.rs` cases
+/// derive them with the others they need.
+const NOT_ALONE: &[(&str, &str)] = &[
+    (
+        "FloatConst",
+        "`TAU` and the logarithms need `Add` and `Div` of the field type",
+    ),
+    (
+        "CheckedOps",
+        "an integer field; the operators as supertraits",
+    ),
+    (
+        "SaturatingOps",
+        "an integer field; the operators as supertraits",
+    ),
+    (
+        "WrappingOps",
+        "an integer field; the operators as supertraits",
+    ),
+    ("BitOps", "an integer field"),
+    ("BitAssignOps", "an integer field"),
+    ("Euclid", "`Div` and `Rem` as supertraits"),
+    (
+        "PrimInt",
+        "an integer field; an integer's traits as supertraits",
+    ),
+];
+
 /// The rows of the derive list, `src/derive_list.hpp`, in order.
 fn derive_list() -> Vec<Row> {
     let path = Path::new(env!("CARGO_MANIFEST_DIR")).join("../../src/derive_list.hpp");
@@ -419,6 +454,7 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
     let mut each: BTreeMap<String, Vec<String>> = BTreeMap::new();
     let mut editions = vec!["2021".to_owned()];
     let mut also_panic_abort = false;
+    let mut alone = false;
     let mut repeats: Vec<(String, String)> = Vec::new();
     for (index, line) in text.lines().enumerate() {
         let directive = match line.strip_prefix("//~") {
@@ -456,6 +492,8 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
                 .map(|i| piece.replace('#', &i.to_string()))
                 .collect();
             repeats.push((words[0].to_owned(), copies.join(" ")));
+        } else if directive == "ALONE" {
+            alone = true;
         } else if let Some(rest) = directive.strip_prefix("EDITIONS ") {
             editions = rest.split_whitespace().map(str::to_owned).collect();
         } else if let Some(rest) = directive.strip_prefix("ALSO ") {
@@ -476,6 +514,12 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
     }
     if toolchain.panic_abort && !also_panic_abort {
         return Ok(Vec::new());
+    }
+    if alone {
+        let derives = each
+            .get_mut("derive")
+            .ok_or_else(|| fault("ALONE needs an `EACH derive:` line"))?;
+        derives.retain(|d| NOT_ALONE.iter().all(|(name, _)| name != d));
     }
 
     // Every combination of the EACH values, in order.
@@ -868,6 +912,51 @@ fn test_sources_name_every_derive_where_they_derive_most() {
             derive_lists_miss(&text, &rows).map(|p| format!("{}: {}", file.display(), p))
         })
         .collect();
+    assert!(problems.is_empty(), "{}", problems.join("\n"));
+}
+
+/// Each derive that cannot stand alone is in the derive list and derived in
+/// a `numbers.rs` case of every directory whose other cases leave it out.
+#[test]
+fn derives_left_out_alone_are_derived_with_their_company() {
+    let rows = derive_list();
+    let pass = Path::new(env!("CARGO_MANIFEST_DIR")).join("cases/pass");
+    let mut problems = Vec::new();
+    for (name, _) in NOT_ALONE {
+        if !rows.iter().any(|row| row.name == *name) {
+            problems.push(format!("{} is in no row of the derive list", name));
+        }
+    }
+    let mut dirs: Vec<PathBuf> = fs::read_dir(&pass)
+        .expect("cases/pass")
+        .map(|entry| entry.expect("an entry").path())
+        .filter(|path| path.is_dir())
+        .collect();
+    dirs.sort();
+    for dir in dirs {
+        let mut files: Vec<PathBuf> = fs::read_dir(&dir)
+            .expect("a case directory")
+            .map(|entry| entry.expect("an entry").path())
+            .collect();
+        files.sort();
+        let alone = files.iter().any(|file| {
+            fs::read_to_string(file).map_or(false, |text| text.contains("\n//~ ALONE\n"))
+        });
+        if !alone {
+            continue;
+        }
+        let numbers = fs::read_to_string(dir.join("numbers.rs")).unwrap_or_default();
+        for (name, why) in NOT_ALONE {
+            if !numbers.contains(&format!("{},", name)) {
+                problems.push(format!(
+                    "{}: its cases leave {} out ({}), and no numbers.rs derives it",
+                    dir.display(),
+                    name,
+                    why
+                ));
+            }
+        }
+    }
     assert!(problems.is_empty(), "{}", problems.join("\n"));
 }
 

@@ -19,6 +19,9 @@ use std::num::ParseIntError;
     Clone,
     Copy,
     PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
     abaq_derive::FromPrimitive,
     abaq_derive::ToPrimitive,
     abaq_derive::AbaqOps,
@@ -31,6 +34,17 @@ use std::num::ParseIntError;
     abaq_derive::Unsigned,
     abaq_derive::AbaqAssignOps,
     abaq_derive::Neg,
+    abaq_derive::Bounded,
+    abaq_derive::FloatConst,
+    abaq_derive::Sum,
+    abaq_derive::Product,
+    abaq_derive::CheckedOps,
+    abaq_derive::SaturatingOps,
+    abaq_derive::WrappingOps,
+    abaq_derive::BitOps,
+    abaq_derive::BitAssignOps,
+    abaq_derive::Euclid,
+    abaq_derive::PrimInt,
 )]
 struct Wrap<T>(T);
 

@@ -5,8 +5,9 @@
 #![deny(warnings)]
 
 use abaq_derive::{
-    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
-    Unsigned, Zero,
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, BitAssignOps, BitOps, Bounded, CheckedOps, Euclid,
+    Float, FloatConst, FromPrimitive, Neg, One, PrimInt, Product, SaturatingOps, Signed, Sum,
+    ToPrimitive, Unsigned, WrappingOps, Zero,
 };
 use abaq_traits as t;
 
@@ -24,6 +25,11 @@ use abaq_traits as t;
     Signed,
     AbaqAssignOps,
     Neg,
+    Bounded,
+    FloatConst,
+    Sum,
+    Product,
+    Euclid,
 )]
 #[repr(packed)]
 struct Real(f64);
@@ -40,6 +46,18 @@ struct Real(f64);
     Abaq,
     Unsigned,
     AbaqAssignOps,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    PrimInt,
 )]
 #[repr(C, packed(2))]
 struct Count(u32);

@@ -41,6 +41,11 @@ pub enum Never {}
     ::abaq_derive::Signed,
     ::abaq_derive::AbaqAssignOps,
     ::abaq_derive::Neg,
+    ::abaq_derive::Bounded,
+    ::abaq_derive::FloatConst,
+    ::abaq_derive::Sum,
+    ::abaq_derive::Product,
+    ::abaq_derive::Euclid,
 )]
 pub struct Real(f64);
 
@@ -55,6 +60,22 @@ pub struct Real(f64);
     ::abaq_derive::Signed,
     ::abaq_derive::AbaqAssignOps,
     ::abaq_derive::Neg,
+    ::core::clone::Clone,
+    ::core::marker::Copy,
+    ::core::cmp::PartialEq,
+    ::core::cmp::Eq,
+    ::core::cmp::PartialOrd,
+    ::core::cmp::Ord,
+    ::abaq_derive::Bounded,
+    ::abaq_derive::Sum,
+    ::abaq_derive::Product,
+    ::abaq_derive::CheckedOps,
+    ::abaq_derive::SaturatingOps,
+    ::abaq_derive::WrappingOps,
+    ::abaq_derive::BitOps,
+    ::abaq_derive::BitAssignOps,
+    ::abaq_derive::Euclid,
+    ::abaq_derive::PrimInt,
 )]
 pub struct Int(i32);
 
@@ -68,6 +89,22 @@ pub struct Int(i32);
     ::abaq_derive::Abaq,
     ::abaq_derive::Unsigned,
     ::abaq_derive::AbaqAssignOps,
+    ::core::clone::Clone,
+    ::core::marker::Copy,
+    ::core::cmp::PartialEq,
+    ::core::cmp::Eq,
+    ::core::cmp::PartialOrd,
+    ::core::cmp::Ord,
+    ::abaq_derive::Bounded,
+    ::abaq_derive::Sum,
+    ::abaq_derive::Product,
+    ::abaq_derive::CheckedOps,
+    ::abaq_derive::SaturatingOps,
+    ::abaq_derive::WrappingOps,
+    ::abaq_derive::BitOps,
+    ::abaq_derive::BitAssignOps,
+    ::abaq_derive::Euclid,
+    ::abaq_derive::PrimInt,
 )]
 pub struct Natural(u32);
 
@@ -93,6 +130,11 @@ pub enum Named {
     ::abaq_derive::Signed,
     ::abaq_derive::AbaqAssignOps,
     ::abaq_derive::Neg,
+    ::abaq_derive::Bounded,
+    ::abaq_derive::FloatConst,
+    ::abaq_derive::Sum,
+    ::abaq_derive::Product,
+    ::abaq_derive::Euclid,
 )]
 #[abaq_traits = "numbers"]
 pub struct NamedReal(f64);
@@ -102,5 +144,7 @@ pub fn uses(x: Real, n: Int) -> ::core::option::Option<Natural> {
     let m = n % <Int as numbers::One>::one();
     let _ = <Color as numbers::FromPrimitive>::from_i64(42);
     let _ = <NamedReal as numbers::Signed>::abs(&NamedReal(-1.0));
+    let _ = <Int as numbers::PrimInt>::count_ones(n);
+    let _ = <NamedReal as numbers::FloatConst>::LOG2_10();
     <Natural as numbers::AbaqCast>::from(<Real as numbers::ToPrimitive>::to_f64(&y)? + <Int as numbers::ToPrimitive>::to_f64(&m)?)
 }

@@ -1,4 +1,5 @@
 //~ EACH derive: @path
+//~ ALONE
 #![deny(warnings)]
 
 // Only the first helper attribute is read: a malformed one after it changes

@@ -1,5 +1,6 @@
 //~ ERROR the trait bound `String:
 //~ EACH derive: @path
+//~ ALONE
 
 // The impl of a generic newtype asks its bound of the field type, so a field
 // type without the trait is the compiler's own error where the newtype is

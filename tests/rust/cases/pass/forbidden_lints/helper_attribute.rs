@@ -1,5 +1,6 @@
 //~ EDITIONS 2018 2021 2024
 //~ EACH derive: @path
+//~ ALONE
 //! A crate that forbids the lints that a lint attribute of generated code
 //! could name: an `allow` of any of them in the output would be refused
 //! (E0453, or `forbidden_lint_groups` for a group). The generated code sets no

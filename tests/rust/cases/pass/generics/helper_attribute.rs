@@ -1,6 +1,7 @@
 //~ EDITIONS 2018 2021 2024
 //~ EACH crate_attribute: | #![no_std] #![no_implicit_prelude]
 //~ EACH derive: @path
+//~ ALONE
 #![deny(warnings)]
 $crate_attribute
 
@@ -24,6 +25,7 @@ use ::abaq_derive::$derive;
 // The trait that the derive implements.
 pub mod derived {
     pub use ::abaq_traits::*;
+    pub use ::core::iter::{Product, Sum};
     pub use ::core::ops::Neg;
 }
 

@@ -1,5 +1,6 @@
 //~ EDITIONS 2018 2021 2024
 //~ EACH derive: @path
+//~ ALONE
 #![deny(warnings)]
 #![allow(dead_code, non_camel_case_types)]
 

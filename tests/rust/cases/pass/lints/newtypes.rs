@@ -1,5 +1,6 @@
 //~ EDITIONS 2018 2021 2024
 //~ EACH derive: @all
+//~ ALONE
 //! A crate that turns on the allow-by-default lints that real projects
 //! deny. Generated impls of generic items are marked as such, so that what
 //! the compiler would blame on their form (a lifetime named once in

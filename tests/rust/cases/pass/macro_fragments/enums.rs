@@ -19,6 +19,7 @@ use ::abaq_derive::$derive;
 // The trait that the derive implements.
 pub mod derived {
     pub use ::abaq_traits::*;
+    pub use ::core::iter::{Product, Sum};
     pub use ::core::ops::Neg;
 }
 

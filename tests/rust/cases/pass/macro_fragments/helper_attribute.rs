@@ -1,5 +1,6 @@
 //~ EDITIONS 2018 2021 2024
 //~ EACH derive: @path
+//~ ALONE
 #![deny(warnings)]
 
 // Items built by `macro_rules!`, every position of an item that takes a

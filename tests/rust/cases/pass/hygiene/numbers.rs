@@ -1,0 +1,346 @@
+//~ EDITIONS 2018 2021 2024
+#![deny(warnings)]
+#![allow(dead_code, non_camel_case_types)]
+
+// The shadows of the other cases beside the derives that cannot stand alone
+// on a float newtype, each with what it needs: integer and float newtypes,
+// plain, generic and packed, on the default path and through the helper
+// attribute.
+
+//~ INCLUDE shadows.inc
+
+extern crate abaq_traits as numbers_check;
+
+use abaq_derive::*;
+
+// An integer newtype that generic integer code takes.
+#[derive(
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Zero,
+    One,
+    Abaq,
+    AbaqOps,
+    AbaqAssignOps,
+    AbaqCast,
+    ToPrimitive,
+    FromPrimitive,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    Sum,
+    Product,
+    PrimInt,
+    Unsigned,
+)]
+pub struct Id(pub u32);
+
+// A generic integer newtype.
+#[derive(
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Zero,
+    One,
+    Abaq,
+    AbaqOps,
+    AbaqAssignOps,
+    AbaqCast,
+    ToPrimitive,
+    FromPrimitive,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    Sum,
+    Product,
+    PrimInt,
+)]
+pub struct Wrap<T>(pub T);
+
+// A packed integer newtype: the derives that borrow the field copy it.
+#[derive(
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Zero,
+    One,
+    Abaq,
+    AbaqOps,
+    AbaqAssignOps,
+    AbaqCast,
+    ToPrimitive,
+    FromPrimitive,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    Sum,
+    Product,
+    PrimInt,
+)]
+#[repr(packed)]
+pub struct Packed(pub i64);
+
+// A float newtype that generic float code takes.
+#[derive(
+    Clone,
+    Copy,
+    PartialEq,
+    PartialOrd,
+    Zero,
+    One,
+    AbaqOps,
+    AbaqAssignOps,
+    Neg,
+    Signed,
+    Float,
+    FloatConst,
+    Bounded,
+    Euclid,
+    Sum,
+    Product,
+)]
+pub struct Meters(pub f64);
+
+// A generic float newtype.
+#[derive(
+    Clone,
+    Copy,
+    PartialEq,
+    PartialOrd,
+    Zero,
+    One,
+    AbaqOps,
+    AbaqAssignOps,
+    Neg,
+    Signed,
+    Float,
+    FloatConst,
+    Bounded,
+    Euclid,
+    Sum,
+    Product,
+)]
+pub struct Length<T>(pub T);
+
+// A packed float newtype.
+#[derive(
+    Clone,
+    Copy,
+    PartialEq,
+    PartialOrd,
+    Zero,
+    One,
+    AbaqOps,
+    AbaqAssignOps,
+    Neg,
+    Signed,
+    Float,
+    FloatConst,
+    Bounded,
+    Euclid,
+    Sum,
+    Product,
+)]
+#[repr(packed(2))]
+pub struct Unaligned(pub f32);
+
+pub mod named {
+    use abaq_derive::*;
+
+    extern crate abaq_traits as numbers;
+
+    // An integer newtype that generic integer code takes.
+    #[derive(
+        Clone,
+        Copy,
+        PartialEq,
+        Eq,
+        PartialOrd,
+        Ord,
+        Zero,
+        One,
+        Abaq,
+        AbaqOps,
+        AbaqAssignOps,
+        AbaqCast,
+        ToPrimitive,
+        FromPrimitive,
+        Bounded,
+        BitOps,
+        BitAssignOps,
+        CheckedOps,
+        SaturatingOps,
+        WrappingOps,
+        Euclid,
+        Sum,
+        Product,
+        PrimInt,
+        Unsigned,
+    )]
+    #[abaq_traits = "numbers"]
+    pub struct Id(pub u32);
+
+    // A generic integer newtype.
+    #[derive(
+        Clone,
+        Copy,
+        PartialEq,
+        Eq,
+        PartialOrd,
+        Ord,
+        Zero,
+        One,
+        Abaq,
+        AbaqOps,
+        AbaqAssignOps,
+        AbaqCast,
+        ToPrimitive,
+        FromPrimitive,
+        Bounded,
+        BitOps,
+        BitAssignOps,
+        CheckedOps,
+        SaturatingOps,
+        WrappingOps,
+        Euclid,
+        Sum,
+        Product,
+        PrimInt,
+    )]
+    #[abaq_traits = "numbers"]
+    pub struct Wrap<T>(pub T);
+
+    // A packed integer newtype: the derives that borrow the field copy it.
+    #[derive(
+        Clone,
+        Copy,
+        PartialEq,
+        Eq,
+        PartialOrd,
+        Ord,
+        Zero,
+        One,
+        Abaq,
+        AbaqOps,
+        AbaqAssignOps,
+        AbaqCast,
+        ToPrimitive,
+        FromPrimitive,
+        Bounded,
+        BitOps,
+        BitAssignOps,
+        CheckedOps,
+        SaturatingOps,
+        WrappingOps,
+        Euclid,
+        Sum,
+        Product,
+        PrimInt,
+    )]
+    #[abaq_traits = "numbers"]
+    #[repr(packed)]
+    pub struct Packed(pub i64);
+
+    // A float newtype that generic float code takes.
+    #[derive(
+        Clone,
+        Copy,
+        PartialEq,
+        PartialOrd,
+        Zero,
+        One,
+        AbaqOps,
+        AbaqAssignOps,
+        Neg,
+        Signed,
+        Float,
+        FloatConst,
+        Bounded,
+        Euclid,
+        Sum,
+        Product,
+    )]
+    #[abaq_traits = "numbers"]
+    pub struct Meters(pub f64);
+
+    // A generic float newtype.
+    #[derive(
+        Clone,
+        Copy,
+        PartialEq,
+        PartialOrd,
+        Zero,
+        One,
+        AbaqOps,
+        AbaqAssignOps,
+        Neg,
+        Signed,
+        Float,
+        FloatConst,
+        Bounded,
+        Euclid,
+        Sum,
+        Product,
+    )]
+    #[abaq_traits = "numbers"]
+    pub struct Length<T>(pub T);
+
+    // A packed float newtype.
+    #[derive(
+        Clone,
+        Copy,
+        PartialEq,
+        PartialOrd,
+        Zero,
+        One,
+        AbaqOps,
+        AbaqAssignOps,
+        Neg,
+        Signed,
+        Float,
+        FloatConst,
+        Bounded,
+        Euclid,
+        Sum,
+        Product,
+    )]
+    #[abaq_traits = "numbers"]
+    #[repr(packed(2))]
+    pub struct Unaligned(pub f32);
+
+}
+
+fn integer<T: numbers_check::PrimInt + numbers_check::Euclid + numbers_check::WrappingAdd>() {}
+fn float<T: numbers_check::Float + numbers_check::FloatConst + ::core::iter::Sum>() {}
+
+pub fn uses() {
+    integer::<Id>();
+    integer::<Wrap<u8>>();
+    integer::<Wrap<Wrap<i16>>>();
+    integer::<Packed>();
+    float::<Meters>();
+    float::<Length<f32>>();
+    float::<Unaligned>();
+}
