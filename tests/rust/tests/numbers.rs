@@ -1,5 +1,6 @@
 //! The numeric derives against their field types: every method of each,
-//! on plain, generic and packed newtypes, answers as the field type does.
+//! on plain, generic and packed newtypes, of one field, of one named field
+//! and with markers beside the value, answers as the field type does.
 //! Each row of a table is a method, the newtype's answer (read back to the
 //! field type) beside the field type's, compared through `Debug` so that a
 //! NaN equals a NaN and `-0.0` differs from `0.0`.
@@ -12,6 +13,7 @@ use abaq_derive::{
 };
 use abaq_traits as t;
 use std::fmt::Debug;
+use std::marker::PhantomData;
 
 /// A newtype's field, read by value (a packed one's too).
 trait Field: Copy {
@@ -167,6 +169,143 @@ struct Length<T>(T);
 )]
 #[repr(packed(2))]
 struct Unaligned(f32);
+
+// The same derives on the other newtype shapes: one named field, and a
+// marker beside the value (before it, after it, by name), plain, generic and
+// packed. A marker asks nothing of its type (the standard derives would ask
+// a type parameter of it for `Ord`, which `PrimInt` needs: the markers of
+// those are of a type without traits).
+struct NoTraits;
+
+#[derive(
+    Debug,
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Zero,
+    One,
+    Abaq,
+    AbaqOps,
+    AbaqCast,
+    ToPrimitive,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    Sum,
+    Product,
+    PrimInt,
+)]
+struct IdNamed {
+    value: u32,
+}
+
+#[derive(
+    Debug,
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Zero,
+    One,
+    Abaq,
+    AbaqOps,
+    AbaqCast,
+    ToPrimitive,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    Sum,
+    Product,
+    PrimInt,
+)]
+struct WrapMarked<T>(PhantomData<NoTraits>, T);
+
+#[derive(
+    Debug,
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    Zero,
+    One,
+    Abaq,
+    AbaqOps,
+    AbaqCast,
+    ToPrimitive,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    Euclid,
+    Sum,
+    Product,
+    PrimInt,
+)]
+#[repr(packed)]
+struct PackedNamed {
+    value: i64,
+    unit: PhantomData<NoTraits>,
+}
+
+#[derive(
+    Debug,
+    Clone,
+    Copy,
+    PartialEq,
+    AbaqOps,
+    Float,
+    FloatConst,
+    Bounded,
+    Euclid,
+    Sum,
+    Product,
+)]
+struct LengthMarked<T, U>(T, PhantomData<U>);
+
+impl Field for IdNamed {
+    type F = u32;
+    fn get(self) -> u32 {
+        self.value
+    }
+}
+
+impl<T: Copy + Debug> Field for WrapMarked<T> {
+    type F = T;
+    fn get(self) -> T {
+        self.1
+    }
+}
+
+impl Field for PackedNamed {
+    type F = i64;
+    fn get(self) -> i64 {
+        self.value
+    }
+}
+
+impl<T: Copy + Debug, U: Copy> Field for LengthMarked<T, U> {
+    type F = T;
+    fn get(self) -> T {
+        self.0
+    }
+}
 
 field! {
     Id => u32;
@@ -470,6 +609,16 @@ fn integer_derives_answer_as_the_field_type() {
     integer_rows!(Packed, i64, &[i64::MIN, -2, 0, 5, 63, i64::MAX]);
     integer_rows!(Unalign, u16, &[0, 1, 15, 0xff00, u16::MAX]);
     integer_rows!(Unalign, isize, &[isize::MIN, -1, 0, 9]);
+    integer_rows!(|value| IdNamed { value }, u32, &[0, 1, 31, u32::MAX]);
+    integer_rows!(|v| WrapMarked(PhantomData, v), i8, &[i8::MIN, -1, 0, 3, i8::MAX]);
+    integer_rows!(
+        |value| PackedNamed {
+            value,
+            unit: PhantomData
+        },
+        i64,
+        &[i64::MIN, -2, 0, 63, i64::MAX]
+    );
 }
 
 #[test]
@@ -478,6 +627,16 @@ fn prim_int_answers_as_the_field_type() {
     prim_int_rows!(Wrap, i16, &[i16::MIN, -1, 0, 0x0f0, i16::MAX]);
     prim_int_rows!(Wrap, u8, &[0, 1, 0x80, u8::MAX]);
     prim_int_rows!(Packed, i64, &[i64::MIN, -3, 0, 1 << 40, i64::MAX]);
+    prim_int_rows!(|value| IdNamed { value }, u32, &[0, 0x8000_0001, u32::MAX]);
+    prim_int_rows!(|v| WrapMarked(PhantomData, v), u8, &[0, 1, 0x80, u8::MAX]);
+    prim_int_rows!(
+        |value| PackedNamed {
+            value,
+            unit: PhantomData
+        },
+        i64,
+        &[i64::MIN, 0, 1 << 40, i64::MAX]
+    );
 }
 
 /// A field type whose constants all differ from what the trait's defaults
@@ -694,6 +853,8 @@ fn float_derives_answer_as_the_field_type() {
     float_rows!(Meters, f64);
     float_rows!(Length, f32);
     float_rows!(Unaligned, f32);
+    constant_rows!(LengthMarked<f64, ()>, f64);
+    float_rows!(|v| LengthMarked(v, PhantomData::<()>), f64);
 }
 
 impl Field for PackedProbe {

@@ -1,12 +1,15 @@
 //! Newtypes of every shape: one named field, and marker fields beside the
 //! value (before it, after it, in a tuple or by name), plain, generic and
-//! packed. Each takes every derive, and each derive answers as the value
-//! field's type does: one table of checks, run on every shape.
+//! packed. Each takes every derive of a float newtype, and each derive
+//! answers as the value field's type does: one table of checks, run on every
+//! shape; a generic named newtype at an integer type takes the integer
+//! derives (numbers.rs checks each of their methods on these shapes).
 #![deny(warnings)]
 
 use abaq_derive::{
-    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, Float, FromPrimitive, Neg, One, Signed, ToPrimitive,
-    Unsigned, Zero,
+    Abaq, AbaqAssignOps, AbaqCast, AbaqOps, BitAssignOps, BitOps, Bounded, CheckedOps, Euclid,
+    Float, FloatConst, FromPrimitive, Neg, One, PrimInt, Product, SaturatingOps, Signed, Sum,
+    ToPrimitive, Unsigned, WrappingOps, Zero,
 };
 use abaq_traits as t;
 use std::fmt::Debug;
@@ -34,6 +37,11 @@ trait Number:
     + DivAssign
     + RemAssign
     + std::ops::Neg<Output = Self>
+    + t::Bounded
+    + t::FloatConst
+    + t::Euclid
+    + std::iter::Sum
+    + std::iter::Product
 {
 }
 impl<N> Number for N where
@@ -53,6 +61,11 @@ impl<N> Number for N where
         + DivAssign
         + RemAssign
         + std::ops::Neg<Output = Self>
+        + t::Bounded
+        + t::FloatConst
+        + t::Euclid
+        + std::iter::Sum
+        + std::iter::Product
 {
 }
 
@@ -111,6 +124,11 @@ fn answers_as_f64<N: Number>(shape: &str, make: fn(f64) -> N, value: fn(N) -> f6
         t::Float::integer_decode(7.5),
     );
     same(&on("max"), value(t::Float::max(a, b)), 7.5);
+    same(&on("max_value"), value(<N as t::Bounded>::max_value()), f64::MAX);
+    same(&on("TAU"), value(<N as t::FloatConst>::TAU()), std::f64::consts::TAU);
+    same(&on("rem_euclid"), value(t::Euclid::rem_euclid(&b, &a)), 5.5);
+    same(&on("sum"), value([a, b, a].into_iter().sum::<N>()), 13.0);
+    same(&on("product"), value([a, b].into_iter().product::<N>()), -15.0);
 }
 
 /// Every derive on each of the given items.
@@ -130,6 +148,11 @@ macro_rules! every_derive {
                 Unsigned,
                 AbaqAssignOps,
                 Neg,
+                Bounded,
+                FloatConst,
+                Sum,
+                Product,
+                Euclid,
             )]
             $item
         )*
@@ -246,8 +269,30 @@ fn every_shape_answers_as_its_value_field() {
 }
 
 /// A generic newtype of one named field at an integer type: the bound is on
-/// the field type, and the conversions forward to it.
-#[derive(Clone, Copy, FromPrimitive, ToPrimitive, AbaqOps, Zero, One, AbaqAssignOps)]
+/// the field type, and the conversions and the integer derives forward to it.
+#[derive(
+    Clone,
+    Copy,
+    PartialEq,
+    Eq,
+    PartialOrd,
+    Ord,
+    FromPrimitive,
+    ToPrimitive,
+    AbaqOps,
+    Zero,
+    One,
+    Abaq,
+    AbaqCast,
+    AbaqAssignOps,
+    Bounded,
+    BitOps,
+    BitAssignOps,
+    CheckedOps,
+    SaturatingOps,
+    WrappingOps,
+    PrimInt,
+)]
 struct Count<T> {
     count: T,
 }
@@ -266,4 +311,16 @@ fn generic_named_field_at_an_integer_type() {
     d += <Count<u8> as t::One>::one();
     same("sub and +=", d.count, 151u8);
     assert!(t::Zero::is_zero(&<Count<i32> as t::Zero>::zero()));
+    let (m, one) = (Count { count: 0x81u8 }, Count { count: 1u8 });
+    same("checked_add", t::CheckedAdd::checked_add(&m, &m).map(|c| c.count), None::<u8>);
+    same("saturating_add", t::SaturatingAdd::saturating_add(&m, &m).count, u8::MAX);
+    same("wrapping_sub", t::WrappingSub::wrapping_sub(&one, &m).count, 0x80u8);
+    same("not and shl", (!(m << 1u32)).count, !0x02u8);
+    let mut bits = m;
+    bits &= one;
+    bits >>= 1usize;
+    same("&= and >>=", bits.count, 0u8);
+    same("rotate_left", t::PrimInt::rotate_left(m, 1).count, 0x03u8);
+    same("count_ones", t::PrimInt::count_ones(m), 2u32);
+    same("max_value", <Count<u8> as t::Bounded>::max_value().count, u8::MAX);
 }

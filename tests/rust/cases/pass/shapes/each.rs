@@ -1,4 +1,5 @@
 //~ EACH derive: @all
+//~ ALONE
 #![deny(warnings)]
 #![allow(dead_code)]
 
