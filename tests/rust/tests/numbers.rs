@@ -265,17 +265,7 @@ struct PackedNamed {
 }
 
 #[derive(
-    Debug,
-    Clone,
-    Copy,
-    PartialEq,
-    AbaqOps,
-    Float,
-    FloatConst,
-    Bounded,
-    Euclid,
-    Sum,
-    Product,
+    Debug, Clone, Copy, PartialEq, AbaqOps, Float, FloatConst, Bounded, Euclid, Sum, Product,
 )]
 struct LengthMarked<T, U>(T, PhantomData<U>);
 
@@ -610,7 +600,11 @@ fn integer_derives_answer_as_the_field_type() {
     integer_rows!(Unalign, u16, &[0, 1, 15, 0xff00, u16::MAX]);
     integer_rows!(Unalign, isize, &[isize::MIN, -1, 0, 9]);
     integer_rows!(|value| IdNamed { value }, u32, &[0, 1, 31, u32::MAX]);
-    integer_rows!(|v| WrapMarked(PhantomData, v), i8, &[i8::MIN, -1, 0, 3, i8::MAX]);
+    integer_rows!(
+        |v| WrapMarked(PhantomData, v),
+        i8,
+        &[i8::MIN, -1, 0, 3, i8::MAX]
+    );
     integer_rows!(
         |value| PackedNamed {
             value,

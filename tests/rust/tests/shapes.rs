@@ -124,11 +124,23 @@ fn answers_as_f64<N: Number>(shape: &str, make: fn(f64) -> N, value: fn(N) -> f6
         t::Float::integer_decode(7.5),
     );
     same(&on("max"), value(t::Float::max(a, b)), 7.5);
-    same(&on("max_value"), value(<N as t::Bounded>::max_value()), f64::MAX);
-    same(&on("TAU"), value(<N as t::FloatConst>::TAU()), std::f64::consts::TAU);
+    same(
+        &on("max_value"),
+        value(<N as t::Bounded>::max_value()),
+        f64::MAX,
+    );
+    same(
+        &on("TAU"),
+        value(<N as t::FloatConst>::TAU()),
+        std::f64::consts::TAU,
+    );
     same(&on("rem_euclid"), value(t::Euclid::rem_euclid(&b, &a)), 5.5);
     same(&on("sum"), value([a, b, a].into_iter().sum::<N>()), 13.0);
-    same(&on("product"), value([a, b].into_iter().product::<N>()), -15.0);
+    same(
+        &on("product"),
+        value([a, b].into_iter().product::<N>()),
+        -15.0,
+    );
 }
 
 /// Every derive on each of the given items.
@@ -312,9 +324,21 @@ fn generic_named_field_at_an_integer_type() {
     same("sub and +=", d.count, 151u8);
     assert!(t::Zero::is_zero(&<Count<i32> as t::Zero>::zero()));
     let (m, one) = (Count { count: 0x81u8 }, Count { count: 1u8 });
-    same("checked_add", t::CheckedAdd::checked_add(&m, &m).map(|c| c.count), None::<u8>);
-    same("saturating_add", t::SaturatingAdd::saturating_add(&m, &m).count, u8::MAX);
-    same("wrapping_sub", t::WrappingSub::wrapping_sub(&one, &m).count, 0x80u8);
+    same(
+        "checked_add",
+        t::CheckedAdd::checked_add(&m, &m).map(|c| c.count),
+        None::<u8>,
+    );
+    same(
+        "saturating_add",
+        t::SaturatingAdd::saturating_add(&m, &m).count,
+        u8::MAX,
+    );
+    same(
+        "wrapping_sub",
+        t::WrappingSub::wrapping_sub(&one, &m).count,
+        0x80u8,
+    );
     same("not and shl", (!(m << 1u32)).count, !0x02u8);
     let mut bits = m;
     bits &= one;
@@ -322,5 +346,9 @@ fn generic_named_field_at_an_integer_type() {
     same("&= and >>=", bits.count, 0u8);
     same("rotate_left", t::PrimInt::rotate_left(m, 1).count, 0x03u8);
     same("count_ones", t::PrimInt::count_ones(m), 2u32);
-    same("max_value", <Count<u8> as t::Bounded>::max_value().count, u8::MAX);
+    same(
+        "max_value",
+        <Count<u8> as t::Bounded>::max_value().count,
+        u8::MAX,
+    );
 }
