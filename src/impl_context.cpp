@@ -1,5 +1,7 @@
 #include "impl_context.hpp"
 
+#include "frame/abort.hpp"
+
 namespace abaq {
 namespace {
 
@@ -31,7 +33,33 @@ void label(Out& out, const Item& item, const Field& field) {
     out.punct(':');
 }
 
+// Whether a name that `item` puts in scope where its impls stand, and that
+// a binding cannot shadow, is one of the generated ones: the item's own as a
+// tuple or unit struct, or a const parameter's.
+bool meets_local_names(const Item& item) {
+    const bool names_a_value =
+        item.data.kind == Data::Kind::Struct && item.data.fields.kind != Fields::Kind::Named;
+    for (const LocalName& local : local_names) {
+        if (names_a_value && item.tape->is_word(item.ident, local.plain)) return true;
+        for (const GenericParam& p : item.params_of(item.generics)) {
+            if (p.kind == GenericParam::Kind::Const &&
+                item.tape->is_word(p.name.begin, local.plain))
+                return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
+
+Str local_name(Str plain, bool renamed) {
+    for (const LocalName& local : local_names) {
+        if (plain == local.plain) return renamed ? local.renamed : plain;
+    }
+    Text message;
+    message << "a generated name that is not among the local names: `" << plain << '`';
+    internal_error(static_cast<Text&&>(message));
+}
 
 // Each result is built in place, its checks in their order.
 ImplContext::Checked ImplContext::check(const Item& item, const Host& host, CheckOrder kind) {
@@ -61,6 +89,7 @@ ImplContext::ImplContext(const Item& item, const Host& host, const ImplOptions& 
     : item_(item),
       checked_(check(item, host, check_order_of(options.derive))),
       field_(options.borrows_field && checked_.newtype ? FieldRead(item) : FieldRead()),
+      renames_locals_(meets_local_names(item)),
       bound_sized_(options.self_size == SelfSize::Sized && relaxes_a_bound(item)),
       generics_(item, checked_.newtype ? Value(bound_) : Value::none()),
       // In the order of `Shared`; what the context does not have is not
@@ -100,9 +129,9 @@ ImplContext::ImplContext(const Item& item, const Host& host, const ImplOptions& 
     shared_.set(Shared::After, after_);
     // Where a function is needed: `|x| #Name(#Before x #After)`, with braces
     // for braced fields.
-    static const StaticTemplate parens{"|x| #Name(#Before x #After)"};
-    static const StaticTemplate braces{"|x| #Name { #Before x #After }"};
-    (shape.braced ? braces : parens).expand(wrap_, shared_, {});
+    static const StaticTemplate parens{"|#x| #Name(#Before #x #After)"};
+    static const StaticTemplate braces{"|#x| #Name { #Before #x #After }"};
+    (shape.braced ? braces : parens).expand(wrap_, shared_, {{"x", local("x")}});
     shared_.set(Shared::Wrap, wrap_);
 }
 

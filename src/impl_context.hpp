@@ -81,6 +81,32 @@ struct ImplOptions {
 //                                                     `.map(|x| M { value: x })`
 //     struct L<U>(f64, PhantomData<U>)  `self.0`      `L(v, ::core::marker::PhantomData)`
 //                                                     `.map(|x| L(x, ::core::marker::PhantomData))`
+// The names that the generated code binds: parameters, locals and closure
+// arguments, each with what it becomes in an item whose own names it would
+// meet. A tuple or unit struct and a const parameter are in scope where the
+// item's impls stand, and a binding cannot shadow them (E0530): an item
+// named `n`, or with a `const n: usize`, gets `abaq_n` for `n` and the like
+// for every other name here. (A user's item elsewhere in scope of such a name
+// still clashes: no stable span hides an item from a binding.) A generated
+// name missing here is a fault of the core (`local_name`).
+struct LocalName {
+    Str plain;
+    Str renamed;
+};
+// clang-format off
+inline constexpr LocalName local_names[] = {
+    {"n", "abaq_n"},         {"x", "abaq_x"},         {"y", "abaq_y"},
+    {"s", "abaq_s"},         {"radix", "abaq_radix"}, {"a", "abaq_a"},
+    {"b", "abaq_b"},         {"other", "abaq_other"}, {"base", "abaq_base"},
+    {"v", "abaq_v"},         {"exp", "abaq_exp"},     {"iter", "abaq_iter"},
+    {"field", "abaq_field"}, {"values", "abaq_values"}, {"index", "abaq_index"},
+    {"value", "abaq_value"},
+};
+// clang-format on
+
+// The spelling of the generated name `plain`, renamed or not.
+Str local_name(Str plain, bool renamed);
+
 class ImplContext {
   public:
     ImplContext(const Item& item, const Host& host, const ImplOptions& options);
@@ -102,6 +128,11 @@ class ImplContext {
     // Whether the methods read the field through a copy (a packed item of a
     // derive that borrows the field, `FieldRead::copies`).
     bool copies_field() const noexcept { return field_.copies; }
+    // Whether the item's own names meet a generated name (`local_names`):
+    // its generated names are then the renamed ones.
+    bool renames_locals() const noexcept { return renames_locals_; }
+    // A generated name as this item spells it.
+    Ident local(Str plain) const { return Ident{local_name(plain, renames_locals_)}; }
 
     // The shared arguments, for `Template::expand`.
     const SharedArgs& shared() const noexcept { return shared_; }
@@ -145,6 +176,7 @@ class ImplContext {
     const Item& item_;
     Checked checked_;
     FieldRead field_;
+    bool renames_locals_;
     bool bound_sized_;  // the bound is followed by `#Inner: Sized`
     Out bound_;         // the field type's bound, for a generic newtype
     ImplGenerics generics_;

@@ -37,9 +37,9 @@ void comparisons(const ImplContext& context, Value n, Value cmp, Out& out) {
     )"};
     static const StaticTemplate arm{"#D => ::core::option::Option::Some(#Name::#Variant),"};
     static const StaticTemplate scan{R"(
-        let values: &[#cmp] = &[#values];
-        let index = ::core::iter::Iterator::position(&mut values.iter(), |value| *value == #n);
-        match ::core::option::Option::unwrap_or(index, values.len()) {
+        let #values: &[#cmp] = &[#list];
+        let #index = ::core::iter::Iterator::position(&mut #values.iter(), |#value| *#value == #n);
+        match ::core::option::Option::unwrap_or(#index, #values.len()) {
             #arms
             _ => ::core::option::Option::None,
         }
@@ -103,7 +103,13 @@ void comparisons(const ImplContext& context, Value n, Value cmp, Out& out) {
                                {"Variant", variant}});
             });
         };
-        scan.expand(out, {{"cmp", cmp}, {"values", emit(values)}, {"n", n}, {"arms", emit(arms)}});
+        scan.expand(out, {{"cmp", cmp},
+                          {"list", emit(values)},
+                          {"n", n},
+                          {"arms", emit(arms)},
+                          {"values", context.local("values")},
+                          {"index", context.local("index")},
+                          {"value", context.local("value")}});
     }
 }
 
@@ -130,15 +136,16 @@ void enum_form(const ImplContext& context, Out& out) {
     // The comparison is made in i128, which holds every value of both
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
-    static const StaticTemplate widened{"n as i128"};
+    static const StaticTemplate widened{"#n as i128"};
 
     // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
     Out body;
-    comparisons(context, widened.get(), Ident{"i128"}, body);
+    const Ident n = context.local("n");
+    comparisons(context, emit([&](Out& o) { widened.expand(o, {{"n", n}}); }), Ident{"i128"}, body);
     out.reserve_more(2 * body.size() + 128, 2 * body.text().size() + 512);  // and the methods
     // With no clause the parameter is never read.
-    const Ident param{variants == 0 ? Str("_") : Str("n")};
+    const Ident param = variants == 0 ? Ident{"_"} : n;
     auto methods = [&](Out& o) {
         for (const conversions::Primitive* prim : conversions::required_primitives) {
             comparing_method().expand(o, {{"method", Ident{prim->from}},
@@ -161,26 +168,27 @@ void wide_form(const ImplContext& context, Str repr, Out& out) {
     const Item& item = context.item();
     static const StaticTemplate convert{R"(
         #[inline]
-        fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#repr as ::core::convert::TryFrom<#prim>>::try_from(n).ok().and_then(<Self as #TraitCrate::FromPrimitive>::#compared)
+        fn #method(#n: #prim) -> ::core::option::Option<Self> {
+            <#repr as ::core::convert::TryFrom<#prim>>::try_from(#n).ok().and_then(<Self as #TraitCrate::FromPrimitive>::#compared)
         }
     )"};
     static const StaticTemplate from_float{R"(
         #[inline]
-        fn #method(n: #prim) -> ::core::option::Option<Self> {
-            <#repr as #TraitCrate::FromPrimitive>::#method(n).and_then(<Self as #TraitCrate::FromPrimitive>::#compared)
+        fn #method(#n: #prim) -> ::core::option::Option<Self> {
+            <#repr as #TraitCrate::FromPrimitive>::#method(#n).and_then(<Self as #TraitCrate::FromPrimitive>::#compared)
         }
     )"};
 
     const Ident repr_type{repr};
     const Ident compared{conversions::primitive(repr).from};
-    const Ident param{item.data.variants.size() == 0 ? Str("_") : Str("n")};
+    const Ident n = context.local("n");
+    const Ident param = item.data.variants.size() == 0 ? Ident{"_"} : n;
     auto methods = [&](Out& o) {
         for (const conversions::Primitive* prim : conversions::primitives_128) {
             const Ident method{prim->from};
             const Ident type{prim->type};
             if (prim->type == repr) {
-                auto body = [&](Out& b) { comparisons(context, Ident{"n"}, repr_type, b); };
+                auto body = [&](Out& b) { comparisons(context, n, repr_type, b); };
                 comparing_method().expand(o, {{"method", method},
                                               {"param", param},
                                               {"prim", repr_type},
@@ -190,13 +198,15 @@ void wide_form(const ImplContext& context, Str repr, Out& out) {
                                   {{"method", method},
                                    {"prim", type},
                                    {"repr", repr_type},
-                                   {"compared", compared}});
+                                   {"compared", compared},
+                                   {"n", n}});
             } else {
                 convert.expand(o, context.shared(),
                                {{"method", method},
                                 {"prim", type},
                                 {"repr", repr_type},
-                                {"compared", compared}});
+                                {"compared", compared},
+                                {"n", n}});
             }
         }
     };

@@ -85,13 +85,13 @@ void to_enum_form_128(const ImplContext& context, Str repr, Out& out) {
     static const StaticTemplate convert{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(n).ok())
+            <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|#n| <#prim as ::core::convert::TryFrom<#repr>>::try_from(#n).ok())
         }
     )"};
     static const StaticTemplate to_float{R"(
         #[inline]
         fn #method(&self) -> ::core::option::Option<#prim> {
-            <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|n| <#repr as #TraitCrate::ToPrimitive>::#method(&n))
+            <Self as #TraitCrate::ToPrimitive>::#own(self).and_then(|#n| <#repr as #TraitCrate::ToPrimitive>::#method(&#n))
         }
     )"};
 
@@ -123,13 +123,19 @@ void to_enum_form_128(const ImplContext& context, Str repr, Out& out) {
                 value_method().expand(
                     o, {{"method", method}, {"prim", repr_type}, {"body", emit(body)}});
             } else if (prim->is_float()) {
-                to_float.expand(
-                    o, context.shared(),
-                    {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
+                to_float.expand(o, context.shared(),
+                                {{"method", method},
+                                 {"prim", type},
+                                 {"own", own_method},
+                                 {"repr", repr_type},
+                                 {"n", context.local("n")}});
             } else {
-                convert.expand(
-                    o, context.shared(),
-                    {{"method", method}, {"prim", type}, {"own", own_method}, {"repr", repr_type}});
+                convert.expand(o, context.shared(),
+                               {{"method", method},
+                                {"prim", type},
+                                {"own", own_method},
+                                {"repr", repr_type},
+                                {"n", context.local("n")}});
             }
         }
     };

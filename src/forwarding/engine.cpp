@@ -185,7 +185,7 @@ struct OwnValue {
 constexpr OwnValue own_values[] = {
     {"self", "", {"self.#Field", ""}, {"self.#Field", ""}},
     {"&self", "", {"&self.#Field", ""}, {"&{ self.#Field }", ""}},
-    {"&mut self", "", {"&mut self.#Field", ""}, {"&mut field", ""}},
+    {"&mut self", "", {"&mut self.#Field", ""}, {"&mut $field", ""}},
     {"", "Self", {"", ".#Field"}, {"", ".#Field"}},
     {"", "&Self", {"&", ".#Field"}, {"&{ ", ".#Field }"}},
 };
@@ -204,17 +204,17 @@ constexpr Result results[] = {
     {"Self", false, {"#Name(#Before ", "#Name { #Before "}, {" #After)", " #After }"}},
     {"(Self, Self)",
      false,
-     {"let (x, y) = ", "let (x, y) = "},
-     {"; (#Name(#Before x #After), #Name(#Before y #After))",
-      "; (#Name { #Before x #After }, #Name { #Before y #After })"}},
+     {"let ($x, $y) = ", "let ($x, $y) = "},
+     {"; (#Name(#Before $x #After), #Name(#Before $y #After))",
+      "; (#Name { #Before $x #After }, #Name { #Before $y #After })"}},
     {"::core::option::Option<Self>", true, {"", ""}, {".map(#Wrap)", ".map(#Wrap)"}},
     {"::core::result::Result<Self,", true, {"", ""}, {".map(#Wrap)", ".map(#Wrap)"}},
 };
 // A `&mut self` method of a packed item works on a copy of the field.
 constexpr Result written_back{"",
                               false,
-                              {"let mut field = self.#Field; ", "let mut field = self.#Field; "},
-                              {"; self.#Field = field;", "; self.#Field = field;"}};
+                              {"let mut $field = self.#Field; ", "let mut $field = self.#Field; "},
+                              {"; self.#Field = $field;", "; self.#Field = $field;"}};
 
 // How an iterator over the newtype's values, or references to them, becomes
 // one over their fields, in a plain item and in a packed one (where the
@@ -225,13 +225,53 @@ struct Iterated {
     const char* packed;
 };
 constexpr Iterated iterated_values[] = {
-    {"Self", ".map(|x| x.#Field)", ".map(|x| x.#Field)"},
-    {"&#Lifetime Self", ".map(|x| &x.#Field)", ".map(|x| x.#Field)"},
+    {"Self", ".map(|$x| $x.#Field)", ".map(|$x| $x.#Field)"},
+    {"&#Lifetime Self", ".map(|$x| &$x.#Field)", ".map(|$x| $x.#Field)"},
 };
+
+// A generated name (`local_names`), renamed in the renamed form.
+void local(Text& text, Str name, const Form& form) {
+    text << local_name(name, form.renamed);
+}
+
+// One of the texts above, each `$name` in it a generated name.
+void put(Text& text, const char* piece, const Form& form) {
+    const Str s = c_str(piece);
+    for (std::size_t i = 0; i < s.size();) {
+        if (s[i] != '$') {
+            text << s[i++];
+            continue;
+        }
+        std::size_t end = ++i;
+        while (end < s.size() && ((s[end] >= 'a' && s[end] <= 'z') || s[end] == '_')) ++end;
+        local(text, s.sub(i, end - i), form);
+        i = end;
+    }
+}
+
+// The signature as the impl writes it: the trait's, its parameters' names
+// the generated ones of `form`.
+void signature_text(Text& text, const Signature& s, const Form& form) {
+    text << "fn " << s.name << s.generics << '(';
+    std::size_t at = 0;
+    Param p;
+    for (bool first = true; next_param(s.params, at, p); first = false) {
+        if (!first) text << ", ";
+        if (p.type.empty()) {
+            text << p.name;
+        } else {
+            local(text, p.name, form);
+            text << ": " << p.type;
+        }
+    }
+    text << ')';
+    if (!s.returns.empty()) text << " -> " << s.returns;
+}
 
 // The body of `signature`'s method: the forwarded call, its arguments made
 // from the parameters, its result made by the return type.
-void body(Text& text, const ImplTable& impl, const Signature& s, bool packed, bool braced) {
+void body(Text& text, const ImplTable& impl, const Signature& s, const Form& form) {
+    const bool packed = form.packed;
     Text call;
     call << "<#Inner as ";
     trait_with_arg(call, impl, packed ? Side::Copied : Side::Field);
@@ -247,15 +287,16 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed, bo
         }
         const Str items = iterated(s, p);
         if (own == nullptr) {
-            call << p.name;
+            local(call, p.name, form);
             for (const Iterated& v : iterated_values) {
-                if (c_str(v.item) == items) call << c_str(packed ? v.packed : v.plain);
+                if (c_str(v.item) == items) put(call, packed ? v.packed : v.plain, form);
             }
             continue;
         }
         const char* const* around = packed ? own->packed : own->plain;
-        const bool receiver = *own->receiver != '\0';
-        call << c_str(around[0]) << (receiver ? Str() : p.name) << c_str(around[1]);
+        put(call, around[0], form);
+        if (*own->receiver == '\0') local(call, p.name, form);
+        put(call, around[1], form);
         writes_back = writes_back || (packed && c_str(own->receiver) == Str("&mut self"));
     }
     call << ')';
@@ -267,8 +308,9 @@ void body(Text& text, const ImplTable& impl, const Signature& s, bool packed, bo
             result = &r;
     }
     if (result != nullptr) {
-        text << c_str(result->before[braced ? 1 : 0]) << call.str()
-             << c_str(result->after[braced ? 1 : 0]);
+        put(text, result->before[form.braced ? 1 : 0], form);
+        text << call.str();
+        put(text, result->after[form.braced ? 1 : 0], form);
     } else {
         text << call.str();
     }
@@ -285,15 +327,17 @@ bool has_lifetime(const ImplTable& impl) noexcept {
 }
 
 // `#Attrs impl #Params Trait for #Name #Args #Where { … }`.
-void impl_text(Text& text, const ImplTable& impl, bool packed, bool braced) {
+void impl_text(Text& text, const ImplTable& impl, const Form& form) {
     text << (has_lifetime(impl) ? Str("#Attrs impl #LifetimeParams ")
                                 : Str("#Attrs impl #Params "));
     trait_with_arg(text, impl, Side::Header);
     text << " for #Name #Args #Where { " << c_str(impl.declares);
     for (std::size_t m = 0; m < impl.method_count; ++m) {
-        const Str signature = c_str(impl.methods[m]);
-        text << " #[inline] " << signature << " { ";
-        body(text, impl, read_signature(signature), packed, braced);
+        const Signature signature = read_signature(c_str(impl.methods[m]));
+        text << " #[inline] ";
+        signature_text(text, signature, form);
+        text << " { ";
+        body(text, impl, signature, form);
         text << " }";
     }
     text << " }";
@@ -339,16 +383,16 @@ ImplOptions options_of(const DeriveTable& table) {
     return options;
 }
 
-void LexedDerive::lex(const DeriveTable& table, bool packed, bool braced) {
+void LexedDerive::lex(const DeriveTable& table, Form form) {
     if (table.count > max_impls) internal_error(Text(Str("forwarding table: too many impls")));
     options_ = options_of(table);
     Text text;
     for (std::size_t i = 0; i < table.count; ++i) {
         text.clear();
-        impl_text(text, table.impls[i], packed, braced);
+        impl_text(text, table.impls[i], form);
         impls_[i].lex(text.str());
         text.clear();
-        bound_text(text, table.impls[i], packed);
+        bound_text(text, table.impls[i], form.packed);
         bounds_[i].lex(text.str());
     }
 }
@@ -359,13 +403,14 @@ void unknown_table() {
 
 void derive(const Item& item, const Host& host, const DeriveTable& table, Out& out,
             std::initializer_list<Arg> args) {
-    ImplContext context(item, host, lexed(table, false, false).options());
+    ImplContext context(item, host, lexed(table, Form{}).options());
     write(context, table, out, args);
 }
 
 void write(ImplContext& context, const DeriveTable& table, Out& out,
            std::initializer_list<Arg> args) {
-    const LexedDerive& impls = lexed(table, context.copies_field(), context.braced());
+    const LexedDerive& impls =
+        lexed(table, Form{context.copies_field(), context.braced(), context.renames_locals()});
     // The impls of one derive share its wrapper.
     context.write(out, [&](Out& o) {
         for (std::size_t i = 0; i < table.count; ++i) {

@@ -115,6 +115,15 @@ struct DeriveTable {
         : derive(derive_), impls(impls_), count(N) {}
 };
 
+// The forms a table's texts take, by the item: a packed item's field read
+// through copies, braced fields (`#Name { … }`), and the generated names
+// renamed where the item's own names meet them (`local_names`).
+struct Form {
+    bool packed = false;
+    bool braced = false;
+    bool renamed = false;
+};
+
 // The most impls of one derive.
 inline constexpr std::size_t max_impls = 8;
 
@@ -123,12 +132,10 @@ inline constexpr std::size_t max_impls = 8;
 // whether a method borrows the field, and whether the newtype must be `Sized`).
 class LexedDerive {
   public:
-    LexedDerive(const DeriveTable& table, bool packed, bool braced = false) {
-        lex(table, packed, braced);
-    }
+    LexedDerive(const DeriveTable& table, Form form) { lex(table, form); }
     LexedDerive() = default;
     // Lexes the templates of `table` into this record, made empty.
-    void lex(const DeriveTable& table, bool packed, bool braced);
+    void lex(const DeriveTable& table, Form form);
 
     const ImplOptions& options() const noexcept { return options_; }
     const Template& impl(std::size_t i) const noexcept { return impls_[i]; }
@@ -153,7 +160,7 @@ ImplOptions options_of(const DeriveTable& table);
 // The templates of `table`, one of tables.cpp's, for plain items or packed
 // ones, with fields in parentheses or in braces: lexed the first time an
 // item needs them, once per process.
-const LexedDerive& lexed(const DeriveTable& table, bool packed, bool braced);
+const LexedDerive& lexed(const DeriveTable& table, Form form);
 
 // The most tables.
 inline constexpr std::size_t most_tables = 32;

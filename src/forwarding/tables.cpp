@@ -350,7 +350,7 @@ const DeriveTable* table_of(Derive derive) noexcept {
 
 namespace {
 
-// Each table's templates in its four forms (packed or not, braced or not),
+// Each table's templates in each of its forms (`Form`),
 // each lexed by the first thread that needs it, so that an invocation pays
 // only for the derives and shapes it runs. Zero until then: no code and no
 // data per table, and nothing to build before the first use.
@@ -363,11 +363,12 @@ class Slots {
         for (Slot& slot : slots_) delete slot.lexed;
     }
 
-    const LexedDerive& get(std::size_t t, const DeriveTable& table, bool packed, bool braced) {
-        Slot& slot = slots_[t * 4 + (packed ? 1 : 0) + (braced ? 2 : 0)];
+    const LexedDerive& get(std::size_t t, const DeriveTable& table, Form form) {
+        Slot& slot = slots_[t * forms + (form.packed ? 1 : 0) + (form.braced ? 2 : 0) +
+                            (form.renamed ? 4 : 0)];
         if (slot.once.begin()) {
             try {
-                slot.lexed = new LexedDerive(table, packed, braced);
+                slot.lexed = new LexedDerive(table, form);
             } catch (...) {
                 slot.once.abandon();
                 throw;
@@ -382,8 +383,9 @@ class Slots {
         OnceFlag once;
         const LexedDerive* lexed = nullptr;
     };
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): four per table
-    Slot slots_[most_tables * 4];
+    static constexpr std::size_t forms = 8;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): one per form of each table
+    Slot slots_[most_tables * forms];
 };
 
 // NOLINTNEXTLINE(cppcoreguidelines-avoid-non-const-global-variables): filled on first use
@@ -391,10 +393,10 @@ Slots slots;
 
 }  // namespace
 
-const LexedDerive& lexed(const DeriveTable& table, bool packed, bool braced) {
+const LexedDerive& lexed(const DeriveTable& table, Form form) {
     std::size_t t = 0;
     for (const DeriveTable* known : all_tables) {
-        if (known == &table) return slots.get(t, table, packed, braced);
+        if (known == &table) return slots.get(t, table, form);
         ++t;
     }
     unknown_table();

@@ -84,7 +84,7 @@ std::vector<TableFacts> path_derives() {
         const forwarding::DeriveTable* table = forwarding::table_of(d);
         EXPECT_NE(table, nullptr) << derive_name(static_cast<std::uint32_t>(d));
         if (table == nullptr) continue;
-        const ImplOptions& options = forwarding::lexed(*table, false, false).options();
+        const ImplOptions& options = forwarding::lexed(*table, forwarding::Form{}).options();
         TableFacts facts{d, {}, {}, options.borrows_field};
         for (std::size_t i = 0; i < table->count; ++i) {
             facts.traits.emplace_back(table->impls[i].trait);

@@ -1,6 +1,6 @@
 //~ EDITIONS 2018 2021 2024
 #![deny(warnings)]
-#![allow(dead_code, non_camel_case_types)]
+#![allow(dead_code, non_camel_case_types, non_upper_case_globals)]
 
 // The shadows of the other cases beside the derives that cannot stand alone
 // on a float newtype, each with what it needs: integer and float newtypes,
@@ -344,3 +344,61 @@ pub fn uses() {
     float::<Length<f32>>();
     float::<Unaligned>();
 }
+
+// Newtypes whose own names are those the generated code binds (as in
+// `own_names.rs`), with every derive: integer and float, plain and packed,
+// and a const parameter of each name.
+macro_rules! own_names {
+    ($($name:ident)*) => {$(
+        pub mod $name {
+            use abaq_derive::*;
+
+            #[derive(
+                Clone, Copy, PartialEq, Eq, PartialOrd, Ord, Zero, One, Abaq, AbaqOps,
+                AbaqAssignOps, AbaqCast, ToPrimitive, FromPrimitive, Bounded, BitOps,
+                BitAssignOps, CheckedOps, SaturatingOps, WrappingOps, Euclid, Sum, Product,
+                PrimInt, Unsigned,
+            )]
+            pub struct $name(pub u32);
+
+            pub mod packed {
+                use abaq_derive::*;
+
+                #[derive(
+                    Clone, Copy, PartialEq, Eq, PartialOrd, Ord, Zero, One, Abaq, AbaqOps,
+                    AbaqAssignOps, AbaqCast, ToPrimitive, FromPrimitive, Bounded, BitOps,
+                    BitAssignOps, CheckedOps, SaturatingOps, WrappingOps, Euclid, Sum, Product,
+                    PrimInt, Unsigned,
+                )]
+                #[repr(packed)]
+                pub struct $name(pub i64);
+            }
+
+            pub mod float {
+                use abaq_derive::*;
+
+                #[derive(
+                    Clone, Copy, PartialEq, PartialOrd, Zero, One, AbaqOps, Neg, Signed, Float,
+                    FloatConst, Bounded, Euclid, Sum, Product, ToPrimitive, FromPrimitive,
+                    AbaqCast, Abaq,
+                )]
+                pub struct $name(pub f64);
+            }
+
+            pub mod generic {
+                use abaq_derive::*;
+
+                #[derive(
+                    Clone, Copy, PartialEq, PartialOrd, Zero, One, AbaqOps, Neg, Signed, Float,
+                    FloatConst, Bounded, Euclid, Sum, Product, ToPrimitive, FromPrimitive,
+                    AbaqCast, Abaq,
+                )]
+                pub struct Meters<const $name: usize> {
+                    pub value: f64,
+                }
+            }
+        }
+    )*};
+}
+
+own_names!(n x y s radix a b other base v exp iter field values index value);
