@@ -134,7 +134,7 @@ TEST(ImplContext, SharesWhatItsChecksFound) {
               "Params=< T >; Args=< T >; "
               "Where=where T : :~: core :~: ops :~: AddAssign , T : :~: core :~: marker :~: Copy; "
               "Field=0; Before=; After=; Wrap=S; "
-        "Lifetime='~a; LifetimeParams=< '~a , T >");
+              "Lifetime='~a; LifetimeParams=< '~a , T >");
     for (std::string_view source : {"struct S<T>(T);", "#[repr(packed)] struct S<T>(T);",
                                     "#[repr(packed(2))] struct S(u8);"}) {
         auto parsed = test::parse(source);
@@ -289,6 +289,44 @@ TEST(ImplContext, WrapsWhereItReadsThePath) {
     for (Derive d : {Derive::AbaqOps, Derive::AbaqAssignOps, Derive::Neg})
         EXPECT_EQ(written(d), "S") << derive_name(static_cast<int>(d));
     EXPECT_EQ(written(Derive::Zero), test::expected(test::wrapper_code("S")));
+}
+
+}  // namespace
+}  // namespace abaq
+
+namespace abaq {
+namespace {
+
+// The generated names are renamed exactly where the item's own names, those
+// a binding cannot shadow, meet them: a tuple or unit struct's name and a
+// const parameter's, raw or not; a braced struct's or an enum's name, and a
+// type parameter's, are not in the way.
+TEST(ImplContext, RenamesGeneratedNamesWhereTheItemsOwnMeetThem) {
+    struct Case {
+        std::string_view source;
+        bool renames;
+    };
+    constexpr Case cases[] = {
+        {"struct S(f64);", false},
+        {"struct n(f64);", true},
+        {"struct r#other(f64);", true},
+        {"struct field;", true},
+        {"struct value { v: f64 }", false},
+        {"enum n { A }", false},
+        {"struct S<const x: usize>(f64);", true},
+        {"enum E<const index: usize> { A }", true},
+        {"struct S<x>(x);", false},
+        {"struct nn(f64);", false},
+    };
+    for (const Case& c : cases) {
+        auto parsed = test::parse(c.source);
+        ASSERT_TRUE(parsed->ok) << c.source;
+        const ImplContext context(parsed->item, Host(text_host()), {Derive::Unsigned, "Unsigned"});
+        EXPECT_EQ(context.renames_locals(), c.renames) << c.source;
+        EXPECT_EQ(context.local("n").text, c.renames ? Str("abaq_n") : Str("n")) << c.source;
+    }
+    EXPECT_EQ(test::internal_error_of([] { local_name("unlisted", false); }),
+              "a generated name that is not among the local names: `unlisted`");
 }
 
 }  // namespace
