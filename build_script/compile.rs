@@ -1,26 +1,95 @@
 // Included by build.rs, whose top comment maps its files. Running the tools:
-// the unity files compiled all at once, each compiler held by one call of
-// `compile` (`Running`), then the objects archived (`create_archive`); both
-// run a list of words as a `Run`. A tool's output reaches cargo as warnings
+// the unity files compiled as many at once as cargo's jobserver allows, each
+// compiler in a slot (`Running`), then the objects archived
+// (`create_archive`); both run a list of words as a `Run`. A tool's output reaches cargo as warnings
 // when it succeeds, on stderr when it fails.
 
-/// Compiles the unity files left in `units`, all at once: starts the
-/// compiler on the next one, compiles the others the same way, then waits for
-/// the one it started, so that every running compiler is held by one call
-/// (see `Running`). Adds the object files to `objects`, in order; returns
-/// whether every compile succeeded.
+/// Compiles the unity files of the list `units`, as many at once as the
+/// jobserver lets it (`Jobserver`; all of them when there is none, since
+/// `unit_count` gave no more than `NUM_JOBS`), in slots of `running`. Adds the
+/// object files to `objects`, in order; returns whether every compile
+/// succeeded. A finished compiler is found by polling every millisecond:
+/// waiting for one child would miss a token that comes meanwhile.
 fn compile(
     compiler: &List,
     cl: bool,
     object_suffix: &str,
-    mut units: Items,
+    units: &List,
     objects: &mut ListBuilder,
 ) -> bool {
-    let unit = match units.next() {
-        Some(unit) => unit,
-        None => return true,
-    };
-    let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
+    const IDLE: Option<Running> = None;
+    let mut running = [IDLE; MAX_UNITY_FILES];
+    let mut jobs = jobserver();
+    let mut items = units.items();
+    let mut next = items.next();
+    let mut active = 0;
+    let mut succeeded = true;
+    loop {
+        while let Some(unit) = next {
+            // The first compiler runs on the script's own token, each other
+            // on one taken from the jobserver (or kept from one finished).
+            let may_start = match &mut jobs {
+                Some(jobs) => active <= jobs.held || jobs.take(),
+                None => true,
+            };
+            if !may_start {
+                break;
+            }
+            let mut slot = 0;
+            while running[slot].is_some() {
+                slot += 1;
+            }
+            running[slot] = Some(start(compiler, cl, object_suffix, unit, objects));
+            active += 1;
+            next = items.next();
+        }
+        // Once every unit has started, the tokens beyond the compilers still
+        // running go back.
+        if next.is_none() {
+            if let Some(jobs) = &mut jobs {
+                while jobs.held > 0 && jobs.held >= active {
+                    jobs.give_back();
+                }
+            }
+        }
+        if active == 0 {
+            return succeeded;
+        }
+        let mut finished = false;
+        for slot in running.iter_mut() {
+            let status = match slot {
+                Some(compiling) => match compiling.child.try_wait() {
+                    Ok(status) => status,
+                    Err(e) => fail(&["cannot wait for `", compiling.line, "`: "], &e),
+                },
+                None => None,
+            };
+            if let Some(status) = status {
+                if let Some(compiling) = slot.take() {
+                    succeeded = compiling.finish(status) && succeeded;
+                }
+                active -= 1;
+                finished = true;
+            }
+        }
+        if !finished {
+            thread::sleep(Duration::from_millis(1));
+        }
+    }
+}
+
+/// Starts the compiler on `unit`, its output to a file beside it (a pipe
+/// left unread while others are polled could fill and stall it); adds its
+/// object file to `objects`.
+fn start(
+    compiler: &List,
+    cl: bool,
+    object_suffix: &str,
+    unit: Kept,
+    objects: &mut ListBuilder,
+) -> Running {
+    let stem = &unit[0..unit.len() - ".cpp".len()];
+    let object = cat(&[stem, object_suffix]);
     let mut words = ListBuilder::new();
     words.append(compiler);
     if cl {
@@ -36,14 +105,19 @@ fn compile(
     let mut run = Run::new(&words.keep());
     // The build script's stdout carries instructions to cargo, so nothing
     // the compiler prints may reach it directly.
-    run.command.stdout(Stdio::piped()).stderr(Stdio::piped());
+    let output = cat(&[stem, ".out"]);
+    let file = match File::create(output) {
+        Ok(file) => file,
+        Err(e) => fail(&["cannot create ", output, ": "], &e),
+    };
+    let copy = match file.try_clone() {
+        Ok(copy) => copy,
+        Err(e) => fail(&["cannot create ", output, ": "], &e),
+    };
+    run.command.stdout(file).stderr(copy);
     let line = run.line;
-    let running = match run.command.spawn() {
-        Ok(child) => Running {
-            child: ManuallyDrop::new(child),
-            line,
-            unit,
-        },
+    let child = match run.command.spawn() {
+        Ok(child) => child,
         Err(e) => {
             let program = compiler.items().next().unwrap_or_default();
             if e.kind() != ErrorKind::NotFound {
@@ -62,39 +136,42 @@ fn compile(
         }
     };
     objects.push(object);
-    let others_succeeded = compile(compiler, cl, object_suffix, units, objects);
-    running.finish() && others_succeeded
+    Running {
+        child: ManuallyDrop::new(child),
+        line,
+        unit,
+        output,
+    }
 }
 
-/// A compiler running on one unity file. `compile` holds each one in its own
-/// call while it starts the next, so that no collection of children is
-/// needed, and `finish` takes it over: like a `Run`, it is never dropped.
+/// A compiler running on one unity file, in a slot of `compile`; `finish`
+/// takes it over once it has exited: like a `Run`, it is never dropped.
 struct Running {
     child: ManuallyDrop<Child>,
     /// The command line, for messages.
     line: Kept,
     /// The unity file it compiles.
     unit: Kept,
+    /// The file that holds what it prints.
+    output: Kept,
 }
 
 impl Running {
-    /// Waits for the compiler; shows its warnings if it succeeded, its output
+    /// Shows the compiler's warnings if it succeeded (`status`), its output
     /// and status if not. Returns whether it succeeded.
-    fn finish(self) -> bool {
-        let line = self.line;
-        let output = match ManuallyDrop::into_inner(self.child).wait_with_output() {
+    fn finish(self, status: ExitStatus) -> bool {
+        let output = match fs::read(self.output) {
             Ok(output) => output,
-            Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
+            Err(e) => fail(&["cannot read ", self.output, ": "], &e),
         };
-        if output.status.success() {
+        if status.success() {
             // Warnings of a successful compile are shown, not fatal. `cl`
             // prints them on stdout, after the name of the file it compiles.
-            warn(&output.stdout, file_name(self.unit));
-            warn(&output.stderr, file_name(self.unit));
+            warn(&output, file_name(self.unit));
             true
         } else {
-            report_output(&output);
-            report(&["`", line, "` failed: "], &output.status);
+            eprint!("{}", String::from_utf8_lossy(&output));
+            report(&["`", self.line, "` failed: "], &status);
             false
         }
     }
