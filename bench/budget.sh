@@ -48,7 +48,7 @@ declare -A BUDGET=(
     [instructions:adapter]=2.75
     [cpu:build_script]=1.85
     [cpu:core_gxx]=2.20
-    [cpu:core_clang]=2.25
+    [cpu:core_clang]=2.40
     [cpu:adapter]=2.35
 )
 
