@@ -65,13 +65,11 @@
 
 use std::env;
 use std::fmt::Display;
-use std::fs::{self, File};
+use std::fs;
 use std::io::ErrorKind;
 use std::mem::ManuallyDrop;
 use std::path::Path;
-use std::process::{self, Child, Command, ExitStatus, Output, Stdio};
-use std::thread;
-use std::time::Duration;
+use std::process::{self, Child, Command, Output, Stdio};
 
 include!("build_script/tools.rs");
 include!("build_script/sources.rs");

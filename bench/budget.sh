@@ -42,7 +42,7 @@ unset CARGO_TARGET_DIR CARGO_BUILD_TARGET_DIR
 # ratio measured when it was set (bench/README.md, "The budget per step")
 # with room for the next derives and for the measure's own spread.
 declare -A BUDGET=(
-    [instructions:build_script]=2.45
+    [instructions:build_script]=2.20
     [instructions:core_gxx]=2.20
     [instructions:core_clang]=2.15
     [instructions:adapter]=2.75

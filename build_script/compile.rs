@@ -1,15 +1,22 @@
 // Included by build.rs, whose top comment maps its files. Running the tools:
 // the unity files compiled as many at once as cargo's jobserver allows, each
 // compiler in a slot (`Running`), then the objects archived
-// (`create_archive`); both run a list of words as a `Run`. A tool's output reaches cargo as warnings
-// when it succeeds, on stderr when it fails.
+// (`create_archive`); both run a list of words as a `Run`. A tool's output
+// reaches cargo as warnings when it succeeds, on stderr when it fails.
 
-/// Compiles the unity files of the list `units`, as many at once as the
-/// jobserver lets it (`Jobserver`; all of them when there is none, since
-/// `unit_count` gave no more than `NUM_JOBS`), in slots of `running`. Adds the
-/// object files to `objects`, in order; returns whether every compile
-/// succeeded. A finished compiler is found by polling every millisecond:
-/// waiting for one child would miss a token that comes meanwhile.
+/// Compiles the unity files of the list `units` (no more than
+/// `MAX_UNITY_FILES`), as many at once as the jobserver lets it
+/// (`Jobserver`; all of them when there is none, since `unit_count` gave no
+/// more than `NUM_JOBS`), each in the slot of its number in `running`. Adds
+/// the object files to `objects`, in order; returns whether every compile
+/// succeeded.
+///
+/// The compilers are waited for in the order they started, and each one
+/// that ends lets the next unit start on its token, with those taken
+/// meanwhile. The units are of nearly equal size, so the first to start is
+/// about the first to end; waiting for it alone needs no polling, and it
+/// cannot hang, since every compiler ends on its own. A token that comes
+/// while a compiler runs is taken when that compiler ends.
 fn compile(
     compiler: &List,
     cl: bool,
@@ -22,65 +29,41 @@ fn compile(
     let mut jobs = jobserver();
     let mut items = units.items();
     let mut next = items.next();
-    let mut active = 0;
+    let mut started = 0;
+    let mut ended = 0;
     let mut succeeded = true;
     loop {
         while let Some(unit) = next {
             // The first compiler runs on the script's own token, each other
-            // on one taken from the jobserver (or kept from one finished).
-            let may_start = match &mut jobs {
-                Some(jobs) => active <= jobs.held || jobs.take(),
-                None => true,
-            };
-            if !may_start {
+            // on one taken from the jobserver (or kept from one ended).
+            if started - ended > jobs.held && !jobs.take() {
                 break;
             }
-            let mut slot = 0;
-            while running[slot].is_some() {
-                slot += 1;
-            }
-            running[slot] = Some(start(compiler, cl, object_suffix, unit, objects));
-            active += 1;
+            running[started] = Some(start(compiler, cl, object_suffix, unit, objects));
+            started += 1;
             next = items.next();
         }
         // Once every unit has started, the tokens beyond the compilers still
         // running go back.
         if next.is_none() {
-            if let Some(jobs) = &mut jobs {
-                while jobs.held > 0 && jobs.held >= active {
-                    jobs.give_back();
-                }
+            while jobs.held > 0 && jobs.held >= started - ended {
+                jobs.give_back();
             }
         }
-        if active == 0 {
+        // None is running only once every unit has ended: with none
+        // running, the next starts on the script's own token.
+        if ended == started {
             return succeeded;
         }
-        let mut finished = false;
-        for slot in running.iter_mut() {
-            let status = match slot {
-                Some(compiling) => match compiling.child.try_wait() {
-                    Ok(status) => status,
-                    Err(e) => fail(&["cannot wait for `", compiling.line, "`: "], &e),
-                },
-                None => None,
-            };
-            if let Some(status) = status {
-                if let Some(compiling) = slot.take() {
-                    succeeded = compiling.finish(status) && succeeded;
-                }
-                active -= 1;
-                finished = true;
-            }
+        if let Some(compiling) = running[ended].take() {
+            succeeded = compiling.finish() && succeeded;
         }
-        if !finished {
-            thread::sleep(Duration::from_millis(1));
-        }
+        ended += 1;
     }
 }
 
-/// Starts the compiler on `unit`, its output to a file beside it (a pipe
-/// left unread while others are polled could fill and stall it); adds its
-/// object file to `objects`.
+/// Starts the compiler on `unit`, its output to pipes; adds its object file
+/// to `objects`.
 fn start(
     compiler: &List,
     cl: bool,
@@ -88,8 +71,7 @@ fn start(
     unit: Kept,
     objects: &mut ListBuilder,
 ) -> Running {
-    let stem = &unit[0..unit.len() - ".cpp".len()];
-    let object = cat(&[stem, object_suffix]);
+    let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
     let mut words = ListBuilder::new();
     words.append(compiler);
     if cl {
@@ -104,20 +86,13 @@ fn start(
     }
     let mut run = Run::new(&words.keep());
     // The build script's stdout carries instructions to cargo, so nothing
-    // the compiler prints may reach it directly.
-    let output = cat(&[stem, ".out"]);
-    let file = match File::create(output) {
-        Ok(file) => file,
-        Err(e) => fail(&["cannot create ", output, ": "], &e),
-    };
-    let copy = match file.try_clone() {
-        Ok(copy) => copy,
-        Err(e) => fail(&["cannot create ", output, ": "], &e),
-    };
-    run.command.stdout(file).stderr(copy);
+    // the compiler prints may reach it directly. A pipe that fills while
+    // an earlier compiler is waited for stalls its compiler until then,
+    // no longer.
+    run.command.stdout(Stdio::piped()).stderr(Stdio::piped());
     let line = run.line;
     let child = match run.command.spawn() {
-        Ok(child) => child,
+        Ok(child) => ManuallyDrop::new(child),
         Err(e) => {
             let program = compiler.items().next().unwrap_or_default();
             if e.kind() != ErrorKind::NotFound {
@@ -136,42 +111,37 @@ fn start(
         }
     };
     objects.push(object);
-    Running {
-        child: ManuallyDrop::new(child),
-        line,
-        unit,
-        output,
-    }
+    Running { child, line, unit }
 }
 
 /// A compiler running on one unity file, in a slot of `compile`; `finish`
-/// takes it over once it has exited: like a `Run`, it is never dropped.
+/// takes it over: like a `Run`, it is never dropped.
 struct Running {
     child: ManuallyDrop<Child>,
     /// The command line, for messages.
     line: Kept,
     /// The unity file it compiles.
     unit: Kept,
-    /// The file that holds what it prints.
-    output: Kept,
 }
 
 impl Running {
-    /// Shows the compiler's warnings if it succeeded (`status`), its output
+    /// Waits for the compiler; shows its warnings if it succeeded, its output
     /// and status if not. Returns whether it succeeded.
-    fn finish(self, status: ExitStatus) -> bool {
-        let output = match fs::read(self.output) {
+    fn finish(self) -> bool {
+        let line = self.line;
+        let output = match ManuallyDrop::into_inner(self.child).wait_with_output() {
             Ok(output) => output,
-            Err(e) => fail(&["cannot read ", self.output, ": "], &e),
+            Err(e) => fail(&["cannot wait for `", line, "`: "], &e),
         };
-        if status.success() {
+        if output.status.success() {
             // Warnings of a successful compile are shown, not fatal. `cl`
             // prints them on stdout, after the name of the file it compiles.
-            warn(&output, file_name(self.unit));
+            warn(&output.stdout, file_name(self.unit));
+            warn(&output.stderr, file_name(self.unit));
             true
         } else {
-            eprint!("{}", String::from_utf8_lossy(&output));
-            report(&["`", self.line, "` failed: "], &status);
+            report_output(&output);
+            report(&["`", line, "` failed: "], &output.status);
             false
         }
     }

@@ -7,12 +7,13 @@
 /// byte in it for each job that may start beyond those running. The build
 /// script runs on a token of its own, which its first compiler uses; every
 /// other compiler needs a byte read from the jobserver, written back when it
-/// is no longer needed. Both ends are opened anew without blocking, so that a
-/// missing token is seen at once and cargo's own ends stay as they are.
+/// is no longer needed. The pipe is opened anew, for reading and writing,
+/// without blocking, so that a missing token is seen at once and cargo's own
+/// ends stay as they are. With no jobserver (`fd` negative) a token is
+/// always there.
 struct Jobserver {
-    /// The file descriptors of its ends, opened by `open_without_blocking`.
-    read: i32,
-    write: i32,
+    /// The file descriptor opened by `open_without_blocking`.
+    fd: i32,
     /// The tokens held, the first `held` bytes (make's tokens may differ,
     /// and each goes back as it came).
     tokens: [u8; MAX_UNITY_FILES],
@@ -22,9 +23,12 @@ struct Jobserver {
 impl Jobserver {
     /// Takes a token if one is there; returns whether it did.
     fn take(&mut self) -> bool {
+        if self.fd < 0 {
+            return true;
+        }
         let mut byte = 0;
         // SAFETY: reads at most one byte into `byte`.
-        if unsafe { read(self.read, &mut byte, 1) } != 1 {
+        if unsafe { read(self.fd, &mut byte, 1) } != 1 {
             return false;
         }
         self.tokens[self.held] = byte;
@@ -36,52 +40,44 @@ impl Jobserver {
     fn give_back(&mut self) {
         self.held -= 1;
         // SAFETY: writes the one byte of the token.
-        if unsafe { write(self.write, &self.tokens[self.held], 1) } != 1 {
-            fail(
-                &["cannot give a token back to cargo's jobserver: "],
-                &std::io::Error::last_os_error(),
-            );
+        if unsafe { write(self.fd, &self.tokens[self.held], 1) } != 1 {
+            fail(&["cannot give a token back to cargo's jobserver"], &"");
         }
     }
 }
 
-/// Cargo's jobserver, or `None` when there is none or it cannot be opened
-/// that way (other systems than Linux, where `compile` runs as many
-/// compilers as `unit_count` made units, no more than `NUM_JOBS`).
-fn jobserver() -> Option<Jobserver> {
-    let flags = var_or_empty("CARGO_MAKEFLAGS");
+/// Cargo's jobserver, or none (a negative `fd`) when there is none or it
+/// cannot be opened that way (other systems than Linux, where `compile` runs
+/// as many compilers as `unit_count` made units, no more than `NUM_JOBS`).
+/// A pipe is opened through its read end: under /proc/self/fd it opens as a
+/// fifo, whichever end it names.
+fn jobserver() -> Jobserver {
     let mut auth = "";
-    let mut items = words(flags).items();
+    let mut items = words(var_or_empty("CARGO_MAKEFLAGS")).items();
     while let Some(word) = items.next() {
         if word.starts_with(AUTH) {
             auth = &word[AUTH.len()..word.len()];
         }
     }
-    let (read, write) = if auth.starts_with(FIFO) {
-        let path = &auth[FIFO.len()..auth.len()];
-        (path, path)
+    let path = if auth.starts_with(FIFO) {
+        &auth[FIFO.len()..auth.len()]
     } else {
         let bytes = auth.as_bytes();
         let mut comma = 0;
         while comma < bytes.len() && bytes[comma] != b',' {
             comma += 1;
         }
-        if comma == 0 || comma >= bytes.len() {
-            return None;
-        }
-        (
-            cat(&["/proc/self/fd/", &auth[0..comma]]),
-            cat(&["/proc/self/fd/", &auth[comma + 1..bytes.len()]]),
-        )
+        cat(&["/proc/self/fd/", &auth[0..comma]])
     };
-    let read = open_without_blocking(read, false)?;
-    let write = open_without_blocking(write, true)?;
-    Some(Jobserver {
-        read,
-        write,
+    Jobserver {
+        fd: if auth.is_empty() {
+            -1
+        } else {
+            open_without_blocking(path)
+        },
         tokens: [0; MAX_UNITY_FILES],
         held: 0,
-    })
+    }
 }
 
 /// The option of `CARGO_MAKEFLAGS` that names the jobserver, and the prefix
@@ -89,11 +85,12 @@ fn jobserver() -> Option<Jobserver> {
 const AUTH: &str = "--jobserver-auth=";
 const FIFO: &str = "fifo:";
 
-/// Opens `path` for reading (or for writing), with `O_NONBLOCK`; returns
-/// its file descriptor. On Linux a pipe's end opened anew under /proc/self/fd
-/// is a file description of its own, whose flags are not those of cargo's.
-/// The calls are the C library's, declared here: through `std::fs` and
-/// `std::io` they made rustc do a tenth more work on this script.
+/// Opens `path` for reading and writing, with `O_NONBLOCK`; returns its file
+/// descriptor, negative if it cannot. On Linux a pipe's end opened anew
+/// under /proc/self/fd is a file description of its own, whose flags are not
+/// those of cargo's. The calls are the C library's, declared here: through
+/// `std::fs` and `std::io` they made rustc do a tenth more work on this
+/// script.
 #[cfg(all(
     target_os = "linux",
     any(
@@ -106,18 +103,12 @@ const FIFO: &str = "fifo:";
         target_arch = "s390x"
     )
 ))]
-fn open_without_blocking(path: &str, write: bool) -> Option<i32> {
-    /// `O_RDONLY`, `O_WRONLY`, `O_NONBLOCK` and `O_CLOEXEC` on these
-    /// architectures.
-    const FLAGS: [i32; 2] = [0o4000 | 0o2000000, 0o1 | 0o4000 | 0o2000000];
+fn open_without_blocking(path: &str) -> i32 {
+    /// `O_RDWR | O_NONBLOCK | O_CLOEXEC` on these architectures.
+    const FLAGS: i32 = 0o2 | 0o4000 | 0o2000000;
     let path = cat(&[path, "\0"]);
     // SAFETY: `path` ends with a NUL.
-    let fd = unsafe { open(path.as_ptr(), FLAGS[write as usize]) };
-    if fd < 0 {
-        None
-    } else {
-        Some(fd)
-    }
+    unsafe { open(path.as_ptr(), FLAGS) }
 }
 
 #[cfg(not(all(
@@ -132,8 +123,8 @@ fn open_without_blocking(path: &str, write: bool) -> Option<i32> {
         target_arch = "s390x"
     )
 )))]
-fn open_without_blocking(_path: &str, _write: bool) -> Option<i32> {
-    None
+fn open_without_blocking(_path: &str) -> i32 {
+    -1
 }
 
 #[cfg(target_os = "linux")]
