@@ -91,6 +91,8 @@ fn start(
     // no longer.
     run.command.stdout(Stdio::piped()).stderr(Stdio::piped());
     let line = run.line;
+    // Wrapped at once: a `Child` bound across the `push` below, which may
+    // unwind, would make rustc generate its drop code for that path.
     let child = match run.command.spawn() {
         Ok(child) => ManuallyDrop::new(child),
         Err(e) => {
