@@ -36,6 +36,8 @@
 //! - `options.rs`: the compiler's command line up to a unit's own arguments,
 //!   and the C++ runtime to link;
 //! - `compile.rs`: the unity files compiled in parallel, then the archive;
+//! - `jobs.rs`: cargo's jobserver, whose tokens bound the compilers run at
+//!   once;
 //! - back in `main`: the link instructions, and what the build read
 //!   (`rerun-if-...`), told to cargo once it has succeeded;
 //!
@@ -73,6 +75,7 @@ include!("build_script/tools.rs");
 include!("build_script/sources.rs");
 include!("build_script/options.rs");
 include!("build_script/compile.rs");
+include!("build_script/jobs.rs");
 include!("build_script/text.rs");
 
 const LIBRARY_NAME: &str = "abaq_core";
@@ -133,7 +136,7 @@ fn main() {
     let units = write_unity_files(out_dir, &sources, unit_count(var_or_empty("NUM_JOBS")));
     let object_suffix = if msvc { ".obj" } else { ".o" };
     let mut objects = ListBuilder::new();
-    if !compile(&compiler, cl, object_suffix, units.items(), &mut objects) {
+    if !compile(&compiler, cl, object_suffix, &units, &mut objects) {
         fail(&["compiling the C++ core failed"], &"");
     }
     let archiver = vars.tool("AR", if msvc { "lib" } else { "ar" });

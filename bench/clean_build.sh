@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Clean-build cost of depending on abaq-derive, against baselines in the same
-# run: a small crate that uses one derive (and abaq_traits), built from
-# scratch with `cargo build` and `cargo build --release`, depending on
+# run: a small crate that uses one derive (and the one trait it implements),
+# built from scratch with `cargo build` and `cargo build --release`, its
+# dependencies compiled as from a registry (see BENCH_AS_REGISTRY), depending
+# on
 #   ours   abaq-derive (this repository, by path), its core compiled with g++
 #          (BENCH_GXX) and, as "ours clang", with clang++ (BENCH_CLANG);
 #   ours_opt  the same with `[profile.*.build-override] opt-level = 3` (g++);
@@ -29,8 +31,10 @@
 #   BENCH_SWEEP="-O0:2 ..."  the sweep's level:unity-file settings
 #   BENCH_SWEEP_MANY=0    the sweep without the 2,000- and 200-derive crates
 #   BENCH_SWEEP_ONLY=1    the sweep alone
-#   BENCH_AS_REGISTRY=1   dependencies compiled as from a registry (dev: not
-#                         incremental)
+#   BENCH_AS_REGISTRY=0   dependencies compiled as path dependencies (dev:
+#                         incremental) instead of as from a registry
+#   BENCH_TRAITS=stand-in the small crates on the repository's abaq_traits/
+#                         instead of the one trait they use
 #   BENCH_GXX=g++, BENCH_CLANG=clang++   the two compilers
 source "$(dirname "$0")/common.sh"
 need_common
@@ -83,17 +87,68 @@ pub fn one() -> Option<u8> {
 
 # Cargo compiles path dependencies incrementally in the dev profile
 # (`-C incremental`), registry ones never, and a first incremental compile
-# costs more. With BENCH_AS_REGISTRY=1 every dependency of the user's crates
-# is compiled as it would be from a registry (the user's crate itself stays
-# incremental).
+# costs more. By default every dependency of the user's crates is compiled as
+# it would be from a registry (the user's crate itself stays incremental):
+# the rest of what a registry changes is `--cap-lints allow`, which changes
+# no compile's work here (none of these packages warns), and which files are
+# packaged, which changes none of them (build.rs reads the core's sources
+# through src/core_sources.txt, which `cargo package` includes).
 REGISTRY_LIKE=""
-if [ "${BENCH_AS_REGISTRY:-0}" = 1 ]; then
+if [ "${BENCH_AS_REGISTRY:-1}" = 1 ]; then
     REGISTRY_LIKE='[profile.dev.package."*"]
 incremental = false
 '
 fi
 
-# user_crate NAME DEPENDENCY-LINE [MANIFEST-TEXT]
+# The trait library of the small crates: by default the one trait their
+# derive implements (and its impl for u8), a crate that compiles in less
+# time than the empty proc macro, so that the empty baseline is that proc
+# macro, not the trait library beside it. The repository's abaq_traits/
+# (BENCH_TRAITS=stand-in) compiles in longer: the empty build then waits for
+# it, which flatters every ratio to the empty build. The crates with 2,000
+# derives use every trait, so they always take abaq_traits/.
+TRAITS_DIR=$DIR/traits_one
+if [ "${BENCH_TRAITS:-one}" = stand-in ]; then
+    TRAITS_DIR=$REPO/abaq_traits
+else
+    mkdir -p "$TRAITS_DIR/src"
+    cat >"$TRAITS_DIR/Cargo.toml" <<EOF
+[package]
+name = "abaq_traits"
+version = "0.1.0"
+edition = "2021"
+
+[workspace]
+EOF
+    cat >"$TRAITS_DIR/src/lib.rs" <<'EOF'
+#![no_std]
+
+pub trait FromPrimitive: Sized {
+    fn from_i64(n: i64) -> Option<Self>;
+    fn from_u64(n: u64) -> Option<Self>;
+}
+
+impl FromPrimitive for u8 {
+    fn from_i64(n: i64) -> Option<u8> {
+        if (0..256).contains(&n) {
+            Some(n as u8)
+        } else {
+            None
+        }
+    }
+
+    fn from_u64(n: u64) -> Option<u8> {
+        if n < 256 {
+            Some(n as u8)
+        } else {
+            None
+        }
+    }
+}
+EOF
+fi
+
+# user_crate NAME DEPENDENCY-LINE [MANIFEST-TEXT [TRAITS-DIR]]
 user_crate() {
     mkdir -p "$DIR/$1/src"
     cat >"$DIR/$1/Cargo.toml" <<EOF
@@ -104,7 +159,7 @@ edition = "2021"
 
 [dependencies]
 $2
-abaq_traits = { path = "$REPO/abaq_traits" }
+abaq_traits = { path = "${4:-$TRAITS_DIR}" }
 ${3:-}
 $REGISTRY_LIKE
 [workspace]
@@ -154,7 +209,7 @@ mix_sources() {
 # module per kind of item.
 mix_crate() {
     mix_sources "$3"
-    user_crate "$1" "$2"
+    user_crate "$1" "$2" "" "$REPO/abaq_traits"
     cp "$DIR/mix$3/f64/ours.rs" "$DIR/$1/src/f64s.rs"
     cp "$DIR/mix$3/u32/ours.rs" "$DIR/$1/src/u32s.rs"
     cp "$DIR/mix$3/e8/ours.rs" "$DIR/$1/src/enums.rs"

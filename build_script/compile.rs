@@ -1,25 +1,76 @@
 // Included by build.rs, whose top comment maps its files. Running the tools:
-// the unity files compiled all at once, each compiler held by one call of
-// `compile` (`Running`), then the objects archived (`create_archive`); both
-// run a list of words as a `Run`. A tool's output reaches cargo as warnings
-// when it succeeds, on stderr when it fails.
+// the unity files compiled as many at once as cargo's jobserver allows, each
+// compiler in a slot (`Running`), then the objects archived
+// (`create_archive`); both run a list of words as a `Run`. A tool's output
+// reaches cargo as warnings when it succeeds, on stderr when it fails.
 
-/// Compiles the unity files left in `units`, all at once: starts the
-/// compiler on the next one, compiles the others the same way, then waits for
-/// the one it started, so that every running compiler is held by one call
-/// (see `Running`). Adds the object files to `objects`, in order; returns
-/// whether every compile succeeded.
+/// Compiles the unity files of the list `units` (no more than
+/// `MAX_UNITY_FILES`), as many at once as the jobserver lets it
+/// (`Jobserver`; all of them when there is none, since `unit_count` gave no
+/// more than `NUM_JOBS`), each in the slot of its number in `running`. Adds
+/// the object files to `objects`, in order; returns whether every compile
+/// succeeded.
+///
+/// The compilers are waited for in the order they started, and each one
+/// that ends lets the next unit start on its token, with those taken
+/// meanwhile. The units are of nearly equal size, so the first to start is
+/// about the first to end; waiting for it alone needs no polling, and it
+/// cannot hang, since every compiler ends on its own. A token that comes
+/// while a compiler runs is taken when that compiler ends.
 fn compile(
     compiler: &List,
     cl: bool,
     object_suffix: &str,
-    mut units: Items,
+    units: &List,
     objects: &mut ListBuilder,
 ) -> bool {
-    let unit = match units.next() {
-        Some(unit) => unit,
-        None => return true,
-    };
+    const IDLE: Option<Running> = None;
+    let mut running = [IDLE; MAX_UNITY_FILES];
+    let mut jobs = jobserver();
+    let mut items = units.items();
+    let mut next = items.next();
+    let mut started = 0;
+    let mut ended = 0;
+    let mut succeeded = true;
+    loop {
+        while let Some(unit) = next {
+            // The first compiler runs on the script's own token, each other
+            // on one taken from the jobserver (or kept from one ended).
+            if started - ended > jobs.held && !jobs.take() {
+                break;
+            }
+            running[started] = Some(start(compiler, cl, object_suffix, unit, objects));
+            started += 1;
+            next = items.next();
+        }
+        // Once every unit has started, the tokens beyond the compilers still
+        // running go back.
+        if next.is_none() {
+            while jobs.held > 0 && jobs.held >= started - ended {
+                jobs.give_back();
+            }
+        }
+        // None is running only once every unit has ended: with none
+        // running, the next starts on the script's own token.
+        if ended == started {
+            return succeeded;
+        }
+        if let Some(compiling) = running[ended].take() {
+            succeeded = compiling.finish() && succeeded;
+        }
+        ended += 1;
+    }
+}
+
+/// Starts the compiler on `unit`, its output to pipes; adds its object file
+/// to `objects`.
+fn start(
+    compiler: &List,
+    cl: bool,
+    object_suffix: &str,
+    unit: Kept,
+    objects: &mut ListBuilder,
+) -> Running {
     let object = cat(&[&unit[0..unit.len() - ".cpp".len()], object_suffix]);
     let mut words = ListBuilder::new();
     words.append(compiler);
@@ -35,15 +86,15 @@ fn compile(
     }
     let mut run = Run::new(&words.keep());
     // The build script's stdout carries instructions to cargo, so nothing
-    // the compiler prints may reach it directly.
+    // the compiler prints may reach it directly. A pipe that fills while
+    // an earlier compiler is waited for stalls its compiler until then,
+    // no longer.
     run.command.stdout(Stdio::piped()).stderr(Stdio::piped());
     let line = run.line;
-    let running = match run.command.spawn() {
-        Ok(child) => Running {
-            child: ManuallyDrop::new(child),
-            line,
-            unit,
-        },
+    // Wrapped at once: a `Child` bound across the `push` below, which may
+    // unwind, would make rustc generate its drop code for that path.
+    let child = match run.command.spawn() {
+        Ok(child) => ManuallyDrop::new(child),
         Err(e) => {
             let program = compiler.items().next().unwrap_or_default();
             if e.kind() != ErrorKind::NotFound {
@@ -62,13 +113,11 @@ fn compile(
         }
     };
     objects.push(object);
-    let others_succeeded = compile(compiler, cl, object_suffix, units, objects);
-    running.finish() && others_succeeded
+    Running { child, line, unit }
 }
 
-/// A compiler running on one unity file. `compile` holds each one in its own
-/// call while it starts the next, so that no collection of children is
-/// needed, and `finish` takes it over: like a `Run`, it is never dropped.
+/// A compiler running on one unity file, in a slot of `compile`; `finish`
+/// takes it over: like a `Run`, it is never dropped.
 struct Running {
     child: ManuallyDrop<Child>,
     /// The command line, for messages.

@@ -7,8 +7,8 @@
 //   code and the cleanup paths that run it out of most functions;
 // - a `List` (of paths, of a command's words) is one string with a `\n`
 //   after each item, built with a `ListBuilder` and read with `Items`;
-// - the compilers run at once are held by the recursion of `compile`, one
-//   `Running` per call, instead of by a collection.
+// - the compilers run at once are held in a fixed array of slots of
+//   `compile`, one `Running` each, instead of by a collection.
 //
 // Here are the types of the first two (`Run` and `Running` are in
 // compile.rs), the scanning, and the script's messages: the instructions to

@@ -3,8 +3,8 @@
 # AddressSanitizer + UndefinedBehaviorSanitizer and ThreadSanitizer), the Rust
 # tests (cargo test) on the newest toolchain and on the oldest supported one,
 # the C++ unit tests built for Windows and run under Wine,
-# a short fuzzing run and one pass of the clean-build bench. Installs what a
-# fresh Debian machine lacks.
+# a short fuzzing run, one pass of the clean-build bench and the quick budget
+# bench. Installs what a fresh Debian machine lacks.
 #
 #   scripts/test.sh            everything
 #   SKIP_SLOW=1 scripts/test.sh   without the sanitized C++ unit tests, the Windows build, fuzzing and MSRV run
@@ -163,6 +163,9 @@ if [ "${SKIP_SLOW:-0}" != 1 ]; then
     # that every crate of the bench builds and the report is written; the
     # figures of a single run on a shared machine are not the bench's.
     BENCH_RUNS=1 bench/clean_build.sh >/dev/null
+
+    step "The budget per step of a clean build, in CPU time (bench/budget.sh --quick)"
+    bench/budget.sh --quick
 
     # Debian's rustc is the oldest toolchain the crate supports; a newer one
     # (rustup's) stays first on PATH for everything else. Without a newer one

@@ -128,7 +128,7 @@ unit 0 #include "@SRC/a.cpp"
 unit 0 #include "@SRC/sub/b.cpp"
 !unit 1
 
-== many jobs: still at most two units
+== many jobs: no more units than sources
 env NUM_JOBS=16
 run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_0.cpp -o @OUT/abaq_core_unity_0.o
 run c++ $GNU -O0 -I@SRC -fno-lto -c @OUT/abaq_core_unity_1.cpp -o @OUT/abaq_core_unity_1.o
@@ -559,6 +559,111 @@ while IFS= read -r line; do
     esac
 done <<<"$CASES"
 run_case
+
+# ---- cargo's jobserver ----------------------------------------------------
+
+# Four units of equal size, each compiled by a fake that takes 0.4 s and logs
+# when it ran; the script runs with NUM_JOBS=4 and a jobserver (a pipe passed
+# as R,W or a fifo) holding some tokens, one more coming during the build in
+# one case. Checks how many compilers ran at once (a token that comes while
+# the only compiler runs is taken when it ends, so that two run from then on),
+# and that every token is back in the jobserver afterwards, byte for byte.
+JOBS_PKG=$WORK/jobs_pkg
+mkdir -p "$JOBS_PKG/src"
+for n in 1 2 3 4; do
+    printf 'int f%s() { return %s; }\n' $n $n >"$JOBS_PKG/src/s$n.cpp"
+    echo "s$n.cpp" >>"$JOBS_PKG/src/core_sources.txt"
+done
+cat >"$BIN/slow-c++" <<'EOF2'
+#!/bin/sh
+# Logs "<start ns> <end ns>" to $SLOW_LOG around 0.4 s; fails on $FAKE_FAIL.
+start=$(date +%s%N)
+sleep 0.4
+prev=
+for arg in "$@"; do [ "$prev" = -o ] && : >"$arg"; prev=$arg; done
+echo "$start $(date +%s%N)" >>"$SLOW_LOG"
+case "$*" in *"${FAKE_FAIL:-no failure}"*) exit 1 ;; esac
+exit 0
+EOF2
+chmod +x "$BIN/slow-c++"
+python3 - "$WORK/build_script" "$JOBS_PKG" "$BIN" "$WORK/jobs" <<'PY' || FAILED=1
+import os, subprocess, sys, threading, time
+
+script, pkg, bin_dir, work = sys.argv[1:]
+# name, jobserver (None, "pipe", "fifo"), tokens at the start, seconds after
+# which one more comes (or None), a unit that fails, most compilers at once
+CASES = [
+    ("no jobserver: as many as NUM_JOBS", None, 0, None, None, 4),
+    ("a pipe with no token: one at a time", "pipe", 0, None, None, 1),
+    ("a pipe with one token: two at once", "pipe", 1, None, None, 2),
+    ("a pipe with three tokens: four at once", "pipe", 3, None, None, 4),
+    ("more tokens than units: no more than the units", "pipe", 6, None, None, 4),
+    ("a fifo with two tokens: three at once", "fifo", 2, None, None, 3),
+    ("a token that comes during a compile", "pipe", 0, 0.2, None, 2),
+    ("a failing unit: the tokens still go back", "pipe", 2, None, "unity_1", 3),
+]
+failed = False
+for number, (name, form, tokens, late, failing, most) in enumerate(CASES):
+    problems = []
+    out = os.path.join(work, str(number))
+    os.makedirs(out)
+    log = os.path.join(out, "slow.log")
+    env = {"PATH": bin_dir + ":/usr/bin:/bin", "OUT_DIR": out, "CARGO_MANIFEST_DIR": pkg,
+           "TARGET": "x86_64-unknown-linux-gnu", "HOST": "x86_64-unknown-linux-gnu",
+           "CARGO_CFG_TARGET_ENV": "gnu", "OPT_LEVEL": "0", "NUM_JOBS": "4",
+           "CXX": "slow-c++", "AR": "ar", "SLOW_LOG": log}
+    if failing:
+        env["FAKE_FAIL"] = failing
+    given = b"+-*/=%&^"[:tokens] + (b"L" if late is not None else b"")
+    pass_fds = ()
+    if form == "pipe":
+        read, write = os.pipe()
+        reader = read
+        pass_fds = (read, write)
+        env["CARGO_MAKEFLAGS"] = "-j --jobserver-fds=%d,%d --jobserver-auth=%d,%d" % (read, write, read, write)
+    elif form == "fifo":
+        fifo = os.path.join(out, "fifo")
+        os.mkfifo(fifo)
+        reader = write = os.open(fifo, os.O_RDWR)
+        env["CARGO_MAKEFLAGS"] = "-j --jobserver-auth=fifo:" + fifo
+    if form:
+        os.write(write, given[:tokens])
+    timer = None
+    if late is not None:
+        timer = threading.Timer(late, os.write, (write, b"L"))
+        timer.start()
+    run = subprocess.run([script], env=env, pass_fds=pass_fds, capture_output=True, timeout=60)
+    if timer:
+        timer.join()
+    spans = sorted(tuple(int(x) for x in line.split()) for line in open(log))
+    at_once = max(sum(1 for s, e in spans if s <= start < e) for start, _ in spans)
+    if len(spans) != 4:
+        problems.append("%d compiles, expected 4" % len(spans))
+    if at_once != most:
+        problems.append("%d compilers at once, expected %d" % (at_once, most))
+    if run.returncode != (1 if failing else 0):
+        problems.append("exit status %d" % run.returncode)
+    if failing and b"compiling the C++ core failed" not in run.stderr:
+        problems.append("no failure message")
+    if form:
+        os.set_blocking(reader, False)
+        back = b""
+        try:
+            while True:
+                back += os.read(reader, 16)
+        except BlockingIOError:
+            pass
+        if sorted(back) != sorted(given):
+            problems.append("the jobserver holds %r afterwards, expected %r" % (back, given))
+    for problem in problems:
+        print("FAIL: jobserver: %s: %s" % (name, problem))
+        failed = True
+    if problems:
+        print("--- stderr:\n" + run.stderr.decode())
+if not failed:
+    print("build script: all %d jobserver cases passed" % len(CASES))
+sys.exit(1 if failed else 0)
+PY
 
 [ $FAILED = 0 ] && echo "build script: all $COUNT cases passed"
 exit $FAILED
