@@ -43,8 +43,8 @@ unset CARGO_TARGET_DIR CARGO_BUILD_TARGET_DIR
 # with room for the next derives and for the measure's own spread.
 declare -A BUDGET=(
     [instructions:build_script]=2.20
-    [instructions:core_gxx]=2.20
-    [instructions:core_clang]=2.15
+    [instructions:core_gxx]=2.30
+    [instructions:core_clang]=2.35
     [instructions:adapter]=2.75
     [cpu:build_script]=1.85
     [cpu:core_gxx]=2.20

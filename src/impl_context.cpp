@@ -5,6 +5,29 @@
 namespace abaq {
 namespace {
 
+// The names that the generated code binds: parameters, locals and closure
+// arguments, each with what it becomes in an item whose own names it would
+// meet. A tuple or unit struct and a const parameter are in scope where the
+// item's impls stand, and a binding cannot shadow them (E0530): an item
+// named `n`, or with a `const n: usize`, gets `abaq_n` for `n` and the like
+// for every other name here. (A user's item elsewhere in scope of such a name
+// still clashes: no stable span hides an item from a binding.) A generated
+// name missing here is a fault of the core (`local_name`).
+struct LocalName {
+    Str plain;
+    Str renamed;
+};
+// clang-format off
+constexpr LocalName local_names[] = {
+    {"n", "abaq_n"},         {"x", "abaq_x"},         {"y", "abaq_y"},
+    {"s", "abaq_s"},         {"radix", "abaq_radix"}, {"a", "abaq_a"},
+    {"b", "abaq_b"},         {"other", "abaq_other"}, {"base", "abaq_base"},
+    {"v", "abaq_v"},         {"exp", "abaq_exp"},     {"iter", "abaq_iter"},
+    {"field", "abaq_field"}, {"values", "abaq_values"}, {"index", "abaq_index"},
+    {"value", "abaq_value"},
+};
+// clang-format on
+
 // `0` of `self.0`.
 const Template& first_field() {
     static const StaticTemplate zero{"0"};

@@ -81,30 +81,9 @@ struct ImplOptions {
 //                                                     `.map(|x| M { value: x })`
 //     struct L<U>(f64, PhantomData<U>)  `self.0`      `L(v, ::core::marker::PhantomData)`
 //                                                     `.map(|x| L(x, ::core::marker::PhantomData))`
-// The names that the generated code binds: parameters, locals and closure
-// arguments, each with what it becomes in an item whose own names it would
-// meet. A tuple or unit struct and a const parameter are in scope where the
-// item's impls stand, and a binding cannot shadow them (E0530): an item
-// named `n`, or with a `const n: usize`, gets `abaq_n` for `n` and the like
-// for every other name here. (A user's item elsewhere in scope of such a name
-// still clashes: no stable span hides an item from a binding.) A generated
-// name missing here is a fault of the core (`local_name`).
-struct LocalName {
-    Str plain;
-    Str renamed;
-};
-// clang-format off
-inline constexpr LocalName local_names[] = {
-    {"n", "abaq_n"},         {"x", "abaq_x"},         {"y", "abaq_y"},
-    {"s", "abaq_s"},         {"radix", "abaq_radix"}, {"a", "abaq_a"},
-    {"b", "abaq_b"},         {"other", "abaq_other"}, {"base", "abaq_base"},
-    {"v", "abaq_v"},         {"exp", "abaq_exp"},     {"iter", "abaq_iter"},
-    {"field", "abaq_field"}, {"values", "abaq_values"}, {"index", "abaq_index"},
-    {"value", "abaq_value"},
-};
-// clang-format on
-
-// The spelling of the generated name `plain`, renamed or not.
+// The spelling of `plain`, a name that the generated code binds (a
+// parameter, a local, a closure argument: `n`, `other`, `field`, …), renamed
+// or not (impl_context.cpp lists them, each with its renamed spelling).
 Str local_name(Str plain, bool renamed);
 
 class ImplContext {

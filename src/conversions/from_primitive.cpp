@@ -136,7 +136,8 @@ void enum_form(const ImplContext& context, Out& out) {
     // The comparison is made in i128, which holds every value of both
     // parameter types and of every 64-bit representation, so a number never
     // matches a variant whose value it only equals after wrapping.
-    static const StaticTemplate widened{"#n as i128"};
+    static const StaticTemplate widened{"n as i128"};
+    static const StaticTemplate widened_renamed{"abaq_n as i128"};
 
     // The comparisons, written once: they stand in both methods.
     const std::uint32_t variants = item.data.variants.size();
