@@ -54,7 +54,7 @@ class ItemWriter {
         out += pick({"S", "Name", "r#Type", "r#match", "_",
                      "\xC3\x9C"
                      "ber",
-                     "S2", "Self"});
+                     "S2", "Self", "n", "r#other"});
         generics(out);
         if (shape <= 2) {  // tuple struct, mostly newtypes
             const int fields = fdp_.ConsumeBool() ? fdp_.ConsumeIntegralInRange(0, 3) : 1;
@@ -240,8 +240,8 @@ class ItemWriter {
         for (int i = 0; i < n; ++i) {
             if (i) out += ", ";
             out += pick({"T", "«'a»", "«'a»: «'b» + «'c»", "T: «Clone» + «'a»", "T = «u8»",
-                         "const N: «usize»", "const N: usize = «3»", "const N: i8 = «-1»",
-                         "const N: u8 = «{ 1 + 2 }»", "T: ?«Sized»",
+                         "const N: «usize»", "const N: usize = «3»", "const x: usize",
+                         "const N: i8 = «-1»", "const N: u8 = «{ 1 + 2 }»", "T: ?«Sized»",
                          "T: for<«'a»> «Fn(&«'a» «u8») -> «u8»»", "#[«cfg(x)»] T",
                          "T: «Iterator<Item = «u8»>»", "T: Tr<Assoc<«'a»> = «u8»>",
                          "T: ~const «Tr»", "T: Tr<«N»>", "U: «Into<«T»>» + «'a»"});

@@ -143,7 +143,8 @@ void enum_form(const ImplContext& context, Out& out) {
     const std::uint32_t variants = item.data.variants.size();
     Out body;
     const Ident n = context.local("n");
-    comparisons(context, emit([&](Out& o) { widened.expand(o, {{"n", n}}); }), Ident{"i128"}, body);
+    comparisons(context, (context.renames_locals() ? widened_renamed : widened).get(),
+                Ident{"i128"}, body);
     out.reserve_more(2 * body.size() + 128, 2 * body.text().size() + 512);  // and the methods
     // With no clause the parameter is never read.
     const Ident param = variants == 0 ? Ident{"_"} : n;
