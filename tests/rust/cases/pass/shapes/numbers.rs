@@ -94,25 +94,21 @@ pub struct Meters<U> {
     unit: PhantomData<U>,
 }
 
-// The float newtypes copy for every unit (the standard derives would ask
-// `U: Copy`).
+// The generic float newtype copies for every unit (the standard derives
+// would ask `U: Copy`).
 impl<U> Clone for Meters<U> {
     fn clone(&self) -> Self {
         *self
     }
 }
 impl<U> Copy for Meters<U> {}
-impl<U> Clone for Length<U> {
-    fn clone(&self) -> Self {
-        *self
-    }
-}
-impl<U> Copy for Length<U> {}
 
-#[derive(PartialEq, PartialOrd, AbaqOps, Float, FloatConst, Euclid, Sum, Product)]
+// Packed, its marker of a type without traits (rustc 1.63 refuses its own
+// derives on a packed item with type parameters).
+#[derive(Clone, Copy, PartialEq, PartialOrd, AbaqOps, Float, FloatConst, Euclid, Sum, Product)]
 #[derive(Zero, One, Neg, Signed, ToPrimitive, FromPrimitive, AbaqCast, Abaq)]
 #[repr(packed)]
-pub struct Length<U>(PhantomData<U>, f32);
+pub struct Length(PhantomData<NoTraits>, f32);
 
 fn integer<T: abaq_traits::PrimInt + abaq_traits::Euclid + std::iter::Sum>(x: T) -> T {
     let total: T = [x, x].into_iter().sum();
@@ -137,5 +133,5 @@ pub fn uses() {
         value: 2.0,
         unit: PhantomData,
     });
-    float(Length::<NoTraits>(PhantomData, 2.0));
+    float(Length(PhantomData, 2.0));
 }
