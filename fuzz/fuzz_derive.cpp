@@ -131,7 +131,7 @@ void check_round_trip(const TokenStream& tokens, std::string_view what) {
 
 // Every derive through the C entry: the answer must be well-formed (the
 // adapter could rebuild it). The costlier check, the output's source
-// rendering, takes three derives of ten, in turn by input, so that most of
+// rendering, takes three derives of the list, in turn by input, so that most of
 // the time goes to the core.
 void run_derives(const TokenStream& tokens, bool utf8, std::string_view context) {
     const InputRecords in = flatten(tokens);
