@@ -419,6 +419,27 @@ fn derive_lists_miss(text: &str, rows: &[Row]) -> Option<String> {
     }
 }
 
+/// `source`, the text of the case `file`, with each `//~ INCLUDE file` line
+/// replaced by the text of that file (beside the case, or a path from it).
+fn with_includes(file: &Path, source: &str) -> Result<String, String> {
+    let mut text = String::with_capacity(source.len());
+    for line in source.lines() {
+        match line.strip_prefix("//~ INCLUDE ") {
+            Some(included) => {
+                let path = file.with_file_name(included.trim());
+                let part = fs::read_to_string(&path)
+                    .map_err(|e| format!("INCLUDE {}: {}", path.display(), e))?;
+                text.push_str(&part);
+            }
+            None => {
+                text.push_str(line);
+                text.push('\n');
+            }
+        }
+    }
+    Ok(text)
+}
+
 /// Reads a case file and expands it into its compilations for `toolchain`;
 /// for the one built with `-C panic=abort`, only if the file asks for it.
 fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Vec<Case>, String> {
@@ -429,22 +450,7 @@ fn expand(file: &Path, expect_failure: bool, toolchain: &Toolchain) -> Result<Ve
         .display()
         .to_string();
     let fault = |what: &str| format!("{}: {}", name, what);
-    // `//~ INCLUDE file` lines stand for the file's text, read once.
-    let mut text = String::with_capacity(source.len());
-    for line in source.lines() {
-        match line.strip_prefix("//~ INCLUDE ") {
-            Some(included) => {
-                let path = file.with_file_name(included.trim());
-                let part = fs::read_to_string(&path)
-                    .map_err(|e| fault(&format!("INCLUDE {}: {}", path.display(), e)))?;
-                text.push_str(&part);
-            }
-            None => {
-                text.push_str(line);
-                text.push('\n');
-            }
-        }
-    }
+    let text = with_includes(file, &source).map_err(|e| fault(&e))?;
     let rows = derive_list();
     if let Some(missing) = derive_lists_miss(&text, &rows) {
         return Err(fault(&missing));
@@ -945,7 +951,10 @@ fn derives_left_out_alone_are_derived_with_their_company() {
         if !alone {
             continue;
         }
-        let numbers = fs::read_to_string(dir.join("numbers.rs")).unwrap_or_default();
+        let numbers_file = dir.join("numbers.rs");
+        let numbers = fs::read_to_string(&numbers_file)
+            .map(|source| with_includes(&numbers_file, &source).expect("its includes"))
+            .unwrap_or_default();
         for (name, why) in NOT_ALONE {
             if !numbers.contains(&format!("{},", name)) {
                 problems.push(format!(
