@@ -32,89 +32,32 @@ macro_rules! field {
     )*};
 }
 
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    PartialEq,
-    Eq,
-    PartialOrd,
-    Ord,
-    Zero,
-    One,
-    Abaq,
-    AbaqOps,
-    AbaqCast,
-    ToPrimitive,
-    Bounded,
-    BitOps,
-    BitAssignOps,
-    CheckedOps,
-    SaturatingOps,
-    WrappingOps,
-    Euclid,
-    Sum,
-    Product,
-    PrimInt,
-    FromPrimitive,
-    Unsigned,
-)]
-struct Id(u32);
+/// The integer derives, and the standard ones that `PrimInt` asks for, on
+/// each item.
+macro_rules! integer_newtype {
+    ($($item:item)*) => {$(
+        #[derive(
+            Debug, Clone, Copy, PartialEq, Eq, PartialOrd, Ord, Zero, One, Abaq, AbaqOps,
+            AbaqCast, ToPrimitive, Bounded, BitOps, BitAssignOps, CheckedOps, SaturatingOps,
+            WrappingOps, Euclid, Sum, Product, PrimInt,
+        )]
+        $item
+    )*};
+}
 
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    PartialEq,
-    Eq,
-    PartialOrd,
-    Ord,
-    Zero,
-    One,
-    Abaq,
-    AbaqOps,
-    AbaqCast,
-    ToPrimitive,
-    Bounded,
-    BitOps,
-    BitAssignOps,
-    CheckedOps,
-    SaturatingOps,
-    WrappingOps,
-    Euclid,
-    Sum,
-    Product,
-    PrimInt,
-)]
-struct Wrap<T>(T);
+integer_newtype! {
+    #[derive(FromPrimitive, Unsigned)]
+    struct Id(u32);
+}
 
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    PartialEq,
-    Eq,
-    PartialOrd,
-    Ord,
-    Zero,
-    One,
-    Abaq,
-    AbaqOps,
-    AbaqCast,
-    ToPrimitive,
-    Bounded,
-    BitOps,
-    BitAssignOps,
-    CheckedOps,
-    SaturatingOps,
-    WrappingOps,
-    Euclid,
-    Sum,
-    Product,
-    PrimInt,
-)]
-#[repr(packed)]
-struct Packed(i64);
+integer_newtype! {
+    struct Wrap<T>(T);
+}
+
+integer_newtype! {
+    #[repr(packed)]
+    struct Packed(i64);
+}
 
 /// A generic packed newtype: the derives that borrow the field read a copy.
 #[derive(
@@ -177,91 +120,22 @@ struct Unaligned(f32);
 // those are of a type without traits).
 struct NoTraits;
 
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    PartialEq,
-    Eq,
-    PartialOrd,
-    Ord,
-    Zero,
-    One,
-    Abaq,
-    AbaqOps,
-    AbaqCast,
-    ToPrimitive,
-    Bounded,
-    BitOps,
-    BitAssignOps,
-    CheckedOps,
-    SaturatingOps,
-    WrappingOps,
-    Euclid,
-    Sum,
-    Product,
-    PrimInt,
-)]
-struct IdNamed {
-    value: u32,
+integer_newtype! {
+    struct IdNamed {
+        value: u32,
+    }
 }
 
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    PartialEq,
-    Eq,
-    PartialOrd,
-    Ord,
-    Zero,
-    One,
-    Abaq,
-    AbaqOps,
-    AbaqCast,
-    ToPrimitive,
-    Bounded,
-    BitOps,
-    BitAssignOps,
-    CheckedOps,
-    SaturatingOps,
-    WrappingOps,
-    Euclid,
-    Sum,
-    Product,
-    PrimInt,
-)]
-struct WrapMarked<T>(PhantomData<NoTraits>, T);
+integer_newtype! {
+    struct WrapMarked<T>(PhantomData<NoTraits>, T);
+}
 
-#[derive(
-    Debug,
-    Clone,
-    Copy,
-    PartialEq,
-    Eq,
-    PartialOrd,
-    Ord,
-    Zero,
-    One,
-    Abaq,
-    AbaqOps,
-    AbaqCast,
-    ToPrimitive,
-    Bounded,
-    BitOps,
-    BitAssignOps,
-    CheckedOps,
-    SaturatingOps,
-    WrappingOps,
-    Euclid,
-    Sum,
-    Product,
-    PrimInt,
-)]
-#[repr(packed)]
-struct PackedNamed {
-    value: i64,
-    unit: PhantomData<NoTraits>,
+integer_newtype! {
+    #[repr(packed)]
+    struct PackedNamed {
+        value: i64,
+        unit: PhantomData<NoTraits>,
+    }
 }
 
 #[derive(
