@@ -181,53 +181,59 @@ pub mod named {
 // Newtypes whose own names are those the generated code binds (as in
 // `own_names.rs`), with every derive: integer and float, plain and packed,
 // and a const parameter of each name.
+macro_rules! integer_derives {
+    ($($item:item)*) => {$(
+        #[derive(
+            Clone, Copy, PartialEq, Eq, PartialOrd, Ord, abaq_derive::Zero, abaq_derive::One,
+            abaq_derive::Abaq, abaq_derive::AbaqOps, abaq_derive::AbaqAssignOps,
+            abaq_derive::AbaqCast, abaq_derive::ToPrimitive, abaq_derive::FromPrimitive,
+            abaq_derive::Bounded, abaq_derive::BitOps, abaq_derive::BitAssignOps,
+            abaq_derive::CheckedOps, abaq_derive::SaturatingOps, abaq_derive::WrappingOps,
+            abaq_derive::Euclid, abaq_derive::Sum, abaq_derive::Product, abaq_derive::PrimInt,
+            abaq_derive::Unsigned,
+        )]
+        $item
+    )*};
+}
+
+macro_rules! float_derives {
+    ($($item:item)*) => {$(
+        #[derive(
+            Clone, Copy, PartialEq, PartialOrd, abaq_derive::Zero, abaq_derive::One,
+            abaq_derive::AbaqOps, abaq_derive::Neg, abaq_derive::Signed, abaq_derive::Float,
+            abaq_derive::FloatConst, abaq_derive::Bounded, abaq_derive::Euclid, abaq_derive::Sum,
+            abaq_derive::Product, abaq_derive::ToPrimitive, abaq_derive::FromPrimitive,
+            abaq_derive::AbaqCast, abaq_derive::Abaq,
+        )]
+        $item
+    )*};
+}
+
 macro_rules! own_names {
     ($($name:ident)*) => {$(
         pub mod $name {
-            use abaq_derive::*;
-
-            #[derive(
-                Clone, Copy, PartialEq, Eq, PartialOrd, Ord, Zero, One, Abaq, AbaqOps,
-                AbaqAssignOps, AbaqCast, ToPrimitive, FromPrimitive, Bounded, BitOps,
-                BitAssignOps, CheckedOps, SaturatingOps, WrappingOps, Euclid, Sum, Product,
-                PrimInt, Unsigned,
-            )]
-            pub struct $name(pub u32);
+            integer_derives! {
+                pub struct $name(pub u32);
+            }
 
             pub mod packed {
-                use abaq_derive::*;
-
-                #[derive(
-                    Clone, Copy, PartialEq, Eq, PartialOrd, Ord, Zero, One, Abaq, AbaqOps,
-                    AbaqAssignOps, AbaqCast, ToPrimitive, FromPrimitive, Bounded, BitOps,
-                    BitAssignOps, CheckedOps, SaturatingOps, WrappingOps, Euclid, Sum, Product,
-                    PrimInt, Unsigned,
-                )]
-                #[repr(packed)]
-                pub struct $name(pub i64);
+                integer_derives! {
+                    #[repr(packed)]
+                    pub struct $name(pub i64);
+                }
             }
 
             pub mod float {
-                use abaq_derive::*;
-
-                #[derive(
-                    Clone, Copy, PartialEq, PartialOrd, Zero, One, AbaqOps, Neg, Signed, Float,
-                    FloatConst, Bounded, Euclid, Sum, Product, ToPrimitive, FromPrimitive,
-                    AbaqCast, Abaq,
-                )]
-                pub struct $name(pub f64);
+                float_derives! {
+                    pub struct $name(pub f64);
+                }
             }
 
             pub mod generic {
-                use abaq_derive::*;
-
-                #[derive(
-                    Clone, Copy, PartialEq, PartialOrd, Zero, One, AbaqOps, Neg, Signed, Float,
-                    FloatConst, Bounded, Euclid, Sum, Product, ToPrimitive, FromPrimitive,
-                    AbaqCast, Abaq,
-                )]
-                pub struct Meters<const $name: usize> {
-                    pub value: f64,
+                float_derives! {
+                    pub struct Meters<const $name: usize> {
+                        pub value: f64,
+                    }
                 }
             }
         }
