@@ -297,10 +297,22 @@ TIMINGS=$DIR/timings.txt
 # BENCH_SWEEP_ONLY=1: the sweep alone (with --sweep), no clean builds of the
 # crates above.
 if [ "${BENCH_SWEEP_ONLY:-0}" != 1 ]; then
+# The 2,000-derive crate uses every derive of this tree: a base revision
+# that lacks some of them cannot build it, and is then measured on the small
+# crate only.
+BUILT_MANY=""
 for c in $CRATES $MANY; do
-    (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1 &&
-        CXX=${CXX_OF[$c]} "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" --quiet) || die "$c does not build"
+    if (cd "$DIR/$c" && cargo generate-lockfile --offline >/dev/null 2>&1 &&
+        CXX=${CXX_OF[$c]} "${PIN[@]}" cargo build --offline -j "$BENCH_JOBS" --quiet >"$DIR/$c.log" 2>&1); then
+        case " $MANY " in *" $c "*) BUILT_MANY="$BUILT_MANY $c" ;; esac
+    else
+        case $c in
+        many_base*) log "$c does not build (the base lacks derives of this tree): skipped" ;;
+        *) cat "$DIR/$c.log" >&2 && die "$c does not build" ;;
+        esac
+    fi
 done
+MANY=$BUILT_MANY
 
 # hyperfine: clean builds, interleaved per run so that load changes hit every
 # crate alike; medians from its JSON.

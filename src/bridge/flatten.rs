@@ -55,7 +55,12 @@ impl Flattened {
                     let bytes = flat.text.as_bytes();
                     if bytes.len() >= start + 2 && bytes[start] == b'r' && bytes[start + 1] == b'#'
                     {
-                        flat.text.replace_range(start..start + 2, "");
+                        // Two calls of std's own compiled `remove` rather
+                        // than a range replacement, which rustc would
+                        // instantiate here (its splice and drain) at every
+                        // build; the tail moved is the identifier alone.
+                        flat.text.remove(start);
+                        flat.text.remove(start);
                         flat.record(RAW_IDENT, 0, id, start);
                     } else {
                         flat.record(IDENT, 0, id, start);
