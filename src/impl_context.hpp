@@ -104,6 +104,10 @@ class ImplContext {
     // Whether the newtype's fields are braced: its templates are the braced
     // ones (`#Name { #Before … #After }`).
     bool braced() const noexcept { return checked_.shape.braced; }
+    // Whether the newtype is a tuple struct of one field (no markers).
+    bool single_field() const noexcept {
+        return checked_.newtype && checked_.shape.is_tuple_of_one();
+    }
     // Whether the methods read the field through a copy (a packed item of a
     // derive that borrows the field, `FieldRead::copies`).
     bool copies_field() const noexcept { return field_.copies; }

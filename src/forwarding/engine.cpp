@@ -234,10 +234,27 @@ void local(Text& text, Str name, const Form& form) {
     text << local_name(name, form.renamed);
 }
 
-// One of the texts above, each `$name` in it a generated name.
+// The shape's placeholders as a tuple struct of one field writes them.
+struct SingleField {
+    Str placeholder;
+    Str text;
+};
+constexpr SingleField single_field[] = {
+    {"#Field", "0"}, {"#Before ", ""}, {" #After", ""}, {"#Wrap", "#Name"}};
+
+// One of the texts above, each `$name` in it a generated name, and the
+// shape's placeholders written in for a tuple of one field.
 void put(Text& text, const char* piece, const Form& form) {
     const Str s = c_str(piece);
     for (std::size_t i = 0; i < s.size();) {
+        const SingleField* single = nullptr;
+        for (const SingleField& f : single_field)
+            if (form.single && starts_with(s.from(i), f.placeholder)) single = &f;
+        if (single != nullptr) {
+            text << single->text;
+            i += single->placeholder.size();
+            continue;
+        }
         if (s[i] != '$') {
             text << s[i++];
             continue;
@@ -409,8 +426,8 @@ void derive(const Item& item, const Host& host, const DeriveTable& table, Out& o
 
 void write(ImplContext& context, const DeriveTable& table, Out& out,
            std::initializer_list<Arg> args) {
-    const LexedDerive& impls =
-        lexed(table, Form{context.copies_field(), context.braced(), context.renames_locals()});
+    const LexedDerive& impls = lexed(table, Form{context.copies_field(), context.braced(),
+                                                 context.renames_locals(), context.single_field()});
     // The impls of one derive share its wrapper.
     context.write(out, [&](Out& o) {
         for (std::size_t i = 0; i < table.count; ++i) {

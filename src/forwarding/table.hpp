@@ -117,11 +117,16 @@ struct DeriveTable {
 
 // The forms a table's texts take, by the item: a packed item's field read
 // through copies, braced fields (`#Name { … }`), and the generated names
-// renamed where the item's own names meet them (`local_names`).
+// renamed where the item's own names meet them (`local_names`), and the
+// shape's parts written in where the newtype is a tuple of one field.
 struct Form {
     bool packed = false;
     bool braced = false;
     bool renamed = false;
+    // A tuple struct of one field, the common newtype: its texts name the
+    // field `0` and the constructor `#Name` themselves, with no placeholder
+    // of the shape's to expand.
+    bool single = false;
 };
 
 // The most impls of one derive.

@@ -365,7 +365,7 @@ class Slots {
 
     const LexedDerive& get(std::size_t t, const DeriveTable& table, Form form) {
         Slot& slot = slots_[t * forms + (form.packed ? 1 : 0) + (form.braced ? 2 : 0) +
-                            (form.renamed ? 4 : 0)];
+                            (form.renamed ? 4 : 0) + (form.single ? 8 : 0)];
         if (slot.once.begin()) {
             try {
                 slot.lexed = new LexedDerive(table, form);
@@ -383,7 +383,7 @@ class Slots {
         OnceFlag once;
         const LexedDerive* lexed = nullptr;
     };
-    static constexpr std::size_t forms = 8;
+    static constexpr std::size_t forms = 16;
     // NOLINTNEXTLINE(cppcoreguidelines-avoid-c-arrays): one per form of each table
     Slot slots_[most_tables * forms];
 };
