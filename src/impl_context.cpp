@@ -56,19 +56,26 @@ void label(Out& out, const Item& item, const Field& field) {
     out.punct(':');
 }
 
+// Whether `word` is one of the generated names.
+bool is_local_name(Str word) noexcept {
+    for (const LocalName& local : local_names)
+        if (word == local.plain) return true;
+    return false;
+}
+
 // Whether a name that `item` puts in scope where its impls stand, and that
 // a binding cannot shadow, is one of the generated ones: the item's own as a
-// tuple or unit struct, or a const parameter's.
+// tuple or unit struct, or a const parameter's. (A raw identifier's text is
+// its word: `r#n` is `n`.)
 bool meets_local_names(const Item& item) {
-    const bool names_a_value =
-        item.data.kind == Data::Kind::Struct && item.data.fields.kind != Fields::Kind::Named;
-    for (const LocalName& local : local_names) {
-        if (names_a_value && item.tape->is_word(item.ident, local.plain)) return true;
-        for (const GenericParam& p : item.params_of(item.generics)) {
-            if (p.kind == GenericParam::Kind::Const &&
-                item.tape->is_word(p.name.begin, local.plain))
-                return true;
-        }
+    const Tape& tape = *item.tape;
+    if (item.data.kind == Data::Kind::Struct && item.data.fields.kind != Fields::Kind::Named &&
+        is_local_name(tape.text(item.ident)))
+        return true;
+    if (item.generics.list.size() == 0) return false;
+    for (const GenericParam& p : item.params_of(item.generics)) {
+        if (p.kind == GenericParam::Kind::Const && is_local_name(tape.text(p.name.begin)))
+            return true;
     }
     return false;
 }

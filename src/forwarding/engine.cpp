@@ -420,7 +420,11 @@ void unknown_table() {
 
 void derive(const Item& item, const Host& host, const DeriveTable& table, Out& out,
             std::initializer_list<Arg> args) {
-    ImplContext context(item, host, lexed(table, Form{}).options());
+    // The options are the same in every form: those of the most common one,
+    // a tuple of one field, which the item most likely needs too.
+    Form common;
+    common.single = true;
+    ImplContext context(item, host, lexed(table, common).options());
     write(context, table, out, args);
 }
 
