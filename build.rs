@@ -158,7 +158,7 @@ fn main() {
     // output of a failed one (which cargo shows) is then the message alone.
     cargo("rerun-if-changed=", "build.rs");
     cargo("rerun-if-changed=", join(src_dir, SOURCE_LIST));
-    let mut items = sources.items();
+    let mut items = sources.paths.items();
     while let Some(source) = items.next() {
         cargo("rerun-if-changed=", source);
     }

@@ -80,7 +80,7 @@ script_command() {
 
 # ---- the core and the reference -------------------------------------------
 {
-    sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$REPO/src/core_sources.txt" |
+    awk '!/^[[:space:]]*(#|$)/ {print $1}' "$REPO/src/core_sources.txt" |
         sed "s|^|#include \"$REPO/src/|; s|\$|\"|"
 } >"$OUT/core.cpp"
 OPT=$(core_opt_level)

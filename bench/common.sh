@@ -114,7 +114,7 @@ core_driver() {
         log "building the core driver at $opt"
         local unity=$dir/core_unity.cpp
         {
-            grep -v '^[[:space:]]*\(#\|$\)' "$REPO/src/core_sources.txt" |
+            awk '!/^[[:space:]]*(#|$)/ {print $1}' "$REPO/src/core_sources.txt" |
                 sed "s|^|#include \"$REPO/src/|; s|\$|\"|"
             # The text side: the driver lexes its items and uses the text host.
             for f in "$REPO"/tools/text/*.cpp; do echo "#include \"$f\""; done

@@ -37,7 +37,7 @@ cp -r "$REPO/src" "$OUT/now/"
 # build.rs's options for GNU-style compilers.
 FLAGS=(-std=c++17 "$OPT" -fPIC -fvisibility=hidden -fvisibility-inlines-hidden -Wall -Wextra)
 
-sources_of() { sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$1/src/core_sources.txt"; }
+sources_of() { awk '!/^[[:space:]]*(#|$)/ {print $1}' "$1/src/core_sources.txt"; }
 
 # One translation unit of every source, as build.rs's unity files write them.
 for tree in base now; do

@@ -38,7 +38,7 @@ mkdir -p "$OUT"
 build_driver() {
     local tree=$1 exe=$2 cxx=$3 unity=$2.cpp
     {
-        grep -v '^[[:space:]]*\(#\|$\)' "$tree/src/core_sources.txt" | sed "s|^|#include \"$tree/src/|; s|\$|\"|"
+        awk '!/^[[:space:]]*(#|$)/ {print $1}' "$tree/src/core_sources.txt" | sed "s|^|#include \"$tree/src/|; s|\$|\"|"
         for f in "$tree"/tools/text/*.cpp; do [ -f "$f" ] && echo "#include \"$f\""; done
     } >"$unity"
     "$cxx" -std=c++20 "$OPT" -fvisibility=hidden -I"$tree/src" -I"$tree/tools" "$unity" "$tree/bench/core_driver.cpp" -o "$exe"

@@ -6,23 +6,46 @@
 /// The list of the core's sources, in `src/`.
 const SOURCE_LIST: &str = "core_sources.txt";
 
-/// Reads `src_dir/core_sources.txt`: one path per line, relative to `src_dir`;
-/// blank lines and lines starting with `#` are skipped. Returns the list of
-/// the sources' paths; fails unless it lists sources that all exist.
-fn read_source_list(src_dir: &str) -> List {
+/// The core's sources as `read_source_list` returns them: their paths, and
+/// in the same order their weights (whole numbers, as written in the list).
+struct Sources {
+    paths: List,
+    weights: List,
+}
+
+/// Reads `src_dir/core_sources.txt`: one source per line, its path relative to
+/// `src_dir` and after it its weight, the compile time it adds to a unit;
+/// blank lines and lines starting with `#` are skipped. Fails unless it lists
+/// sources that all exist, each with a weight.
+fn read_source_list(src_dir: &str) -> Sources {
     let list_path = join(src_dir, SOURCE_LIST);
     let text = match fs::read_to_string(list_path) {
         Ok(text) => keep(text),
         Err(e) => fail(&["cannot read ", list_path, ": "], &e),
     };
-    let mut sources = ListBuilder::new();
+    let mut paths = ListBuilder::new();
+    let mut weights = ListBuilder::new();
     let mut missing = Text::new("");
     let mut at = 0;
     while let Some(line) = next_line(text, &mut at) {
         if line.starts_with("#") {
             continue;
         }
-        let path = join(src_dir, line);
+        let fields = words(line);
+        let mut fields = fields.items();
+        let path = join(src_dir, fields.next().unwrap_or(""));
+        let weight = fields.next().unwrap_or("");
+        if decimal(weight).is_none() || fields.next().is_some() {
+            fail(
+                &[
+                    list_path,
+                    ": a line is a path and a weight (a whole number), not `",
+                    line,
+                    "`",
+                ],
+                &"",
+            );
+        }
         if has(path, "\"") {
             fail(&["a source path cannot be written in an #include: "], &path);
         }
@@ -30,11 +53,15 @@ fn read_source_list(src_dir: &str) -> List {
             missing.push(" ");
             missing.push(path);
         }
-        sources.push(path);
+        paths.push(path);
+        weights.push(weight);
     }
-    let sources = sources.keep();
+    let sources = Sources {
+        paths: paths.keep(),
+        weights: weights.keep(),
+    };
     let missing = missing.keep();
-    if sources.is_empty() {
+    if sources.paths.is_empty() {
         fail(&[list_path, " lists no sources"], &"");
     }
     if !missing.is_empty() {
@@ -43,8 +70,6 @@ fn read_source_list(src_dir: &str) -> List {
     sources
 }
 
-/// Registers with cargo every file under `dir` that sources include (`.h`,
-/// `.hpp`, `.inc`).
 fn watch_headers(dir: &str) {
     let entries = match fs::read_dir(dir) {
         Ok(entries) => entries,
@@ -80,39 +105,33 @@ const MAX_UNITY_FILES: usize = 4;
 /// The number of unity files: `MAX_UNITY_FILES`, or fewer when cargo runs
 /// fewer `jobs` at once (1 when unset or not a number).
 fn unit_count(jobs: &str) -> usize {
-    let mut n = 0;
-    for &b in trim(jobs).as_bytes() {
-        if !b.is_ascii_digit() {
-            return 1;
-        }
-        n = n * 10 + (b - b'0') as usize;
-        if n >= MAX_UNITY_FILES {
-            return MAX_UNITY_FILES;
-        }
-    }
-    if n == 0 {
-        1
-    } else {
-        n
+    match decimal(trim(jobs)) {
+        None | Some(0) => 1,
+        Some(n) if n >= MAX_UNITY_FILES as u64 => MAX_UNITY_FILES,
+        Some(n) => n as usize,
     }
 }
 
-/// Splits the list `sources` into at most `count` contiguous runs of nearly
-/// equal size and writes one unity file per run into `out_dir`; returns the
-/// list of the files.
+/// Splits `sources` into at most `count` contiguous runs of nearly equal
+/// weight and writes one unity file per run into `out_dir`; returns the list
+/// of the files.
 ///
-/// The runs are balanced by the sources' sizes in bytes, not by their number:
-/// the units compile in parallel, so the build waits for the slowest, and a
-/// few sources (the parser, the lexer) outweigh many small ones. Each source
-/// goes to the run in which its middle byte falls, counting the sources' bytes
-/// end to end; a run that gets no source (more runs than sources, or a source
-/// larger than a run) makes no unit, and the units are numbered from 0 as
-/// they are made.
-fn write_unity_files(out_dir: &str, sources: &List, count: usize) -> List {
+/// The units compile in parallel, so the build waits for the slowest, and
+/// the sources' compile times differ by a factor of 40 (the engine against
+/// the host's few functions); neither their number nor their size in bytes
+/// tells them apart (the derive tables are the longest source and among the
+/// cheaper ones). So each source's weight, written beside it in the list,
+/// is what it adds to a unit's compile, measured (bench/source_weights.sh).
+/// Runs stay contiguous, so that the sources of one part, which share its
+/// headers, share a unit. Each source goes to the run in which the middle of
+/// its weight falls, counting the weights end to end; a run that gets no
+/// source (more runs than sources, or a source heavier than a run) makes no
+/// unit, and the units are numbered from 0 as they are made.
+fn write_unity_files(out_dir: &str, sources: &Sources, count: usize) -> List {
     let mut total = 0;
-    let mut items = sources.items();
-    while let Some(source) = items.next() {
-        total += file_size(source);
+    let mut weights = sources.weights.items();
+    while let Some(weight) = weights.next() {
+        total += decimal(weight).unwrap_or(0);
     }
     let mut units = ListBuilder::new();
     let mut made = 0;
@@ -120,18 +139,19 @@ fn write_unity_files(out_dir: &str, sources: &List, count: usize) -> List {
         let mut text = Text::new("// Generated by build.rs: one translation unit of the core.\n");
         let mut empty = true;
         let mut before = 0;
-        items = sources.items();
-        while let Some(source) = items.next() {
-            let size = file_size(source);
-            // Twice the middle byte's offset, over twice the total size (and
-            // one, so that the last byte's run is below `count`).
-            if (2 * before + size) * count as u64 / (2 * total + 1) == run as u64 {
+        let mut paths = sources.paths.items();
+        weights = sources.weights.items();
+        while let (Some(path), Some(weight)) = (paths.next(), weights.next()) {
+            let weight = decimal(weight).unwrap_or(0);
+            // Twice the middle's offset, over twice the total weight (and
+            // one, so that the last source's run is below `count`).
+            if (2 * before + weight) * count as u64 / (2 * total + 1) == run as u64 {
                 text.push("#include \"");
-                text.push(source);
+                text.push(path);
                 text.push("\"\n");
                 empty = false;
             }
-            before += size;
+            before += weight;
         }
         if !empty {
             let mut name = Text::new("abaq_core_unity_");
@@ -144,13 +164,6 @@ fn write_unity_files(out_dir: &str, sources: &List, count: usize) -> List {
         }
     }
     units.keep()
-}
-
-fn file_size(path: &str) -> u64 {
-    match fs::metadata(path) {
-        Ok(metadata) => metadata.len(),
-        Err(_) => 0,
-    }
 }
 
 /// Writes `text` to `path` unless it already holds exactly that, so that an

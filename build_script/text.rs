@@ -213,6 +213,22 @@ fn keep(text: String) -> Kept {
     Box::leak(Box::new(text)).as_str()
 }
 
+/// The whole number written in decimal as `text`, without sign or spaces;
+/// `None` for anything else, or a number past `u64`.
+fn decimal(text: &str) -> Option<u64> {
+    if text.is_empty() {
+        return None;
+    }
+    let mut n: u64 = 0;
+    for &b in text.as_bytes() {
+        if !b.is_ascii_digit() {
+            return None;
+        }
+        n = n.checked_mul(10)?.checked_add((b - b'0') as u64)?;
+    }
+    Some(n)
+}
+
 fn push_decimal(text: &mut Text, n: usize) {
     if n >= 10 {
         push_decimal(text, n / 10);

@@ -52,7 +52,7 @@ LLVM_PROFILE_FILE=$work/profiles/replay-%p.profraw "$build/abaq_fuzz" -runs=0 "$
 sources=()
 while read -r source; do
     sources+=("src/$source")
-done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' src/core_sources.txt)
+done < <(awk '!/^[[:space:]]*(#|$)/ {print $1}' src/core_sources.txt)
 echo "inputs: $(ls "$work/corpus" | wc -l)"
 "$cov" report "$build/abaq_fuzz" -instr-profile="$work/merged.profdata" "${sources[@]}" src/*.hpp \
     src/frame/*.hpp src/frame/syntax/*.hpp src/conversions/*.hpp

@@ -44,7 +44,7 @@ cmake -S . -B build/debug -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
 tidy_files=()
 while read -r source; do
     tidy_files+=("/src/${source//./\\.}\$")
-done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' src/core_sources.txt)
+done < <(awk '!/^[[:space:]]*(#|$)/ {print $1}' src/core_sources.txt)
 tidy_files+=('/tools/text/[a-z_]*\.cpp$' '/tools/abaq_expand\.cpp$')
 # Only the findings are worth reading: drop the per-file command lines and
 # clang's counts of the warnings it suppressed.

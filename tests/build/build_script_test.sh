@@ -60,14 +60,21 @@ ln -s "$BIN/fake" "$WORK/only-cc/cc"
 
 # ---- the packages ---------------------------------------------------------
 
-# Two sources of the same size, so that two units get one each; headers at two
-# depths; files that are neither.
+# Two sources of the same weight, so that two units get one each; headers at
+# two depths; files that are neither.
 mkdir -p "$PKG/src/sub" "$WORK/missing/src" "$WORK/empty/src"
-printf '# The sources.\n\n  a.cpp  \n# sub/old.cpp\nsub/b.cpp\n' >"$PKG/src/core_sources.txt"
+printf '# The sources.\n\n  a.cpp  5 \n# sub/old.cpp\nsub/b.cpp\t5\n' >"$PKG/src/core_sources.txt"
 printf 'int a() { return 1; }\n' >"$PKG/src/a.cpp"
 printf 'int b() { return 2; }\n' >"$PKG/src/sub/b.cpp"
 touch "$PKG/src/a.hpp" "$PKG/src/sub/c.inc" "$PKG/src/sub/d.h" "$PKG/src/notes.txt" "$PKG/src/lib.rs"
-printf 'gone.cpp\n' >"$WORK/missing/src/core_sources.txt"
+printf 'gone.cpp 1\n' >"$WORK/missing/src/core_sources.txt"
+# Weights that the sizes contradict: the longest source is the lightest.
+mkdir -p "$WORK/weighed/src" "$WORK/unweighed/src"
+printf 'big.cpp 1\nx.cpp 10\ny.cpp 10\n' >"$WORK/weighed/src/core_sources.txt"
+head -c 20000 /dev/zero | tr '\0' ' ' >"$WORK/weighed/src/big.cpp"
+touch "$WORK/weighed/src/x.cpp" "$WORK/weighed/src/y.cpp"
+printf 'a.cpp\n' >"$WORK/unweighed/src/core_sources.txt"
+touch "$WORK/unweighed/src/a.cpp"
 printf '# nothing yet\n' >"$WORK/empty/src/core_sources.txt"
 
 # ---- the cases ------------------------------------------------------------
@@ -423,6 +430,19 @@ err @WORK/missing/src/core_sources.txt lists sources that do not exist: @WORK/mi
 env CARGO_MANIFEST_DIR=@WORK/empty
 exit 1
 err @WORK/empty/src/core_sources.txt lists no sources
+
+== the units split by the sources' weights, not their sizes
+env CARGO_MANIFEST_DIR=@WORK/weighed
+unit 0 #include "@WORK/weighed/src/big.cpp"
+unit 0 #include "@WORK/weighed/src/x.cpp"
+unit 1 #include "@WORK/weighed/src/y.cpp"
+!unit 2
+
+== a source without its weight
+env CARGO_MANIFEST_DIR=@WORK/unweighed
+exit 1
+err @WORK/unweighed/src/core_sources.txt: a line is a path and a weight (a whole number), not \`a.cpp\`
+!ran $GNU
 EOF
 )
 
@@ -572,7 +592,7 @@ JOBS_PKG=$WORK/jobs_pkg
 mkdir -p "$JOBS_PKG/src"
 for n in 1 2 3 4; do
     printf 'int f%s() { return %s; }\n' $n $n >"$JOBS_PKG/src/s$n.cpp"
-    echo "s$n.cpp" >>"$JOBS_PKG/src/core_sources.txt"
+    echo "s$n.cpp 1" >>"$JOBS_PKG/src/core_sources.txt"
 done
 cat >"$BIN/slow-c++" <<'EOF2'
 #!/bin/sh

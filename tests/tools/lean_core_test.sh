@@ -35,7 +35,7 @@ count=0
 while read -r source; do
     check "$src/$source"
     count=$((count + 1))
-done < <(sed -e 's/#.*//' -e 's/[[:space:]]//g' -e '/^$/d' "$src/core_sources.txt")
+done < <(awk '!/^[[:space:]]*(#|$)/ {print $1}' "$src/core_sources.txt")
 [ "$count" -gt 0 ] || { echo "no core sources listed in $src/core_sources.txt"; exit 1; }
 [ "$status" = 0 ] && echo "lean core: ${#seen[@]} files of $count sources include only small headers"
 exit "$status"
