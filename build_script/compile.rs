@@ -12,11 +12,17 @@
 /// succeeded.
 ///
 /// The compilers are waited for in the order they started, and each one
-/// that ends lets the next unit start on its token, with those taken
-/// meanwhile. The units are of nearly equal size, so the first to start is
-/// about the first to end; waiting for it alone needs no polling, and it
-/// cannot hang, since every compiler ends on its own. A token that comes
-/// while a compiler runs is taken when that compiler ends.
+/// that ends lets the next unit start on its token. The units are of nearly
+/// equal cost, so the first to start is about the first to end. While a
+/// unit is left to start, the oldest compiler is waited for in steps of
+/// `TOKEN_WAIT_MS`, each step ending early when a token comes, so that a
+/// token given back while the compilers run (cargo's other jobs ending:
+/// on 2 CPUs, the trait crate compiling beside this script) starts the next
+/// unit at once rather than when the oldest compiler ends. Once every unit
+/// has started, the compilers are waited for one by one. Nothing can hang:
+/// a compiler stalled on a full output pipe (this script reads it only when
+/// waiting for that compiler alone) resumes once every unit has started,
+/// which the tokens of cargo's other jobs, ending on their own, let happen.
 fn compile(
     compiler: &List,
     cl: bool,
@@ -54,6 +60,14 @@ fn compile(
         // running, the next starts on the script's own token.
         if ended == started {
             return succeeded;
+        }
+        if next.is_some() {
+            if let Some(oldest) = &mut running[ended] {
+                if !oldest.has_ended() {
+                    jobs.wait_for_token(TOKEN_WAIT_MS);
+                    continue;
+                }
+            }
         }
         if let Some(compiling) = running[ended].take() {
             succeeded = compiling.finish() && succeeded;
@@ -126,7 +140,18 @@ struct Running {
     unit: Kept,
 }
 
+/// The longest step, in milliseconds, of waiting for the oldest compiler
+/// while a unit is left to start (see `compile`): a compiler's end is seen
+/// this late at most, against the hundreds of milliseconds a unit takes.
+const TOKEN_WAIT_MS: i32 = 5;
+
 impl Running {
+    /// Whether the compiler has ended (or cannot be asked, which `finish`
+    /// then reports), without waiting.
+    fn has_ended(&mut self) -> bool {
+        !matches!(self.child.try_wait(), Ok(None))
+    }
+
     /// Waits for the compiler; shows its warnings if it succeeded, its output
     /// and status if not. Returns whether it succeeded.
     fn finish(self) -> bool {

@@ -36,6 +36,19 @@ impl Jobserver {
         true
     }
 
+    /// Waits until a token may be there or `ms` milliseconds have passed,
+    /// whichever comes first (another process may take the token first).
+    fn wait_for_token(&self, ms: i32) {
+        let mut watched = PollFd {
+            fd: self.fd,
+            events: POLLIN,
+            revents: 0,
+        };
+        // SAFETY: `watched` is one valid `pollfd`; a negative descriptor is
+        // ignored, and then this only sleeps.
+        unsafe { poll(&mut watched, 1, ms) };
+    }
+
     /// Gives the last token taken back.
     fn give_back(&mut self) {
         self.held -= 1;
@@ -127,11 +140,22 @@ fn open_without_blocking(_path: &str) -> i32 {
     -1
 }
 
+/// C's `struct pollfd`, and its event of data to read (`count` in `poll`
+/// is C's `nfds_t`, an `unsigned long`).
+#[repr(C)]
+struct PollFd {
+    fd: i32,
+    events: i16,
+    revents: i16,
+}
+const POLLIN: i16 = 1;
+
 #[cfg(target_os = "linux")]
 extern "C" {
     fn open(path: *const u8, flags: i32, ...) -> i32;
     fn read(fd: i32, buffer: *mut u8, count: usize) -> isize;
     fn write(fd: i32, buffer: *const u8, count: usize) -> isize;
+    fn poll(fds: *mut PollFd, count: usize, timeout_ms: i32) -> i32;
 }
 
 #[cfg(not(target_os = "linux"))]
@@ -142,4 +166,11 @@ unsafe fn read(_fd: i32, _buffer: *mut u8, _count: usize) -> isize {
 #[cfg(not(target_os = "linux"))]
 unsafe fn write(_fd: i32, _buffer: *const u8, _count: usize) -> isize {
     -1
+}
+
+/// Elsewhere there is no jobserver (`open_without_blocking`), a token is
+/// always there, and `compile` never waits for one.
+#[cfg(not(target_os = "linux"))]
+unsafe fn poll(_fds: *mut PollFd, _count: usize, _timeout_ms: i32) -> i32 {
+    0
 }

@@ -586,7 +586,7 @@ run_case
 # when it ran; the script runs with NUM_JOBS=4 and a jobserver (a pipe passed
 # as R,W or a fifo) holding some tokens, one more coming during the build in
 # one case. Checks how many compilers ran at once (a token that comes while
-# the only compiler runs is taken when it ends, so that two run from then on),
+# the only compiler runs is taken at once, so that two run from then on),
 # and that every token is back in the jobserver afterwards, byte for byte.
 JOBS_PKG=$WORK/jobs_pkg
 mkdir -p "$JOBS_PKG/src"
@@ -661,6 +661,9 @@ for number, (name, form, tokens, late, failing, most) in enumerate(CASES):
         problems.append("%d compiles, expected 4" % len(spans))
     if at_once != most:
         problems.append("%d compilers at once, expected %d" % (at_once, most))
+    # The late token starts the second compiler while the first still runs.
+    if late is not None and len(spans) > 1 and spans[1][0] >= spans[0][1]:
+        problems.append("the second compiler started when the first ended, not when the token came")
     if run.returncode != (1 if failing else 0):
         problems.append("exit status %d" % run.returncode)
     if failing and b"compiling the C++ core failed" not in run.stderr:
