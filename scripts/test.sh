@@ -167,6 +167,11 @@ if [ "${SKIP_SLOW:-0}" != 1 ]; then
     step "The budget per step of a clean build, in CPU time (bench/budget.sh --quick)"
     bench/budget.sh --quick
 
+    # The weights' bench in CPU time, one run each: that it runs, and the
+    # units as the listed weights split them.
+    step "The core's unit split (bench/source_weights.sh --quick)"
+    bench/source_weights.sh --quick | tail -3
+
     # Debian's rustc is the oldest toolchain the crate supports; a newer one
     # (rustup's) stays first on PATH for everything else. Without a newer one
     # the Rust stage above has run on it already.
